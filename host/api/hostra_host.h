@@ -1,0 +1,81 @@
+// The host side of HostraAPI: what the runner, the window and the tests use
+// to drive boxes (create the host record, wire outlets, open views, paint,
+// observe events). Modules never include this file. Main thread only,
+// unless a function says otherwise.
+#pragma once
+
+#include <hostra/hostra.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace hostra {
+
+// Everything a box does that the outside can see, reported in the order it
+// happens. Any member may be empty.
+struct Observer {
+    // An outlet fired: the box, the outlet's index (0 = leftmost), selector
+    // and atoms as delivered.
+    std::function<void(t_object *box, long outlet, t_symbol *sel, long argc, const t_atom *argv)>
+        outlet;
+    // Console: kind is "error", "warn" or "post"; box is NULL for cpost.
+    std::function<void(const char *kind, t_object *box, const std::string &text)> console;
+    std::function<void(t_object *box)> modified;              // object_notify modified
+    std::function<void(t_object *box, t_symbol *layer)> invalidate;
+    std::function<void(t_object *box)> redraw;
+    std::function<void(t_object *box, long cursor)> cursor;
+    std::function<void(t_object *box, t_symbol *attr)> touch;
+};
+
+// The host record: classes, namespaces, quit tasks, observers and the
+// console. Create one per host; make it current before calling the C
+// interface on that thread. Two may exist in one process.
+struct Host;
+Host *host_new();
+void host_free(Host *h);
+void host_make_current(Host *h); // for the calling thread
+Host *host_current();
+void host_set_observer(Host *h, Observer obs);
+// Runs the quit tasks (once).
+void host_quit(Host *h);
+
+// Wiring: messages leaving outlet `outlet` of `from` are delivered to the
+// inlet of `to` (typed dispatch by selector).
+t_err outlet_connect(t_object *from, long outlet, t_object *to);
+void outlet_disconnect_all(t_object *box); // both directions
+long object_outlet_count(t_object *x);
+
+// Views: one headless view per box (the runner), or several (the window).
+t_object *view_new(t_object *box);
+void view_free(t_object *view);
+// Paints box into view (calls its "paint" routine on a fresh context of the
+// box's size), caching layers in the view. Returns the ARGB32 pixels.
+struct Picture {
+    int width = 0, height = 0, stride = 0;
+    std::vector<unsigned char> pixels; // cairo ARGB32, premultiplied
+};
+bool view_paint(t_object *view, Picture *out);
+bool picture_write_png(const Picture &pic, const std::string &path, std::string *error);
+
+// Box geometry kept by the host.
+t_rect box_get_rect(t_object *box);
+// Proposes a size; the box's "oksize" may adjust it. Returns the size kept.
+t_rect box_resize(t_object *box, double w, double h);
+bool box_mousedragdelta(t_object *box);
+
+// Drawing trace: while on, every drawing call of the context records one
+// line ("move_to 6 19", "stroke", ...) so tests can check what was drawn.
+void trace_enable(bool on);
+std::vector<std::string> trace_take();
+
+// Failure injection for tests: the nth sysmem allocation from now fails
+// (n >= 1); 0 turns it off.
+void sysmem_fail_nth(long n);
+
+// Symbol binding for named receivers: several objects may be bound to one
+// name; messages sent to the symbol's s_thing reach each of them.
+void symbol_bind(t_symbol *s, t_object *o);
+void symbol_unbind(t_symbol *s, t_object *o);
+
+} // namespace hostra

@@ -1,0 +1,103 @@
+// The instance record shared by envel and nx.envel, and the module-wide
+// state written once by ext_main. Every handler takes the instance first;
+// fields marked "under mutex" are read and written only with mutex held.
+#pragma once
+
+#include <hostra/hostra.h>
+
+#include "model/envelpair.h"
+
+#define ENVEL_MAX_CHANS 64
+#define ENVEL_LEGEND_SIZE 256
+
+typedef struct envel_box {
+    t_jbox ob;
+    t_outlet *bang_outlet;
+    t_outlet *dump_outlet;
+    t_outlet *list_outlet;
+    t_outlet *float_outlet;
+    t_outlet *channel_outlet; // nx.envel only; NULL in envel
+
+    channel_slot *channels; // under mutex: chans slots
+    int32_t chans;
+    int32_t displaychan; // 0-based
+    char multichannel;
+
+    char mode;
+    float range[2];
+    double zoom_x[2];
+    double zoom_y[2];
+    float domain;
+    char legend_text[ENVEL_LEGEND_SIZE];
+
+    char clickadd, clickmove, clicksustain, legend, outputmode, autosustain, mousereport,
+        mousemode, grid, snap2grid;
+    double gridstep_x, gridstep_y;
+    t_jrgba bgcolor, linecolor, gridcolor, textcolor;
+    t_jrgba candycane2, candycane3, candycane4, candycane5, candycane6, candycane7,
+        candycane8;
+    int32_t candycane;
+    double cursor;
+    double linethickness;
+
+    // Mouse state: point references into the displayed channel's list.
+    envelpair *grabbed_point;
+    envelpair *hover_point;
+    int32_t cursor_shape;
+    char dragging;
+    char deleted_on_press;
+    envelpair *active_point;
+    char notify_suppressed;
+    double last_report_x, last_report_y;
+    int32_t last_report_index; // -1: nothing reported yet
+
+    t_systhread_mutex mutex;
+    double pointsize;
+    double pointalign;
+    char clickinactive;
+    int32_t hover_channel;
+    unsigned char classic_curve; // 255 while construction has not decided it
+    char shadowactive;
+    double shadowalpha;
+    double shadowblend;
+    double shadowproportion, shadowreflectionpoint;
+    char shadowsigned, constrainpointchanges;
+
+    // Set by the change rule: cleared when an edit may leave x out of order
+    // ("set"), so lookups fall back to a scan.
+    char ordered;
+} envel_box;
+
+// Module-wide state, written only while ext_main runs.
+typedef struct envel_symbols {
+    t_symbol *preset;               // "_preset"
+    t_symbol *addpoints;            // "addpoints"
+    t_symbol *addpoints_with_curve; // "addpoints_with_curve"
+    t_symbol *mouse, *mouseidle;
+    t_symbol *grid, *gridstep_x, *gridstep_y, *linecolor, *linethickness, *classic_curve;
+    t_symbol *point_layer, *grid_layer;
+    t_symbol *gridcolor, *legend, *shadowsigned, *shadowreflectionpoint;
+} envel_symbols;
+
+extern envel_symbols envel_sym;
+extern t_common_symbols_table *envel_common;
+extern t_class *envel_class_single;
+extern t_class *envel_class_multi;
+// The seven candycane colour attribute names, candycane2 first.
+extern t_symbol *envel_candycane_names[7];
+
+// The modified notice, unless notify_suppressed is set.
+void envel_notify_modified(envel_box *x);
+// object_attr_touch for domain, range, mode.
+void envel_touch_state(envel_box *x);
+// The change rule's tail: invalidate point_layer (and grid_layer when asked)
+// and redraw. Call without mutex.
+void envel_invalidate(envel_box *x, int grid_too);
+void envel_lock(envel_box *x);
+void envel_unlock(envel_box *x);
+// Channel ch's list; the caller holds mutex and has checked ch.
+t_linklist *envel_points(envel_box *x, long ch);
+// Non-zero when 0 <= ch < chans (caller holds mutex).
+int envel_channel_valid(envel_box *x, long ch);
+// Sends ch + 1 on the channel outlet in nx.envel; nothing in envel.
+void envel_output_channel(envel_box *x, long ch);

@@ -1,0 +1,30 @@
+// Evaluation and output handlers: value lookup, playback walk, dumps and the
+// point query. Message handlers lock mutex themselves and send output only
+// after releasing it.
+#pragma once
+
+#include "binding/handlers.h"
+
+void envel_float(envel_box *x, double f);
+void envel_int(envel_box *x, t_atom_long n);
+void envel_target_float(envel_box *x, t_atom_long ch, long argc, t_atom *argv);
+void envel_bang(envel_box *x);
+void nxenvel_bang(envel_box *x);
+void envel_lineout(envel_box *x, t_atom_long n);
+// Registered for both target_bang and target_lineout.
+void envel_target_lineout(envel_box *x, t_atom_long ch, long argc, t_atom *argv);
+void envel_next(envel_box *x);
+void envel_target_next(envel_box *x, t_atom_long ch, long argc, t_atom *argv);
+
+void envel_dump(envel_box *x, t_symbol *s);
+void nxenvel_dump(envel_box *x, t_symbol *s);
+void envel_target_dump(envel_box *x, t_atom_long ch, long argc, t_atom *argv);
+void envel_listdump(envel_box *x, t_symbol *s);
+void nxenvel_listdump(envel_box *x, t_symbol *s);
+void envel_target_listdump(envel_box *x, t_atom_long ch, long argc, t_atom *argv);
+void envel_nth(envel_box *x, t_atom_long n);
+void envel_target_nth(envel_box *x, t_atom_long ch, long argc, t_atom *argv);
+
+// The lookup and the walk on one channel, for other folders.
+void envel_lookup(envel_box *x, long ch, double value);
+void envel_playback(envel_box *x, long ch, t_atom_long start);
