@@ -1,0 +1,114 @@
+// Internal records of HostraAPI shared by its source files: the host
+// record, class records, the per-object host data behind t_object::o_host,
+// outlets and the per-box data behind t_jbox::b_host. Only host/api/ files
+// include this. Class records are written while classes are set up (main
+// thread) and read-only after that.
+#pragma once
+
+#include <hostra/hostra.h>
+
+#include "hostra_host.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace hostra {
+
+struct MethodRecord {
+    t_symbol *name = nullptr;
+    method fn = nullptr;
+    std::vector<short> types; // argument kinds, without the ending 0
+    t_object *object = nullptr; // method object (carries marks such as "undocumented")
+};
+
+struct AttrRecord; // attributes.cpp
+
+struct ClassRecord {
+    t_symbol *name = nullptr;
+    t_symbol *name_space = nullptr; // set by class_register
+    method newm = nullptr;
+    method freem = nullptr;
+    long size = 0;
+    long flags = 0;
+    std::vector<MethodRecord> methods;        // registration order
+    std::map<t_symbol *, size_t> method_index; // name -> index in methods
+    std::map<t_symbol *, t_object *> extras;   // class_extra_store; "methods" is a hashtab
+    std::vector<t_object *> attrs;             // attribute objects, registration order
+    std::map<t_symbol *, t_object *> attr_by_name;
+    std::map<t_symbol *, t_object *> sticky;   // property name -> sticky attribute object
+    std::vector<t_symbol *> style_attrs;
+    t_rect default_rect{0, 0, 100, 22};        // from patching_rect's default
+};
+
+// Behind t_class*: the public type is opaque, so t_class is this record.
+} // namespace hostra
+struct t_class : hostra::ClassRecord {};
+namespace hostra {
+
+struct Connection {
+    t_object *to = nullptr;
+};
+
+} // namespace hostra
+struct t_outlet {
+    t_object *owner = nullptr;
+    t_symbol *type = nullptr; // NULL: any message
+    std::vector<hostra::Connection> connections;
+};
+namespace hostra {
+
+struct BoxRecord;
+
+// Behind t_object::o_host.
+struct ObjectRecord {
+    std::vector<t_outlet *> outlets;                // index 0 = leftmost
+    std::vector<t_object *> subscribers;            // object_attach_byptr clients
+    std::map<t_symbol *, t_object *> obex;          // object_obex_store
+    std::map<t_symbol *, bool> disabled_attrs;      // object_attr_setdisabled
+    std::map<t_symbol *, std::vector<t_atom>> props; // object_addattr_parse on this object
+};
+
+ObjectRecord *object_record(void *x); // creates it on first use; NULL for NULL
+
+struct ViewRecord; // graphics side
+
+// Behind t_jbox::b_host.
+struct BoxRecord {
+    t_rect rect{0, 0, 100, 22};
+    bool ready = false;
+    bool dragdelta = false;
+    std::vector<t_object *> views; // views showing this box (they own their layers)
+};
+
+BoxRecord *box_record(void *box); // NULL when not a box
+
+struct Host {
+    Observer observer;
+    std::map<std::pair<t_symbol *, t_symbol *>, t_class *> classes; // (namespace, name)
+    std::vector<std::pair<method, void *>> quit_tasks;
+    bool quit_done = false;
+    std::string console_line; // cpost text not yet ended by "\n"
+};
+
+// The calling thread's current host; a process-wide default host exists so
+// that the C interface works before any host_new.
+Host &current();
+
+// Event reports through the current host's observer.
+void report_console(const char *kind, t_object *box, const std::string &text);
+void report_outlet(t_object *box, long outlet, t_symbol *sel, long argc, const t_atom *argv);
+void report_modified(t_object *box);
+void report_invalidate(t_object *box, t_symbol *layer);
+void report_redraw(t_object *box);
+void report_cursor(t_object *box, long cursor);
+void report_touch(t_object *box, t_symbol *attr);
+
+// Checked-mutex support: number of module mutexes the calling thread holds,
+// and the check made before outlet calls, notifications and redraws.
+int mutexes_held_by_this_thread();
+void check_no_lock_held(const char *call, t_object *box);
+
+} // namespace hostra
