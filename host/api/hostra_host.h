@@ -40,6 +40,18 @@ void host_set_observer(Host *h, Observer obs);
 // Runs the quit tasks (once).
 void host_quit(Host *h);
 
+// Listings for the runner (`hostra info`, box creation): the host's
+// registered classes in registration order, and a class's messages in
+// registration order with their routine and argument kinds (without the
+// ending 0). Classes and routines stay the host's.
+std::vector<t_class *> host_classes(Host *h);
+struct MethodInfo {
+    t_symbol *name = nullptr;
+    method fn = nullptr;
+    std::vector<short> types;
+};
+std::vector<MethodInfo> class_methods(t_class *c);
+
 // Wiring: messages leaving outlet `outlet` of `from` are delivered to the
 // inlet of `to` (typed dispatch by selector).
 t_err outlet_connect(t_object *from, long outlet, t_object *to);
