@@ -1,0 +1,235 @@
+// Dumps and the point query: every point as its own list (dump), all points
+// of a channel as one list (listdump), and one point's y (nth). Lists go to
+// the dump outlet, or to the object bound to a given name. Handlers lock
+// mutex themselves and release it around every send, so receivers may
+// message the box during a dump.
+#include <float.h>
+#include <math.h>
+
+#include "output/output.h"
+
+// The host's list count is an unsigned 16-bit number.
+#define LISTDUMP_MAX_ATOMS 65535
+
+// The empty symbol (an absent optional symbol) means the dump outlet.
+static int names_receiver(t_symbol *s)
+{
+    return s && s->s_name && s->s_name[0];
+}
+
+static long channel_index(t_atom_long ch)
+{
+    return ch >= 0 && ch < ENVEL_MAX_CHANS ? (long)ch : -1;
+}
+
+// The symbol of a target_ form: its first atom when that is a symbol.
+static t_symbol *target_symbol(long argc, t_atom *argv)
+{
+    return argc > 0 && argv && atom_gettype(argv) == A_SYM ? atom_getsym(argv) : NULL;
+}
+
+// Sends one list to the dump outlet or to the object bound to s (read now,
+// since a receiver may have been unbound meanwhile). Returns 0 when the
+// outlet refused the output or the name lost its receiver. Call without
+// mutex.
+static long send_list(envel_box *x, t_symbol *s, long argc, t_atom *argv)
+{
+    if (!names_receiver(s)) {
+        return outlet_list(x->dump_outlet, envel_common->s_list, (short)argc, argv);
+    }
+    t_object *receiver = s->s_thing;
+    if (!receiver) {
+        return 0;
+    }
+    object_method_typed(receiver, envel_common->s_list, argc, argv, NULL);
+    return 1;
+}
+
+// Appends x, y and in curve mode the curve of p; returns the atoms written.
+static long point_atoms(const envelpair *p, char mode, t_atom *out)
+{
+    atom_setfloat(out, p->x);
+    atom_setfloat(out + 1, p->y);
+    if (mode == 1) {
+        atom_setfloat(out + 2, p->curve);
+        return 3;
+    }
+    return 2;
+}
+
+// One list per point of channel ch.
+static void point_dump(envel_box *x, long ch, t_symbol *s)
+{
+    int to_receiver = names_receiver(s);
+    if (to_receiver && !s->s_thing) {
+        return;
+    }
+    envel_lock(x);
+    if (!envel_channel_valid(x, ch)) {
+        envel_unlock(x);
+        return;
+    }
+    if (!to_receiver && x->channel_outlet) {
+        envel_unlock(x);
+        envel_output_channel(x, ch);
+        envel_lock(x);
+    }
+    t_atom_long count = envel_channel_valid(x, ch) ? linklist_getsize(envel_points(x, ch)) : 0;
+    for (t_atom_long i = 0; i < count; i++) {
+        // The channel may have gone while the lock was released.
+        if (!envel_channel_valid(x, ch)) {
+            break;
+        }
+        envelpair *p = (envelpair *)linklist_getindex(envel_points(x, ch), i);
+        if (!p) {
+            continue; // the list shrank meanwhile
+        }
+        t_atom atoms[3];
+        long argc = point_atoms(p, x->mode, atoms);
+        envel_unlock(x);
+        long sent = send_list(x, s, argc, atoms);
+        envel_lock(x);
+        if (!sent) {
+            break;
+        }
+    }
+    envel_unlock(x);
+}
+
+// All points of channel ch as one list.
+static void list_dump(envel_box *x, long ch, t_symbol *s)
+{
+    int to_receiver = names_receiver(s);
+    envel_lock(x);
+    if (!envel_channel_valid(x, ch)) {
+        envel_unlock(x);
+        return;
+    }
+    char mode = x->mode;
+    long per_point = mode == 1 ? 3 : 2;
+    t_atom_long count = linklist_getsize(envel_points(x, ch));
+    t_atom_long max_points = LISTDUMP_MAX_ATOMS / per_point;
+    int cut = count > max_points;
+    t_atom_long room = cut ? max_points : count;
+    // One spare atom so that an empty channel still gets a buffer.
+    t_atom *atoms = (t_atom *)sysmem_newptr((size_t)(room * per_point + 1) * sizeof(t_atom));
+    if (!atoms || (to_receiver && !s->s_thing)) {
+        envel_unlock(x);
+        sysmem_freeptr(atoms);
+        return;
+    }
+    if (!to_receiver && x->channel_outlet) {
+        envel_unlock(x);
+        envel_output_channel(x, ch);
+        envel_lock(x);
+    }
+    long used = 0;
+    if (envel_channel_valid(x, ch)) {
+        t_linklist *points = envel_points(x, ch);
+        t_atom_long now = linklist_getsize(points);
+        for (t_atom_long i = 0; i < now && i < room; i++) {
+            used += point_atoms((envelpair *)linklist_getindex(points, i), mode, atoms + used);
+        }
+    }
+    envel_unlock(x);
+
+    if (cut) {
+        object_warn(x, "listdump cut to %d atoms", LISTDUMP_MAX_ATOMS);
+    }
+    // An empty channel sends no list, as dump does.
+    if (used > 0) {
+        send_list(x, s, used, atoms);
+    }
+    sysmem_freeptr(atoms);
+}
+
+// Multichannel forms: every channel in order, chans read afresh each time.
+static void every_channel(envel_box *x, t_symbol *s, void (*each)(envel_box *, long, t_symbol *))
+{
+    for (long ch = 0;; ch++) {
+        envel_lock(x);
+        int more = envel_channel_valid(x, ch);
+        envel_unlock(x);
+        if (!more) {
+            return;
+        }
+        each(x, ch, s);
+    }
+}
+
+void envel_dump(envel_box *x, t_symbol *s)
+{
+    point_dump(x, x->displaychan, s);
+}
+
+void nxenvel_dump(envel_box *x, t_symbol *s)
+{
+    every_channel(x, s, point_dump);
+}
+
+void envel_target_dump(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
+{
+    long index = channel_index(ch);
+    if (index >= 0) {
+        point_dump(x, index, target_symbol(argc, argv));
+    }
+}
+
+void envel_listdump(envel_box *x, t_symbol *s)
+{
+    list_dump(x, x->displaychan, s);
+}
+
+void nxenvel_listdump(envel_box *x, t_symbol *s)
+{
+    every_channel(x, s, list_dump);
+}
+
+void envel_target_listdump(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
+{
+    long index = channel_index(ch);
+    if (index >= 0) {
+        list_dump(x, index, target_symbol(argc, argv));
+    }
+}
+
+// y rounded to single precision and widened back; beyond the single range
+// it becomes an infinity, as the rounding would give.
+static double single_precision(double y)
+{
+    if (fabs(y) > FLT_MAX) {
+        return copysign(INFINITY, y);
+    }
+    return (double)(float)y;
+}
+
+// The y of point n of channel ch, in single precision.
+static void point_query(envel_box *x, long ch, t_atom_long n)
+{
+    envel_lock(x);
+    envelpair *p = envel_channel_valid(x, ch)
+                       ? (envelpair *)linklist_getindex(envel_points(x, ch), n)
+                       : NULL;
+    if (!p) {
+        envel_unlock(x);
+        return;
+    }
+    double y = p->y;
+    envel_unlock(x);
+
+    envel_output_channel(x, ch);
+    outlet_float(x->float_outlet, single_precision(y));
+}
+
+void envel_nth(envel_box *x, t_atom_long n)
+{
+    point_query(x, x->displaychan, n);
+}
+
+void envel_target_nth(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
+{
+    long index = channel_index(ch);
+    if (index >= 0 && argc > 0 && argv) {
+        point_query(x, index, atom_getlong(argv));
+    }
+}

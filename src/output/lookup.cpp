@@ -1,0 +1,91 @@
+// Value lookup: the y of one channel's envelope at a given x, sent on the
+// float outlet (after the channel number in nx.envel). Handlers lock mutex
+// themselves and send only after releasing it.
+#include "output/output.h"
+#include "output/segment.h"
+
+// Index of the first point whose x is strictly greater than value, or -1.
+// An ordered list is searched by halves (linklist_getindex is constant time
+// on the host's array-backed list); a list that an edit may have left out of
+// order is scanned from the front, which is what defines the answer. Both
+// give the same index on an ordered list. Caller holds mutex.
+static t_atom_long first_point_after(envel_box *x, t_linklist *points, double value,
+                                     envelpair **found)
+{
+    if (!x->ordered) {
+        return linklist_findfirst(points, (void **)found, point_x_greater, &value);
+    }
+    t_atom_long low = 0;
+    t_atom_long high = linklist_getsize(points);
+    while (low < high) {
+        t_atom_long middle = low + (high - low) / 2;
+        envelpair *p = (envelpair *)linklist_getindex(points, middle);
+        if (p->x > value) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    if (low >= linklist_getsize(points)) {
+        *found = NULL;
+        return -1;
+    }
+    *found = (envelpair *)linklist_getindex(points, low);
+    return low;
+}
+
+void envel_lookup(envel_box *x, long ch, double value)
+{
+    envel_lock(x);
+    if (!envel_channel_valid(x, ch)) {
+        envel_unlock(x);
+        return;
+    }
+    t_linklist *points = envel_points(x, ch);
+    t_atom_long count = linklist_getsize(points);
+    if (x->mode == 1 && count == 0) {
+        envel_unlock(x);
+        return;
+    }
+    envelpair *after = NULL;
+    t_atom_long index = first_point_after(x, points, value, &after);
+    double y = 0; // an empty list in line mode answers 0
+    if (after && index > 0) {
+        envelpair *before = (envelpair *)linklist_getindex(points, index - 1);
+        y = segment_value(before->x, before->y, after->x, after->y, after->curve, value, x->mode,
+                          x->classic_curve);
+    } else if (after) {
+        y = after->y;
+    } else if (count > 0) {
+        y = ((envelpair *)linklist_getindex(points, count - 1))->y;
+    }
+    envel_unlock(x);
+
+    envel_output_channel(x, ch);
+    outlet_float(x->float_outlet, y);
+}
+
+void envel_float(envel_box *x, double f)
+{
+    // The value under the mouse is being changed: answer after the drag.
+    if (x->dragging) {
+        return;
+    }
+    envel_lookup(x, x->displaychan, f);
+}
+
+void envel_int(envel_box *x, t_atom_long n)
+{
+    if (x->dragging) {
+        return;
+    }
+    envel_lookup(x, x->displaychan, (double)n);
+}
+
+void envel_target_float(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
+{
+    if (argc < 1 || !argv || ch < 0 || ch >= ENVEL_MAX_CHANS) {
+        return;
+    }
+    envel_lookup(x, (long)ch, atom_getfloat(argv));
+}

@@ -1,0 +1,164 @@
+// Playback walk: one channel's envelope, or the part up to the next sustain
+// point, as one list on the list outlet (value and time pairs, or value, time
+// and curve triplets in curve mode); "next" continues where the last walk
+// stopped. Handlers lock mutex themselves and send only after releasing it.
+#include "output/output.h"
+
+// outlet_list counts atoms in a signed 16-bit number.
+#define PLAYBACK_MAX_ATOMS 32767
+
+// A channel argument of a target_ handler as the index the walk takes, or -1.
+static long channel_index(t_atom_long ch)
+{
+    return ch >= 0 && ch < ENVEL_MAX_CHANS ? (long)ch : -1;
+}
+
+void envel_playback(envel_box *x, long ch, t_atom_long start)
+{
+    char mode = x->mode;
+    long per_point = mode == 1 ? 3 : 2;
+    long max_points = PLAYBACK_MAX_ATOMS / per_point;
+
+    envel_lock(x);
+    if (!envel_channel_valid(x, ch)) {
+        envel_unlock(x);
+        return;
+    }
+    t_linklist *points = envel_points(x, ch);
+    t_atom_long count = linklist_getsize(points);
+    if (start < 0 || start >= count) {
+        // Nothing to play from here (points were removed after a sustain
+        // stop): resume_index stays until a walk from the start.
+        envel_unlock(x);
+        return;
+    }
+    t_atom_long room = count < max_points ? count : max_points;
+    t_atom *atoms = (t_atom *)sysmem_newptr((size_t)(room * per_point) * sizeof(t_atom));
+    if (!atoms) {
+        envel_unlock(x);
+        return;
+    }
+
+    long used = 0;
+    int has_origin = 0;
+    double origin = 0;
+    int cut = 0;
+    t_atom_long stopped_at = -1;
+    double prev_x = 0;
+    for (t_atom_long j = start; j < count; j++) {
+        envelpair *p = (envelpair *)linklist_getindex(points, j);
+        int emits = j > start || (start == 0 && x->outputmode != 0);
+        if (emits && used + per_point > room * per_point) {
+            // The list is full: stop after the last whole point so that
+            // "next" plays on from there.
+            cut = 1;
+            stopped_at = j - 1;
+            break;
+        }
+        if (j == start && start == 0) {
+            if (x->outputmode == 0) {
+                has_origin = 1;
+                origin = p->y;
+            } else {
+                atom_setfloat(atoms + used++, p->y);
+                atom_setfloat(atoms + used++, 0);
+                if (mode == 1) {
+                    atom_setfloat(atoms + used++, 0);
+                }
+            }
+        } else if (j > start) {
+            atom_setfloat(atoms + used++, p->y);
+            atom_setfloat(atoms + used++, p->x - prev_x);
+            if (mode == 1) {
+                atom_setfloat(atoms + used++, p->curve);
+            }
+        }
+        prev_x = p->x;
+        if (j > start && (p->flags & ENVEL_SUSTAIN)) {
+            stopped_at = j;
+            break;
+        }
+    }
+    x->channels[ch].resume_index = stopped_at < 0 ? 0 : (int32_t)stopped_at;
+    envel_unlock(x);
+
+    if (cut) {
+        object_warn(x, "playback list cut to %d atoms", PLAYBACK_MAX_ATOMS);
+    }
+    envel_output_channel(x, ch);
+    t_eventcontext *context = eventcontext_begin(2, 0xA00, x->mode, x);
+    if (has_origin) {
+        outlet_float(x->list_outlet, origin);
+    }
+    if (used > 0) {
+        outlet_list(x->list_outlet, envel_common->s_list, (short)used, atoms);
+    }
+    eventcontext_end_checked(context);
+    sysmem_freeptr(atoms);
+}
+
+void envel_bang(envel_box *x)
+{
+    envel_playback(x, x->displaychan, 0);
+}
+
+void nxenvel_bang(envel_box *x)
+{
+    // A receiver downstream may change chans while a channel plays, so the
+    // count is read afresh before each channel.
+    for (long ch = 0;; ch++) {
+        envel_lock(x);
+        int more = envel_channel_valid(x, ch);
+        envel_unlock(x);
+        if (!more) {
+            return;
+        }
+        envel_playback(x, ch, 0);
+    }
+}
+
+void envel_lineout(envel_box *x, t_atom_long n)
+{
+    if (n == 0) {
+        envel_playback(x, x->displaychan, 0);
+    } else if (n >= 1 && n <= ENVEL_MAX_CHANS) {
+        envel_playback(x, (long)(n - 1), 0);
+    }
+}
+
+void envel_target_lineout(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
+{
+    (void)argc;
+    (void)argv;
+    long index = channel_index(ch);
+    if (index >= 0) {
+        envel_playback(x, index, 0);
+    }
+}
+
+static void play_next(envel_box *x, long ch)
+{
+    envel_lock(x);
+    if (!envel_channel_valid(x, ch)) {
+        envel_unlock(x);
+        return;
+    }
+    t_atom_long start = x->channels[ch].resume_index;
+    envel_unlock(x);
+    envel_playback(x, ch, start);
+}
+
+void envel_next(envel_box *x)
+{
+    play_next(x, x->displaychan);
+}
+
+void envel_target_next(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
+{
+    (void)argc;
+    (void)argv;
+    long index = channel_index(ch);
+    if (index >= 0) {
+        play_next(x, index);
+    }
+}
