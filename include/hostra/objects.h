@@ -93,6 +93,8 @@ HOSTRA_API t_err object_method_typed(void *x, t_symbol *s, long argc, t_atom *ar
  *   "setmethod": a1 = "get" or "set" symbol, a2 = the routine (NULL for the
  *                host's own getter); installs the attribute's accessor;
  *   "getname":   returns the attribute's name symbol.
+ *   "gettype":   returns the attribute's kind symbol ("char", "long",
+ *                "float32", "float64", "symbol", "atom").
  * For a class's A_CANT routine the host calls
  *   void *m(void *x, void *a1, void *a2, void *a3, void *a4).
  * Returns what the routine returned, or NULL when there is none. */
