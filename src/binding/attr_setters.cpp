@@ -1,0 +1,263 @@
+// Attribute setters: each takes the values the host was asked to store,
+// clamps them, stores them into the record and invalidates what depends on
+// them. A setter that finds no usable value leaves the record unchanged.
+#include "binding/attr_setters.h"
+
+#include <float.h>
+#include <math.h>
+
+#include "model/sustain.h"
+
+static void invalidate_points(envel_box *x)
+{
+    jbox_invalidate_layer((t_object *)x, NULL, envel_sym.point_layer);
+}
+
+static void invalidate_points_and_grid(envel_box *x)
+{
+    jbox_invalidate_layer((t_object *)x, NULL, envel_sym.point_layer);
+    jbox_invalidate_layer((t_object *)x, NULL, envel_sym.grid_layer);
+}
+
+// v limited to low..high, where anything not above low (NaN included)
+// becomes low. Used by every float setter whose rule is "not above low
+// gives low".
+static double clamp_from_low(double v, double low, double high)
+{
+    if (!(v > low))
+        return low;
+    return v < high ? v : high;
+}
+
+// True when v fits a float32 field without becoming an infinity.
+static int fits_float32(double v)
+{
+    return isfinite(v) && fabs(v) <= FLT_MAX;
+}
+
+t_err envel_range_set(envel_box *x, t_object *, long argc, t_atom *argv)
+{
+    if (argc < 2 || !argv)
+        return ERR_NONE;
+    double a = atom_getfloat(argv);
+    double b = atom_getfloat(argv + 1);
+    if (fits_float32(a) && fits_float32(b)) {
+        float lo = (float)a;
+        float hi = (float)b;
+        // Equal ends would make the y mapping divide by zero: keep the old pair.
+        if (lo != hi) {
+            x->range[0] = lo < hi ? lo : hi;
+            x->range[1] = lo < hi ? hi : lo;
+        }
+    }
+    invalidate_points_and_grid(x);
+    jbox_redraw((t_jbox *)x);
+    return ERR_NONE;
+}
+
+t_err envel_autosustain_set(envel_box *x, t_object *, long argc, t_atom *argv)
+{
+    if (argc < 1 || !argv)
+        return ERR_NONE;
+    t_atom_long v = atom_getlong(argv);
+    if (v == x->autosustain)
+        return ERR_NONE;
+    x->autosustain = (char)(v < 1 ? 0 : (v > 2 ? 2 : v));
+    if (x->channels) {
+        envel_lock(x);
+        for (long ch = 0; ch < x->chans; ch++)
+            envel_apply_autosustain(x, envel_points(x, ch), -1);
+        envel_unlock(x);
+    }
+    invalidate_points(x);
+    return ERR_NONE;
+}
+
+t_err envel_candycane_set(envel_box *x, t_object *, long argc, t_atom *argv)
+{
+    if (argc < 1 || !argv)
+        return ERR_NONE;
+    t_atom_long v = atom_getlong(argv);
+    v = v < 1 ? 1 : (v > 8 ? 8 : v);
+    if (v == x->candycane)
+        return ERR_NONE;
+    x->candycane = (int32_t)v;
+    // Colour k (candycane2 is k = 1) is in use only while k < count.
+    for (long k = 1; k <= 7; k++)
+        object_attr_setdisabled(x, envel_candycane_names[k - 1], k >= v ? 1 : 0);
+    invalidate_points(x);
+    jbox_redraw((t_jbox *)x);
+    return ERR_NONE;
+}
+
+t_err envel_linethickness_set(envel_box *x, t_object *, long argc, t_atom *argv)
+{
+    if (argc < 1 || !argv)
+        return ERR_NONE;
+    x->linethickness = clamp_from_low(atom_getfloat(argv), 0., 10.);
+    invalidate_points(x);
+    return ERR_NONE;
+}
+
+t_err envel_mode_set(envel_box *x, t_object *, long argc, t_atom *argv)
+{
+    if (argc < 1 || !argv)
+        return ERR_NONE;
+    x->mode = atom_getlong(argv) != 0 ? 1 : 0;
+    object_notify(x, envel_common->s_modified, NULL);
+    return ERR_NONE;
+}
+
+t_err envel_pointalign_set(envel_box *x, t_object *, long argc, t_atom *argv)
+{
+    if (argc < 1 || !argv)
+        return ERR_NONE;
+    x->pointalign = clamp_from_low(atom_getfloat(argv), 0., 20.);
+    invalidate_points_and_grid(x);
+    return ERR_NONE;
+}
+
+t_err envel_pointsize_set(envel_box *x, t_object *, long argc, t_atom *argv)
+{
+    if (argc < 1 || !argv)
+        return ERR_NONE;
+    x->pointsize = clamp_from_low(atom_getfloat(argv), 1., 20.);
+    invalidate_points_and_grid(x);
+    return ERR_NONE;
+}
+
+t_err envel_shadowactive_set(envel_box *x, t_object *, long argc, t_atom *argv)
+{
+    if (argc < 1 || !argv)
+        return ERR_NONE;
+    x->shadowactive = atom_getfloat(argv) != 0 ? 1 : 0;
+    invalidate_points(x);
+    return ERR_NONE;
+}
+
+// The one rule of the four shadow values: unchanged input does nothing,
+// anything else is limited to 0..1.
+static void shadow_value_set(envel_box *x, double *field, long argc, t_atom *argv)
+{
+    if (argc < 1 || !argv)
+        return;
+    double v = atom_getfloat(argv);
+    if (v == *field)
+        return;
+    *field = clamp_from_low(v, 0., 1.);
+    invalidate_points(x);
+}
+
+t_err envel_shadowalpha_set(envel_box *x, t_object *, long argc, t_atom *argv)
+{
+    shadow_value_set(x, &x->shadowalpha, argc, argv);
+    return ERR_NONE;
+}
+
+t_err envel_shadowblend_set(envel_box *x, t_object *, long argc, t_atom *argv)
+{
+    shadow_value_set(x, &x->shadowblend, argc, argv);
+    return ERR_NONE;
+}
+
+t_err envel_shadowproportion_set(envel_box *x, t_object *, long argc, t_atom *argv)
+{
+    shadow_value_set(x, &x->shadowproportion, argc, argv);
+    return ERR_NONE;
+}
+
+t_err envel_shadowreflectionpoint_set(envel_box *x, t_object *, long argc, t_atom *argv)
+{
+    shadow_value_set(x, &x->shadowreflectionpoint, argc, argv);
+    return ERR_NONE;
+}
+
+t_err envel_shadowsigned_set(envel_box *x, t_object *, long argc, t_atom *argv)
+{
+    if (argc < 1 || !argv)
+        return ERR_NONE;
+    char v = atom_getlong(argv) != 0 ? 1 : 0;
+    // The reflection point only matters for a signed display. Its enable
+    // state follows the value even when the value does not change, so a new
+    // box (whose default equals the zeroed field) starts with it disabled.
+    object_attr_setdisabled(x, envel_sym.shadowreflectionpoint, v ? 0 : 1);
+    if (v == x->shadowsigned)
+        return ERR_NONE;
+    x->shadowsigned = v;
+    invalidate_points(x);
+    return ERR_NONE;
+}
+
+// 0..1, where a value not above 0 (NaN included) becomes 0 and one not
+// below 1 becomes 1.
+static double zoom_clamp(double v)
+{
+    if (!(v > 0.))
+        return 0.;
+    return v < 1. ? v : 1.;
+}
+
+static void zoom_set(envel_box *x, double *pair, const char *name, long argc, t_atom *argv)
+{
+    if (argc < 2 || !argv) {
+        object_error(x, "missing argument(s) for attribute %s", name);
+        return;
+    }
+    double start = zoom_clamp(atom_getfloat(argv));
+    double end = zoom_clamp(atom_getfloat(argv + 1));
+    // An empty or reversed window would divide by zero in the mapping.
+    if (start < end) {
+        pair[0] = start;
+        pair[1] = end;
+    }
+    invalidate_points_and_grid(x);
+}
+
+t_err envel_zoom_x_set(envel_box *x, t_object *, long argc, t_atom *argv)
+{
+    zoom_set(x, x->zoom_x, "zoom_x", argc, argv);
+    return ERR_NONE;
+}
+
+t_err envel_zoom_y_set(envel_box *x, t_object *, long argc, t_atom *argv)
+{
+    zoom_set(x, x->zoom_y, "zoom_y", argc, argv);
+    return ERR_NONE;
+}
+
+t_err envel_domain_set(envel_box *x, t_object *, long argc, t_atom *argv)
+{
+    if (argc < 1 || !argv)
+        return ERR_NONE;
+    double v = atom_getfloat(argv);
+    if (fits_float32(v))
+        x->domain = (float)v;
+    return ERR_NONE;
+}
+
+static void finite_double_set(double *field, long argc, t_atom *argv)
+{
+    if (argc < 1 || !argv)
+        return;
+    double v = atom_getfloat(argv);
+    if (isfinite(v))
+        *field = v;
+}
+
+t_err envel_gridstep_x_set(envel_box *x, t_object *, long argc, t_atom *argv)
+{
+    finite_double_set(&x->gridstep_x, argc, argv);
+    return ERR_NONE;
+}
+
+t_err envel_gridstep_y_set(envel_box *x, t_object *, long argc, t_atom *argv)
+{
+    finite_double_set(&x->gridstep_y, argc, argv);
+    return ERR_NONE;
+}
+
+t_err envel_cursor_set(envel_box *x, t_object *, long argc, t_atom *argv)
+{
+    finite_double_set(&x->cursor, argc, argv);
+    return ERR_NONE;
+}
