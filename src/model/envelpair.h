@@ -57,3 +57,8 @@ void channel_empty(struct envel_box *x, long ch);
 envelpair *channel_point(t_linklist *points, t_atom_long index);
 // Clears grabbed_point, active_point and hover_point where they refer to p.
 void envel_forget_point(struct envel_box *x, envelpair *p);
+// Non-zero when the list is in non-decreasing x.
+int channel_is_ordered(t_linklist *points);
+// Recomputes x->ordered over every channel (after an edit that may have
+// disordered or re-ordered a list).
+void envel_update_ordered(struct envel_box *x);

@@ -1,0 +1,283 @@
+// Editing by message: list, add, add_with_curve, xyc, set, setcurve, clear
+// and color. Plain handlers act on displaychan, target_ twins on a given
+// channel. Each edit follows the change rule: lock, change, autosustain,
+// unlock, modified notice, invalidate "point_layer", redraw.
+#include "model/edit.h"
+
+#include <math.h>
+
+#include "binding/box_symbols.h"
+#include "model/sustain.h"
+
+static int is_number(const t_atom *a)
+{
+    long type = atom_gettype(a);
+    return type == A_LONG || type == A_FLOAT;
+}
+
+// Change-rule steps 4 to 7 for a routine entered with mutex held.
+static void announce_and_relock(envel_box *x)
+{
+    envel_unlock(x);
+    envel_notify_modified(x);
+    envel_invalidate(x, 0);
+    envel_lock(x);
+}
+
+// New x for "list i x y" while constrainpointchanges is on: kept between
+// the neighbours, at most 0.01 below the next one.
+static double constrained_x(envel_box *x, t_linklist *points, t_atom_long i, double want)
+{
+    envelpair *before = channel_point(points, i - 1);
+    envelpair *after = channel_point(points, i + 1);
+    double prev = before ? before->x : 0.;
+    double next = after ? after->x : (double)x->domain;
+    if (!(want > prev))
+        return prev;
+    if (want >= next - 0.01)
+        return next - 0.01;
+    return want;
+}
+
+t_atom_long envel_list_locked(envel_box *x, long ch, long argc, t_atom *argv)
+{
+    if (x->dragging || argc < 2 || !envel_channel_valid(x, ch))
+        return -1;
+    if (!is_number(argv) || !is_number(argv + 1))
+        return -1;
+    t_linklist *points = envel_points(x, ch);
+    envelpair *p;
+    if (argc == 2) {
+        p = envelpair_make(argv, argv + 1, NULL);
+        if (!p)
+            return -1;
+    } else {
+        if (!is_number(argv + 2))
+            return -1;
+        t_atom_long i = atom_getlong(argv);
+        envelpair *old = channel_point(points, i);
+        double want = atom_getfloat(argv + 1);
+        if (!old || !isfinite(want) || want < 0.)
+            return -1;
+        if (x->constrainpointchanges)
+            want = constrained_x(x, points, i, want);
+        // The replacement starts with flags 0: the old point's marks and
+        // curve are not carried over.
+        double curve = argc >= 4 ? atom_getfloat(argv + 3) : 0.;
+        p = envelpair_make_values(want, atom_getfloat(argv + 2), curve);
+        if (!p)
+            return -1;
+        channel_remove_point(x, points, old);
+    }
+    t_atom_long index = channel_insert(points, p);
+    envel_apply_autosustain(x, points, index);
+    if (!x->ordered)
+        envel_update_ordered(x);
+    announce_and_relock(x);
+    return index;
+}
+
+void envel_target_list(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
+{
+    envel_lock(x);
+    envel_list_locked(x, (long)ch, argc, argv);
+    envel_unlock(x);
+}
+
+void envel_list(envel_box *x, t_symbol *s, long argc, t_atom *argv)
+{
+    (void)s;
+    envel_target_list(x, x->displaychan, argc, argv);
+}
+
+void envel_add_locked(envel_box *x, long ch, long argc, t_atom *argv, int with_curve)
+{
+    if (argc < (with_curve ? 3 : 2) || x->dragging || !envel_channel_valid(x, ch))
+        return;
+    if (!is_number(argv) || !is_number(argv + 1))
+        return;
+    envelpair *p = envelpair_make(argv, argv + 1, NULL);
+    if (!p)
+        return;
+    t_linklist *points = envel_points(x, ch);
+    envel_apply_autosustain(x, points, channel_insert(points, p));
+    // Flags and curve are written after the autosustain rule ran, so a
+    // sustain mark given here stays; still under the lock, so no reader
+    // sees the point half made.
+    if (with_curve || argc == 3)
+        p->flags = (int32_t)atom_getlong(argv + 2);
+    if (with_curve && argc >= 4)
+        p->curve = envelpair_clamp_curve(atom_getfloat(argv + 3));
+    announce_and_relock(x);
+}
+
+void envel_target_add(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
+{
+    envel_lock(x);
+    envel_add_locked(x, (long)ch, argc, argv, 0);
+    envel_unlock(x);
+}
+
+void envel_add(envel_box *x, t_symbol *s, long argc, t_atom *argv)
+{
+    (void)s;
+    envel_target_add(x, x->displaychan, argc, argv);
+}
+
+void envel_target_add_with_curve(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
+{
+    envel_lock(x);
+    envel_add_locked(x, (long)ch, argc, argv, 1);
+    envel_unlock(x);
+}
+
+void envel_add_with_curve(envel_box *x, t_symbol *s, long argc, t_atom *argv)
+{
+    (void)s;
+    envel_target_add_with_curve(x, x->displaychan, argc, argv);
+}
+
+void envel_target_xyc(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
+{
+    if (argc != 3) {
+        object_error(x, "wrong argument for message xyc");
+        return;
+    }
+    if (!is_number(argv) || !is_number(argv + 1) || !is_number(argv + 2))
+        return;
+    envel_lock(x);
+    envelpair *p = envel_channel_valid(x, (long)ch) ? envelpair_make(argv, argv + 1, argv + 2)
+                                                    : NULL;
+    if (!p) {
+        envel_unlock(x);
+        return;
+    }
+    t_linklist *points = envel_points(x, (long)ch);
+    envel_apply_autosustain(x, points, channel_insert(points, p));
+    envel_unlock(x);
+    envel_notify_modified(x);
+    envel_invalidate(x, 0);
+}
+
+void envel_xyc(envel_box *x, t_symbol *s, long argc, t_atom *argv)
+{
+    (void)s;
+    envel_target_xyc(x, x->displaychan, argc, argv);
+}
+
+// Clamps v to lo..hi in single precision; NaN gives lo.
+static float clamp_float(float v, float lo, float hi)
+{
+    if (!(v > lo))
+        return lo;
+    if (v > hi)
+        return hi;
+    return v;
+}
+
+void envel_target_set(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
+{
+    // The x values must not decrease; any other atom kind reads as 0.
+    float prev = -1.f;
+    for (long k = 0; k < argc; k += 2) {
+        float v = (float)atom_getfloat(argv + k);
+        if (v < prev)
+            return;
+        prev = v;
+    }
+    envel_lock(x);
+    if (!envel_channel_valid(x, (long)ch)) {
+        envel_unlock(x);
+        return;
+    }
+    // Points are moved in place and not re-sorted: a pair list shorter than
+    // the point list may leave later points left of earlier ones.
+    t_linklist *points = envel_points(x, (long)ch);
+    for (long j = 0; 2 * j + 1 < argc; j++) {
+        envelpair *p = channel_point(points, j);
+        if (!p)
+            break;
+        p->x = clamp_float((float)atom_getfloat(argv + 2 * j), 0.f, x->domain);
+        p->y = clamp_float((float)atom_getfloat(argv + 2 * j + 1), x->range[0], x->range[1]);
+    }
+    envel_apply_autosustain(x, points, -1);
+    envel_update_ordered(x);
+    envel_unlock(x);
+    envel_notify_modified(x);
+    envel_invalidate(x, 0);
+}
+
+void envel_set(envel_box *x, t_symbol *s, long argc, t_atom *argv)
+{
+    (void)s;
+    envel_target_set(x, x->displaychan, argc, argv);
+}
+
+void envel_setcurve(envel_box *x, t_symbol *s, long argc, t_atom *argv)
+{
+    (void)s;
+    if (argc != 2 || atom_gettype(argv) != A_LONG)
+        return;
+    envel_lock(x);
+    envelpair *p = envel_channel_valid(x, x->displaychan)
+                       ? channel_point(envel_points(x, x->displaychan), atom_getlong(argv))
+                       : NULL;
+    if (p)
+        p->curve = envelpair_clamp_curve(atom_getfloat(argv + 1));
+    envel_unlock(x);
+    // A curve only shows in curve mode; in linear mode it is stored quietly.
+    if (x->mode != 0) {
+        envel_notify_modified(x);
+        envel_invalidate(x, 0);
+    }
+}
+
+void envel_target_clear(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
+{
+    envel_lock(x);
+    if (!envel_channel_valid(x, (long)ch)) {
+        envel_unlock(x);
+        return;
+    }
+    if (argc == 0) {
+        channel_empty(x, (long)ch);
+    } else {
+        // Each index counts in the list as left by the deletions before it.
+        t_linklist *points = envel_points(x, (long)ch);
+        for (long k = 0; k < argc; k++) {
+            double v = is_number(argv + k) ? atom_getfloat(argv + k) : -1.;
+            double index = trunc(v);
+            if (!(index >= 0.) || index >= (double)linklist_getsize(points))
+                continue;
+            channel_remove_point(x, points, channel_point(points, (t_atom_long)index));
+        }
+    }
+    envel_update_ordered(x);
+    envel_unlock(x);
+    envel_notify_modified(x);
+    envel_invalidate(x, 0);
+}
+
+void envel_clear(envel_box *x, t_symbol *s, long argc, t_atom *argv)
+{
+    (void)s;
+    envel_target_clear(x, x->displaychan, argc, argv);
+}
+
+void envel_color(envel_box *x, t_atom_long n)
+{
+    if (n < 0 || n > 15)
+        return;
+    t_jrgba line = {0.32157, 0.32157, 0.32157, 1.};
+    if (n > 0)
+        set_jrgba_from_boxcolor_index((long)n + 1, &line);
+    const t_jrgba background = {0.8, 0.8, 0.8, 1.};
+    const t_jrgba grid = {1., 1., 1., 1.};
+    const t_jrgba text = {0., 0., 0., 1.};
+    // Through the attribute path, so notify drops the layers concerned.
+    object_attr_setjrgba(x, envel_boxsym.bgcolor, &background);
+    object_attr_setjrgba(x, envel_sym.linecolor, &line);
+    object_attr_setjrgba(x, envel_sym.gridcolor, &grid);
+    object_attr_setjrgba(x, envel_boxsym.textcolor, &text);
+    envel_invalidate(x, 0);
+}

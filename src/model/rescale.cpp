@@ -1,0 +1,135 @@
+// Domain, range and quantizing: setdomain and setrange move the points of
+// every channel with the axes; quantize_x and quantize_y snap one channel's
+// points to the grid steps. Each locks mutex itself.
+#include "model/rescale.h"
+
+#include <float.h>
+#include <math.h>
+
+#include "binding/box_symbols.h"
+
+// Keeps a rescaled coordinate finite: an overflow saturates instead of
+// turning into infinity, which keeps the order of the points.
+static double saturate(double v)
+{
+    if (v > DBL_MAX)
+        return DBL_MAX;
+    if (v < -DBL_MAX)
+        return -DBL_MAX;
+    return v;
+}
+
+void envel_setdomain(envel_box *x, double d)
+{
+    float domain = (float)d;
+    if (!isfinite(d) || !isfinite(domain) || !(domain > 0.f))
+        return;
+    envel_lock(x);
+    double current = (double)x->domain;
+    // With no usable current domain there is no ratio: only the axis changes.
+    if (current > 0.) {
+        double ratio = d / current;
+        for (long ch = 0; ch < x->chans; ch++) {
+            t_linklist *points = envel_points(x, ch);
+            t_atom_long size = linklist_getsize(points);
+            for (t_atom_long i = 0; i < size; i++) {
+                envelpair *p = channel_point(points, i);
+                p->x = saturate(ratio * p->x);
+            }
+        }
+    }
+    envel_unlock(x);
+    x->domain = domain;
+    envel_notify_modified(x);
+    envel_invalidate(x, 0);
+    object_attr_touch(x, envel_boxsym.domain);
+}
+
+void envel_setrange(envel_box *x, double lo, double hi)
+{
+    float low = (float)lo, high = (float)hi;
+    if (!isfinite(lo) || !isfinite(hi) || !isfinite(low) || !isfinite(high) || !(low < high))
+        return;
+    envel_lock(x);
+    float span = x->range[1] - x->range[0];
+    double current = isfinite(span) ? (double)span : (double)x->range[1] - (double)x->range[0];
+    // An empty or broken current range gives no ratio: only the axis changes.
+    if (current > 0. && isfinite(current)) {
+        double ratio = (hi - lo) / current;
+        double old_low = (double)x->range[0];
+        for (long ch = 0; ch < x->chans; ch++) {
+            t_linklist *points = envel_points(x, ch);
+            t_atom_long size = linklist_getsize(points);
+            for (t_atom_long i = 0; i < size; i++) {
+                envelpair *p = channel_point(points, i);
+                p->y = saturate((p->y - old_low) * ratio + lo);
+            }
+        }
+    }
+    envel_unlock(x);
+    x->range[0] = low;
+    x->range[1] = high;
+    envel_notify_modified(x);
+    envel_invalidate(x, 1);
+    object_attr_touch(x, envel_boxsym.range);
+}
+
+// Nearest step with halves going up for non-negative v; toward zero for a
+// negative quotient. Computed in double, so no step count overflows.
+static double snap(double v, double step)
+{
+    return step * trunc(v / step + 0.5);
+}
+
+static void quantize_channel(envel_box *x, long ch, int vertical)
+{
+    envel_lock(x);
+    if (!envel_channel_valid(x, ch)) {
+        envel_unlock(x);
+        return;
+    }
+    t_linklist *points = envel_points(x, ch);
+    t_atom_long size = linklist_getsize(points);
+    double step = vertical ? x->gridstep_y : x->gridstep_x;
+    if (step > 0.) {
+        for (t_atom_long i = 0; i < size; i++) {
+            envelpair *p = channel_point(points, i);
+            if (vertical) {
+                double q = snap(p->y, step);
+                double low = x->range[0], high = x->range[1];
+                p->y = q > low ? (q < high ? q : high) : low;
+            } else {
+                double q = snap(p->x, step);
+                double domain = x->domain;
+                p->x = q > 0. ? (q < domain ? q : domain) : 0.;
+            }
+        }
+    }
+    envel_unlock(x);
+    envel_notify_modified(x);
+    envel_invalidate(x, 0);
+}
+
+void envel_quantize_x(envel_box *x)
+{
+    quantize_channel(x, x->displaychan, 0);
+}
+
+void envel_target_quantize_x(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
+{
+    (void)argc;
+    (void)argv;
+    quantize_channel(x, (long)ch, 0);
+}
+
+void envel_quantize_y(envel_box *x)
+{
+    quantize_channel(x, x->displaychan, 1);
+}
+
+void envel_target_quantize_y(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
+{
+    (void)argc;
+    (void)argv;
+    quantize_channel(x, (long)ch, 1);
+}

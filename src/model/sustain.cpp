@@ -1,0 +1,239 @@
+// Sustain and fixed marks: the autosustain rule that keeps sustain marks
+// consistent after edits, and the messages that set, clear and report the
+// marks. Handlers lock mutex themselves; reports leave after it is released.
+#include "model/sustain.h"
+
+#include <limits.h>
+
+#include "binding/box_symbols.h"
+
+static void set_flag(envelpair *p, int32_t bit, int on)
+{
+    if (on)
+        p->flags |= bit;
+    else
+        p->flags &= ~bit;
+}
+
+static void clear_flag_on_all(t_linklist *points, int32_t bit, envelpair *except)
+{
+    t_atom_long size = linklist_getsize(points);
+    for (t_atom_long i = 0; i < size; i++) {
+        envelpair *p = channel_point(points, i);
+        if (p != except)
+            p->flags &= ~bit;
+    }
+}
+
+void envel_apply_autosustain(envel_box *x, t_linklist *points, t_atom_long n)
+{
+    t_atom_long size = linklist_getsize(points);
+    if (x->autosustain == 1) {
+        // The next-to-last point carries the only sustain mark.
+        if (size <= 2) {
+            clear_flag_on_all(points, ENVEL_SUSTAIN, NULL);
+            return;
+        }
+        envelpair *keep = channel_point(points, size - 2);
+        clear_flag_on_all(points, ENVEL_SUSTAIN, keep);
+        keep->flags |= ENVEL_SUSTAIN;
+    } else if (x->autosustain == 2) {
+        // At most one sustain mark: point n's, or the last one found.
+        if (n == -1) {
+            for (t_atom_long i = size - 1; i >= 0 && n == -1; i--)
+                if (channel_point(points, i)->flags & ENVEL_SUSTAIN)
+                    n = i;
+            if (n == -1)
+                return;
+        }
+        envelpair *keep = channel_point(points, n);
+        if (keep && (keep->flags & ENVEL_SUSTAIN))
+            clear_flag_on_all(points, ENVEL_SUSTAIN, keep);
+    }
+}
+
+static int is_number(const t_atom *a)
+{
+    long type = atom_gettype(a);
+    return type == A_LONG || type == A_FLOAT;
+}
+
+// The change rule's tail for an edit made under the lock.
+static void finish_edit(envel_box *x)
+{
+    envel_unlock(x);
+    envel_notify_modified(x);
+    envel_invalidate(x, 0);
+}
+
+static void sustain_channel(envel_box *x, long ch, t_atom_long i, t_atom_long s)
+{
+    envel_lock(x);
+    envelpair *p = envel_channel_valid(x, ch) ? channel_point(envel_points(x, ch), i) : NULL;
+    if (!p) {
+        envel_unlock(x);
+        return;
+    }
+    set_flag(p, ENVEL_SUSTAIN, s != 0);
+    envel_apply_autosustain(x, envel_points(x, ch), i);
+    finish_edit(x);
+}
+
+void envel_sustain(envel_box *x, t_atom_long i, t_atom_long s)
+{
+    sustain_channel(x, x->displaychan, i, s);
+}
+
+void envel_target_sustain(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
+{
+    if (argc < 2 || !is_number(argv) || !is_number(argv + 1))
+        return;
+    sustain_channel(x, (long)ch, atom_getlong(argv), atom_getlong(argv + 1));
+}
+
+// Clears one mark on every point of channel ch. No autosustain: clearing
+// sustain marks must be able to leave the channel without any.
+static void clear_mark_channel(envel_box *x, long ch, int32_t bit)
+{
+    envel_lock(x);
+    if (!envel_channel_valid(x, ch)) {
+        envel_unlock(x);
+        return;
+    }
+    clear_flag_on_all(envel_points(x, ch), bit, NULL);
+    finish_edit(x);
+}
+
+void envel_clearsustain(envel_box *x)
+{
+    clear_mark_channel(x, x->displaychan, ENVEL_SUSTAIN);
+}
+
+void envel_target_clearsustain(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
+{
+    (void)argc;
+    (void)argv;
+    clear_mark_channel(x, (long)ch, ENVEL_SUSTAIN);
+}
+
+void envel_clearfix(envel_box *x)
+{
+    clear_mark_channel(x, x->displaychan, ENVEL_FIXED);
+}
+
+void envel_target_clearfix(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
+{
+    (void)argc;
+    (void)argv;
+    clear_mark_channel(x, (long)ch, ENVEL_FIXED);
+}
+
+// fix i f: FIXED on or off, axis marks cleared. fix i fx fy with fx != fy:
+// the axis marks, FIXED cleared. Only long atoms count; any other form
+// changes nothing but still repaints.
+static void fix_channel(envel_box *x, long ch, long argc, t_atom *argv)
+{
+    int changed = 0;
+    envel_lock(x);
+    int longs = argc == 2 || argc == 3;
+    for (long k = 0; k < argc && longs; k++)
+        longs = atom_gettype(argv + k) == A_LONG;
+    envelpair *p = NULL;
+    if (longs && envel_channel_valid(x, ch))
+        p = channel_point(envel_points(x, ch), atom_getlong(argv));
+    if (p) {
+        t_atom_long fx = atom_getlong(argv + 1);
+        t_atom_long fy = argc == 3 ? atom_getlong(argv + 2) : fx;
+        if (fx == fy) {
+            set_flag(p, ENVEL_FIXED, fx != 0);
+            p->flags &= ~(ENVEL_X_FIXED | ENVEL_Y_FIXED);
+        } else {
+            set_flag(p, ENVEL_X_FIXED, fx != 0);
+            set_flag(p, ENVEL_Y_FIXED, fy != 0);
+            p->flags &= ~ENVEL_FIXED;
+        }
+        changed = 1;
+    }
+    envel_unlock(x);
+    if (changed)
+        envel_notify_modified(x);
+    envel_invalidate(x, 0);
+}
+
+void envel_fix(envel_box *x, t_symbol *s, long argc, t_atom *argv)
+{
+    (void)s;
+    fix_channel(x, x->displaychan, argc, argv);
+}
+
+void envel_target_fix(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
+{
+    fix_channel(x, (long)ch, argc, argv);
+}
+
+// Reports the marks selected by mask: one 0/1 per point, or "i mark" for one
+// point. The atom buffer is taken per call and released after the output.
+static void report_marks(envel_box *x, long ch, int32_t mask, t_symbol *selector, long argc,
+                         t_atom *argv)
+{
+    if (argc == 0) {
+        envel_lock(x);
+        if (!envel_channel_valid(x, ch)) {
+            envel_unlock(x);
+            return;
+        }
+        t_linklist *points = envel_points(x, ch);
+        t_atom_long size = linklist_getsize(points);
+        if (size > SHRT_MAX) // an outlet carries at most this many atoms
+            size = SHRT_MAX;
+        t_atom *marks = (t_atom *)sysmem_newptr((size_t)(size > 0 ? size : 1) * sizeof(t_atom));
+        if (!marks) {
+            envel_unlock(x);
+            return;
+        }
+        for (t_atom_long i = 0; i < size; i++)
+            atom_setlong(marks + i, (channel_point(points, i)->flags & mask) ? 1 : 0);
+        envel_unlock(x);
+        envel_output_channel(x, ch);
+        outlet_anything(x->dump_outlet, selector, (short)size, marks);
+        sysmem_freeptr(marks);
+        return;
+    }
+    if (!is_number(argv)) {
+        object_error(x, "bad argument for message getsustain");
+        return;
+    }
+    t_atom_long i = atom_getlong(argv);
+    if (i < 0)
+        return;
+    envel_lock(x);
+    envelpair *p = envel_channel_valid(x, ch) ? channel_point(envel_points(x, ch), i) : NULL;
+    if (!p) {
+        envel_unlock(x);
+        return;
+    }
+    t_atom out[2];
+    atom_setlong(out, i);
+    atom_setlong(out + 1, (p->flags & mask) ? 1 : 0);
+    envel_unlock(x);
+    envel_output_channel(x, ch);
+    outlet_anything(x->dump_outlet, selector, 2, out);
+}
+
+void envel_getsustain(envel_box *x, t_symbol *s, long argc, t_atom *argv)
+{
+    if (s == envel_boxsym.getsustain)
+        report_marks(x, x->displaychan, ENVEL_SUSTAIN, envel_boxsym.sustain, argc, argv);
+    else
+        report_marks(x, x->displaychan, ENVEL_FIXED, envel_boxsym.fix, argc, argv);
+}
+
+void envel_target_getsustain(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
+{
+    report_marks(x, (long)ch, ENVEL_SUSTAIN, envel_boxsym.sustain, argc, argv);
+}
+
+void envel_target_getfix(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
+{
+    report_marks(x, (long)ch, ENVEL_FIXED, envel_boxsym.fix, argc, argv);
+}
