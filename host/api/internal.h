@@ -41,7 +41,27 @@ struct ClassRecord {
     std::map<t_symbol *, t_object *> sticky;   // property name -> sticky attribute object
     std::vector<t_symbol *> style_attrs;
     t_rect default_rect{0, 0, 100, 22};        // from patching_rect's default
+    bool box = false;                          // set by jbox_initclass: instances are t_jbox
+    // Objects the class keeps alive until it goes: sticky attributes that
+    // were cleared or replaced (the module may still hold them).
+    std::vector<t_object *> kept;
+    // Host-native answers to object_method_imp, installed by the host file
+    // that gives a class that behaviour (attributes for attribute objects).
+    // Consulted before the class's routines: sets *handled when it answered
+    // s (its result is then returned) and leaves it false otherwise.
+    void *(*native_imp)(void *x, t_symbol *s, void *a1, void *a2, void *a3, void *a4,
+                        bool *handled) = nullptr;
 };
+
+// Releases the class's attribute objects (attrs, sticky, kept); call when a
+// class record is destroyed. attributes_class.cpp.
+void class_attrs_release(t_class *c);
+
+// Attribute messages: when x's class has an attribute named s, sets it to
+// the atoms (nothing when argc is 0) and returns true; false when there is
+// no such attribute. object_method_typed calls this when the class has no
+// routine named s, before falling back to "anything". attributes_message.cpp.
+bool attr_message(void *x, t_symbol *s, long argc, t_atom *argv);
 
 // Behind t_class*: the public type is opaque, so t_class is this record.
 } // namespace hostra
@@ -69,6 +89,8 @@ struct ObjectRecord {
     std::map<t_symbol *, t_object *> obex;          // object_obex_store
     std::map<t_symbol *, bool> disabled_attrs;      // object_attr_setdisabled
     std::map<t_symbol *, std::vector<t_atom>> props; // object_addattr_parse on this object
+    std::vector<t_outlet *> incoming;               // outlets of others connected to this object
+    std::vector<t_object *> servers;                // objects this one is attached to
 };
 
 ObjectRecord *object_record(void *x); // creates it on first use; NULL for NULL
@@ -81,16 +103,28 @@ struct BoxRecord {
     bool ready = false;
     bool dragdelta = false;
     std::vector<t_object *> views; // views showing this box (they own their layers)
+    // Values of the host's box attributes (fontname, fontsize, ...), by name.
+    std::map<t_symbol *, std::vector<t_atom>> attr_values;
+    long redraws = 0; // redraw requests so far (coalesces an attribute set's redraws)
 };
 
-BoxRecord *box_record(void *box); // NULL when not a box
+BoxRecord *box_record(void *box); // NULL when not a box (or not set up by jbox_new); box_life.cpp
+
+// Guards every BoxRecord::views list and the layer caches of all views
+// (view_*.cpp, layers_*.cpp). Held briefly; never across a callback.
+std::mutex &views_mutex();
+// Called by jbox_free: the box's views drop their layers and their link to
+// the box, so a view freed after its box touches nothing of it.
+void views_forget_box(t_object *box);
 
 struct Host {
     Observer observer;
     std::map<std::pair<t_symbol *, t_symbol *>, t_class *> classes; // (namespace, name)
+    std::vector<t_class *> class_order; // registered classes, registration order
     std::vector<std::pair<method, void *>> quit_tasks;
     bool quit_done = false;
     std::string console_line; // cpost text not yet ended by "\n"
+    std::mutex console_mutex; // guards console_line (cpost may come from any thread)
 };
 
 // The calling thread's current host; a process-wide default host exists so
@@ -110,5 +144,13 @@ void report_touch(t_object *box, t_symbol *attr);
 // and the check made before outlet calls, notifications and redraws.
 int mutexes_held_by_this_thread();
 void check_no_lock_held(const char *call, t_object *box);
+
+// A process-wide class for host-internal objects (containers, method
+// objects, the symbol through object): made on first use, registered in no
+// host, lives as long as the process. Thread-safe. NULL when it cannot be made.
+t_class *internal_class(const char *name, long size, method freem);
+
+// The method record of x's class for s, or NULL.
+const MethodRecord *object_method_record(void *x, t_symbol *s);
 
 } // namespace hostra
