@@ -1,0 +1,80 @@
+// Atom printing for the runner's output lines.
+#include "atom_text.h"
+
+#include "script_lexer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace hostra::app {
+
+std::string format_float(double value)
+{
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    if (ec != std::errc())
+        return "nan"; // cannot happen for a finite double in 64 bytes
+    std::string text(buf, end);
+    // A bare integer text would read back as a long: mark it as a float.
+    if (text.find_first_of(".e") == std::string::npos)
+        text += ".0";
+    return text;
+}
+
+static bool needs_quotes(std::string_view text)
+{
+    if (text.empty())
+        return true;
+    if (text.find_first_of(" \t\"") != std::string_view::npos)
+        return true;
+    return number_kind(text) != NumberKind::none;
+}
+
+std::string format_symbol(std::string_view text)
+{
+    if (!needs_quotes(text))
+        return std::string(text);
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string format_atom(const t_atom &atom)
+{
+    switch (atom.a_type) {
+    case A_LONG:
+        return std::to_string(static_cast<long long>(atom.a_w.w_long));
+    case A_FLOAT:
+        return format_float(atom.a_w.w_float);
+    case A_SYM:
+        return format_symbol(atom.a_w.w_sym && atom.a_w.w_sym->s_name ? atom.a_w.w_sym->s_name
+                                                                       : "");
+    case A_OBJ:
+        return "<object>";
+    default:
+        return "<nothing>";
+    }
+}
+
+std::string format_atoms(long argc, const t_atom *argv)
+{
+    std::string text;
+    for (long i = 0; argv && i < argc; i++) {
+        if (i)
+            text += ' ';
+        text += format_atom(argv[i]);
+    }
+    return text;
+}
+
+} // namespace hostra::app

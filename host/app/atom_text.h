@@ -1,0 +1,27 @@
+// Text forms of atoms as the runner prints them: longs plain, floats as the
+// shortest text that reads back to the same double (always with '.' or an
+// exponent), symbols quoted when they would not read back as themselves.
+// Pure functions; any thread.
+#pragma once
+
+#include <hostra/atoms.h>
+
+#include <string>
+#include <string_view>
+
+namespace hostra::app {
+
+// "100.0", "0.25", "1e-07", "-3.0", "1e+300"; "inf", "-inf", "nan".
+std::string format_float(double value);
+
+// The symbol text as is, or in double quotes with \" and \\ escapes when it
+// is empty, holds a space, tab or quote, or reads as a number.
+std::string format_symbol(std::string_view text);
+
+// One atom: long, float, symbol (as format_symbol), object as "<object>".
+std::string format_atom(const t_atom &atom);
+
+// The atoms joined by single spaces; "" for none.
+std::string format_atoms(long argc, const t_atom *argv);
+
+} // namespace hostra::app

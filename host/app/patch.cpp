@@ -1,0 +1,129 @@
+// Box creation, wiring and deletion for the patch.
+#include "patch.h"
+
+#include "api/hostra_host.h"
+
+#include <algorithm>
+
+namespace hostra::app {
+
+using stdargs_routine = t_err (*)(t_dictionary *d, t_symbol *s, long argc, t_atom *argv);
+
+method class_routine(t_class *c, const char *name)
+{
+    t_symbol *s = gensym(name);
+    for (const hostra::MethodInfo &m : hostra::class_methods(c))
+        if (m.name == s)
+            return m.fn;
+    return nullptr;
+}
+
+CreateResult Patch::create_with_atoms(const std::string &name, t_symbol *class_name, long argc,
+                                      t_atom *argv, PatchBox **out)
+{
+    t_object *object =
+        static_cast<t_object *>(object_new_typed(CLASS_BOX, class_name, argc, argv));
+    if (!object)
+        return CreateResult::refused;
+    auto box = std::make_unique<PatchBox>();
+    box->name = name;
+    box->class_name = class_name;
+    box->object = object;
+    box->view = hostra::view_new(object);
+    *out = box.get();
+    boxes_.push_back(std::move(box));
+    return CreateResult::ok;
+}
+
+CreateResult Patch::create(const std::string &name, t_symbol *class_name, const BoxSpec &spec,
+                           PatchBox **out)
+{
+    t_class *c = class_findbyname(CLASS_BOX, class_name);
+    if (!c)
+        return CreateResult::unknown_class;
+    t_dictionary *d = dictionary_new();
+    if (!d)
+        return CreateResult::refused;
+    std::vector<t_atom> args = spec.args;
+    if (!args.empty()) {
+        // The class routine that turns old typed arguments into dictionary
+        // entries; it runs without an instance, on the dictionary.
+        if (auto stdargs = routine_cast<stdargs_routine>(class_routine(c, "stdargs")))
+            stdargs(d, class_name, static_cast<long>(args.size()), args.data());
+    }
+    for (const auto &[key, atoms] : spec.entries) {
+        std::vector<t_atom> copy = atoms;
+        dictionary_appendatoms(d, key, static_cast<long>(copy.size()), copy.data());
+    }
+    t_atom dict_atom;
+    atom_setobj(&dict_atom, d);
+    args.push_back(dict_atom);
+    CreateResult result =
+        create_with_atoms(name, class_name, static_cast<long>(args.size()), args.data(), out);
+    object_free(d);
+    return result;
+}
+
+CreateResult Patch::create_from_dictionary(const std::string &name, t_symbol *class_name,
+                                           t_dictionary *d, PatchBox **out)
+{
+    if (!class_findbyname(CLASS_BOX, class_name))
+        return CreateResult::unknown_class;
+    t_atom dict_atom;
+    atom_setobj(&dict_atom, d);
+    return create_with_atoms(name, class_name, 1, &dict_atom, out);
+}
+
+bool Patch::connect(PatchBox *from, long outlet, PatchBox *to)
+{
+    if (outlet < 0 || outlet >= hostra::object_outlet_count(from->object))
+        return false;
+    if (hostra::outlet_connect(from->object, outlet, to->object) != ERR_NONE)
+        return false;
+    connections_.push_back({from, outlet, to});
+    return true;
+}
+
+void Patch::free_box(PatchBox *box)
+{
+    auto it = std::find_if(boxes_.begin(), boxes_.end(),
+                           [box](const auto &b) { return b.get() == box; });
+    if (it == boxes_.end())
+        return;
+    std::erase_if(connections_, [box](const PatchConnection &c) {
+        return c.from == box || c.to == box;
+    });
+    hostra::outlet_disconnect_all(box->object);
+    if (box->view)
+        hostra::view_free(box->view);
+    t_object *object = box->object;
+    // Forget the name before the destructor runs, so that anything the box
+    // reports while it goes is not printed under a dangling record.
+    std::unique_ptr<PatchBox> owned = std::move(*it);
+    boxes_.erase(it);
+    object_free(object);
+}
+
+void Patch::clear()
+{
+    while (!boxes_.empty())
+        free_box(boxes_.back().get());
+}
+
+PatchBox *Patch::find(const std::string &name) const
+{
+    for (const auto &b : boxes_)
+        if (b->name == name)
+            return b.get();
+    return nullptr;
+}
+
+PatchBox *Patch::find(const void *object) const
+{
+    for (const auto &b : boxes_)
+        if (b->object == object)
+            return b.get();
+    return nullptr;
+}
+
+} // namespace hostra::app

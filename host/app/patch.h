@@ -1,0 +1,98 @@
+// The patch: the boxes a script or patch file created, by name, with their
+// wiring and one headless view each. It owns the boxes and views and frees
+// them in clear() or its destructor. Main thread only; the host record the
+// boxes belong to must be current.
+#pragma once
+
+#include <hostra/hostra.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace hostra::app {
+
+struct PatchBox {
+    std::string name;
+    t_symbol *class_name = nullptr;
+    t_object *object = nullptr;
+    t_object *view = nullptr;  // the headless view used for paint and mouse
+    t_pt last_mouse{0, 0};     // last position delivered to the box
+};
+
+struct PatchConnection {
+    PatchBox *from = nullptr;
+    long outlet = 0;
+    PatchBox *to = nullptr;
+};
+
+// What a box is created from: typed old-style arguments, and the entries of
+// the box dictionary (each key with its atoms, in order).
+struct BoxSpec {
+    std::vector<t_atom> args;
+    std::vector<std::pair<t_symbol *, std::vector<t_atom>>> entries;
+};
+
+// The routine registered under `name` in class c (internal ones too), or NULL.
+method class_routine(t_class *c, const char *name);
+
+// Casts a registered routine to its real signature (through the generic
+// function pointer type, which the compiler accepts without a warning).
+template <class Routine> Routine routine_cast(method m)
+{
+    return reinterpret_cast<Routine>(reinterpret_cast<void (*)()>(m));
+}
+
+enum class CreateResult { ok, unknown_class, refused };
+
+class Patch {
+public:
+    Patch() = default;
+    Patch(const Patch &) = delete;
+    Patch &operator=(const Patch &) = delete;
+    ~Patch() { clear(); }
+
+    // Creates a box named `name` of class `class_name` (namespace "box").
+    // The box dictionary holds the "stdargs" conversion of spec.args (when
+    // the class has that routine and there are args), then spec.entries;
+    // the constructor gets the args followed by the dictionary. On success
+    // *out is the new box; otherwise nothing changed.
+    CreateResult create(const std::string &name, t_symbol *class_name, const BoxSpec &spec,
+                        PatchBox **out);
+    // Creates a box of class `class_name` from a whole box dictionary (as a
+    // patch file gives it); the dictionary stays the caller's.
+    CreateResult create_from_dictionary(const std::string &name, t_symbol *class_name,
+                                        t_dictionary *d, PatchBox **out);
+
+    // Wires outlet `outlet` of from to the inlet of to. False when the host
+    // refuses (bad outlet index).
+    bool connect(PatchBox *from, long outlet, PatchBox *to);
+
+    // Disconnects the box both ways, frees its view and the box itself.
+    void free_box(PatchBox *box);
+    // Frees every box, last created first.
+    void clear();
+
+    // Exchanges the whole content with other (patch files build a new patch
+    // aside and swap it in when it is complete).
+    void swap(Patch &other) noexcept
+    {
+        boxes_.swap(other.boxes_);
+        connections_.swap(other.connections_);
+    }
+
+    PatchBox *find(const std::string &name) const;
+    PatchBox *find(const void *object) const;
+    const std::vector<std::unique_ptr<PatchBox>> &boxes() const { return boxes_; }
+    const std::vector<PatchConnection> &connections() const { return connections_; }
+
+private:
+    CreateResult create_with_atoms(const std::string &name, t_symbol *class_name, long argc,
+                                   t_atom *argv, PatchBox **out);
+
+    std::vector<std::unique_ptr<PatchBox>> boxes_; // creation order
+    std::vector<PatchConnection> connections_;     // connection order
+};
+
+} // namespace hostra::app

@@ -1,0 +1,364 @@
+// Saving and loading patch files (format in patch_file.h).
+#include "patch_file.h"
+
+#include "api/hostra_host.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <set>
+
+namespace hostra::app {
+
+using json = nlohmann::ordered_json;
+using jsave_routine = void (*)(void *x, t_dictionary *d);
+
+static const char *const format_name = "hostra-patch";
+static const int format_version = 1;
+static const int max_depth = 32; // nested dictionaries a file may hold
+
+// ---- dictionary -> JSON --------------------------------------------------
+
+static json dictionary_to_json(t_dictionary *d, int depth);
+
+static json atom_to_json(const t_atom &a, int depth)
+{
+    switch (a.a_type) {
+    case A_LONG:
+        return json(static_cast<std::int64_t>(a.a_w.w_long));
+    case A_FLOAT: {
+        double v = a.a_w.w_float;
+        if (std::isfinite(v))
+            return json(v);
+        return json{{"#float", std::isnan(v) ? "nan" : (v < 0 ? "-inf" : "inf")}};
+    }
+    case A_SYM:
+        return json(a.a_w.w_sym ? a.a_w.w_sym->s_name : "");
+    case A_OBJ:
+        if (a.a_w.w_obj && object_isdictionary(a.a_w.w_obj) && depth < max_depth)
+            return dictionary_to_json(reinterpret_cast<t_dictionary *>(a.a_w.w_obj), depth + 1);
+        return json(nullptr); // not storable; the loader refuses it
+    default:
+        return json(nullptr);
+    }
+}
+
+static json dictionary_to_json(t_dictionary *d, int depth)
+{
+    json out = json::object();
+    long count = 0;
+    t_symbol **keys = nullptr;
+    if (dictionary_getkeys(d, &count, &keys) != ERR_NONE)
+        return out;
+    for (long i = 0; i < count; i++) {
+        long argc = 0;
+        t_atom *argv = nullptr;
+        dictionary_getatoms(d, keys[i], &argc, &argv);
+        if (argc == 1) {
+            out[keys[i]->s_name] = atom_to_json(argv[0], depth);
+        } else {
+            json list = json::array();
+            for (long j = 0; j < argc; j++)
+                list.push_back(atom_to_json(argv[j], depth));
+            out[keys[i]->s_name] = std::move(list);
+        }
+    }
+    sysmem_freeptr(keys);
+    return out;
+}
+
+// The dictionary a box saves: its saved attributes, then its own state.
+static t_dictionary *box_dictionary(const PatchBox &box)
+{
+    t_dictionary *d = dictionary_new();
+    if (!d)
+        return nullptr;
+    t_class *c = object_class(box.object);
+    long count = 0;
+    t_symbol **names = nullptr;
+    if (class_attr_getnames(c, &count, &names) == ERR_NONE) {
+        for (long i = 0; i < count; i++) {
+            t_object *attr = class_attr_get(c, names[i]);
+            long pc = 0;
+            t_atom *pv = nullptr;
+            if (!attr || attr_getproperty(attr, gensym("save"), &pc, &pv) != ERR_NONE || pc < 1 ||
+                !atom_getlong(pv))
+                continue;
+            long argc = 0;
+            t_atom *argv = nullptr;
+            if (object_attr_getvalueof(box.object, names[i], &argc, &argv) == ERR_NONE && argc > 0)
+                dictionary_appendatoms(d, names[i], argc, argv);
+            sysmem_freeptr(argv);
+        }
+        sysmem_freeptr(names);
+    }
+    if (auto jsave = routine_cast<jsave_routine>(class_routine(c, "jsave")))
+        jsave(box.object, d);
+    return d;
+}
+
+bool patch_save(const Patch &patch, const std::string &path, std::string *error)
+{
+    json file = {{"format", format_name}, {"version", format_version}};
+    json boxes = json::array();
+    for (const auto &box : patch.boxes()) {
+        t_rect r = hostra::box_get_rect(box->object);
+        t_dictionary *d = box_dictionary(*box);
+        if (!d) {
+            *error = path + ": out of memory while saving " + box->name;
+            return false;
+        }
+        boxes.push_back({{"name", box->name},
+                         {"class", box->class_name->s_name},
+                         {"rect", {r.x, r.y, r.width, r.height}},
+                         {"dictionary", dictionary_to_json(d, 0)}});
+        object_free(d);
+    }
+    file["boxes"] = std::move(boxes);
+    json connections = json::array();
+    for (const PatchConnection &c : patch.connections())
+        connections.push_back({c.from->name, c.outlet, c.to->name});
+    file["connections"] = std::move(connections);
+
+    std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            *error = "cannot write " + temp;
+            return false;
+        }
+        out << file.dump(2) << '\n';
+        out.flush();
+        if (!out) {
+            std::remove(temp.c_str());
+            *error = "cannot write " + temp;
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        *error = "cannot replace " + path;
+        return false;
+    }
+    return true;
+}
+
+// ---- JSON -> dictionary --------------------------------------------------
+
+static t_dictionary *json_to_dictionary(const json &j, int depth, std::string *error);
+
+static bool json_to_atom(const json &j, int depth, t_atom *out, std::string *error)
+{
+    if (j.is_number_integer()) {
+        if (j.is_number_unsigned() && j.get<std::uint64_t>() > INT64_MAX) {
+            *error = "integer out of range";
+            return false;
+        }
+        atom_setlong(out, j.get<std::int64_t>());
+    } else if (j.is_number_float()) {
+        atom_setfloat(out, j.get<double>());
+    } else if (j.is_string()) {
+        atom_setsym(out, gensym(j.get<std::string>().c_str()));
+    } else if (j.is_object() && j.size() == 1 && j.contains("#float")) {
+        const json &v = j["#float"];
+        std::string text = v.is_string() ? v.get<std::string>() : "";
+        if (text == "nan")
+            atom_setfloat(out, NAN);
+        else if (text == "inf")
+            atom_setfloat(out, INFINITY);
+        else if (text == "-inf")
+            atom_setfloat(out, -INFINITY);
+        else {
+            *error = "bad #float value";
+            return false;
+        }
+    } else if (j.is_object()) {
+        if (depth >= max_depth) {
+            *error = "dictionaries nested too deeply";
+            return false;
+        }
+        t_dictionary *sub = json_to_dictionary(j, depth + 1, error);
+        if (!sub)
+            return false;
+        atom_setobj(out, sub);
+    } else {
+        *error = "a value of type " + std::string(j.type_name()) + " cannot be an atom";
+        return false;
+    }
+    return true;
+}
+
+static void free_atoms(std::vector<t_atom> &atoms)
+{
+    for (t_atom &a : atoms)
+        if (a.a_type == A_OBJ)
+            object_free(a.a_w.w_obj);
+    atoms.clear();
+}
+
+static t_dictionary *json_to_dictionary(const json &j, int depth, std::string *error)
+{
+    if (!j.is_object()) {
+        *error = "a dictionary must be a JSON object";
+        return nullptr;
+    }
+    t_dictionary *d = dictionary_new();
+    if (!d) {
+        *error = "out of memory";
+        return nullptr;
+    }
+    for (const auto &[key, value] : j.items()) {
+        std::vector<t_atom> atoms;
+        bool ok = true;
+        if (value.is_array()) {
+            for (const json &element : value) {
+                t_atom a;
+                if (element.is_array()) {
+                    *error = "an array inside an array";
+                    ok = false;
+                } else {
+                    ok = json_to_atom(element, depth, &a, error);
+                }
+                if (!ok)
+                    break;
+                atoms.push_back(a);
+            }
+        } else {
+            t_atom a;
+            ok = json_to_atom(value, depth, &a, error);
+            if (ok)
+                atoms.push_back(a);
+        }
+        // The dictionary takes over sub-dictionaries only when it stores them.
+        if (!ok || dictionary_appendatoms(d, gensym(key.c_str()), static_cast<long>(atoms.size()),
+                                          atoms.empty() ? nullptr : atoms.data()) != ERR_NONE) {
+            if (ok)
+                *error = "cannot store entry";
+            *error = "entry \"" + key + "\": " + *error;
+            free_atoms(atoms);
+            object_free(d);
+            return nullptr;
+        }
+    }
+    return d;
+}
+
+// ---- load ----------------------------------------------------------------
+
+namespace {
+
+struct BoxPlan {
+    std::string name;
+    t_symbol *class_name = nullptr;
+    t_dictionary *dictionary = nullptr; // owned until the box is made
+};
+
+struct PlanCleanup {
+    std::vector<BoxPlan> &plans;
+    ~PlanCleanup()
+    {
+        for (BoxPlan &p : plans)
+            if (p.dictionary)
+                object_free(p.dictionary);
+    }
+};
+
+bool fail(std::string *error, const std::string &path, const std::string &text)
+{
+    *error = path + ": " + text;
+    return false;
+}
+
+} // namespace
+
+bool patch_load(Patch &patch, const std::string &path, std::string *error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return fail(error, path, "cannot open");
+    json file = json::parse(in, nullptr, false);
+    if (file.is_discarded())
+        return fail(error, path, "not valid JSON");
+    if (!file.is_object() || file.value("format", json()) != format_name)
+        return fail(error, path, "not a hostra patch (\"format\" must be \"hostra-patch\")");
+    if (file.value("version", json()) != format_version)
+        return fail(error, path, "unsupported version (this host reads version 1)");
+    const json &boxes = file.contains("boxes") ? file["boxes"] : json::array();
+    const json &connections = file.contains("connections") ? file["connections"] : json::array();
+    if (!boxes.is_array() || !connections.is_array())
+        return fail(error, path, "\"boxes\" and \"connections\" must be arrays");
+
+    std::vector<BoxPlan> plans;
+    PlanCleanup cleanup{plans};
+    std::set<std::string> names;
+    for (size_t i = 0; i < boxes.size(); i++) {
+        const json &b = boxes[i];
+        std::string where = "box " + std::to_string(i + 1);
+        if (!b.is_object() || !b.contains("name") || !b["name"].is_string() ||
+            !b.contains("class") || !b["class"].is_string())
+            return fail(error, path, where + ": needs a \"name\" and a \"class\" string");
+        BoxPlan plan;
+        plan.name = b["name"].get<std::string>();
+        where = "box " + plan.name;
+        if (plan.name.empty() || !names.insert(plan.name).second)
+            return fail(error, path, where + ": empty or repeated name");
+        plan.class_name = gensym(b["class"].get<std::string>().c_str());
+        if (!class_findbyname(CLASS_BOX, plan.class_name))
+            return fail(error, path, where + ": unknown class \"" +
+                                         std::string(plan.class_name->s_name) + "\"");
+        std::string why;
+        plan.dictionary = json_to_dictionary(b.value("dictionary", json::object()), 0, &why);
+        if (!plan.dictionary)
+            return fail(error, path, where + ": " + why);
+        if (b.contains("rect")) {
+            const json &r = b["rect"];
+            bool good = r.is_array() && r.size() == 4;
+            for (size_t k = 0; good && k < 4; k++)
+                good = r[k].is_number() && std::isfinite(r[k].get<double>());
+            if (!good) {
+                object_free(plan.dictionary);
+                return fail(error, path, where + ": \"rect\" must be four numbers");
+            }
+            t_atom rect[4];
+            for (int k = 0; k < 4; k++)
+                atom_setfloat(&rect[k], r[k].get<double>());
+            dictionary_appendatoms(plan.dictionary, gensym("patching_rect"), 4, rect);
+        }
+        plans.push_back(plan);
+    }
+    for (size_t i = 0; i < connections.size(); i++) {
+        const json &c = connections[i];
+        if (!c.is_array() || c.size() != 3 || !c[0].is_string() || !c[1].is_number_integer() ||
+            !c[2].is_string() || !names.count(c[0].get<std::string>()) ||
+            !names.count(c[2].get<std::string>()))
+            return fail(error, path, "connection " + std::to_string(i + 1) +
+                                         ": needs [FROM, OUTLET, TO] with names of boxes");
+    }
+
+    // Everything reads well: build the new patch aside.
+    Patch fresh;
+    for (BoxPlan &plan : plans) {
+        PatchBox *box = nullptr;
+        CreateResult made =
+            fresh.create_from_dictionary(plan.name, plan.class_name, plan.dictionary, &box);
+        object_free(plan.dictionary);
+        plan.dictionary = nullptr;
+        if (made != CreateResult::ok)
+            return fail(error, path, "box " + plan.name + " could not be created");
+    }
+    for (size_t i = 0; i < connections.size(); i++) {
+        const json &c = connections[i];
+        PatchBox *from = fresh.find(c[0].get<std::string>());
+        PatchBox *to = fresh.find(c[2].get<std::string>());
+        if (!fresh.connect(from, c[1].get<long>(), to))
+            return fail(error, path, "connection " + std::to_string(i + 1) + ": " + from->name +
+                                         " has no outlet " + std::to_string(c[1].get<long>()));
+    }
+    patch.swap(fresh); // the old boxes go with `fresh`
+    return true;
+}
+
+} // namespace hostra::app

@@ -1,0 +1,278 @@
+// The runner's line loop, its printing observer and the message dispatch by
+// name that box lines and `send` share.
+#include "runner.h"
+
+#include "atom_text.h"
+#include "receiver.h"
+
+#include <istream>
+#include <ostream>
+
+namespace hostra::app {
+
+Runner::Runner(Host *h, std::ostream &out, std::ostream &err) : host_(h), out_(out), err_(err)
+{
+    host_set_observer(host_, make_observer());
+}
+
+Runner::~Runner()
+{
+    clear();
+    host_set_observer(host_, Observer{});
+}
+
+void Runner::clear()
+{
+    patch_.clear();
+    for (auto &[name, receiver] : receivers_)
+        receiver_free(receiver);
+    receivers_.clear();
+}
+
+void Runner::print(const std::string &text)
+{
+    out_ << text << '\n';
+    out_.flush();
+}
+
+void Runner::print_error(const std::string &where, const std::string &text)
+{
+    out_.flush();
+    err_ << "error " << where << ": " << text << '\n';
+    err_.flush();
+}
+
+// Boxes print under their patch name; anything else (a point object, a box
+// still in its constructor) under its class name.
+std::string Runner::name_of(const void *object) const
+{
+    if (PatchBox *box = patch_.find(object))
+        return box->name;
+    if (!object)
+        return "?";
+    t_symbol *cls = object_classname(const_cast<void *>(object));
+    return cls && cls->s_name ? cls->s_name : "?";
+}
+
+static std::string message_text(t_symbol *sel, long argc, const t_atom *argv)
+{
+    std::string text = format_symbol(sel && sel->s_name ? sel->s_name : "");
+    if (argc > 0)
+        text += ' ' + format_atoms(argc, argv);
+    return text;
+}
+
+Observer Runner::make_observer()
+{
+    Observer obs;
+    obs.outlet = [this](t_object *box, long outlet, t_symbol *sel, long argc,
+                        const t_atom *argv) {
+        print(name_of(box) + '.' + std::to_string(outlet) + ": " + message_text(sel, argc, argv));
+    };
+    obs.console = [this](const char *kind, t_object *box, const std::string &text) {
+        std::string body = text;
+        while (!body.empty() && (body.back() == '\n' || body.back() == '\r'))
+            body.pop_back();
+        std::string head = std::string("console ") + (kind ? kind : "post");
+        print(box ? head + ' ' + name_of(box) + ": " + body : head + ": " + body);
+    };
+    obs.modified = [this](t_object *box) {
+        if (events_)
+            print("event " + name_of(box) + " modified");
+    };
+    obs.invalidate = [this](t_object *box, t_symbol *layer) {
+        if (events_)
+            print("event " + name_of(box) + " invalidate " +
+                  format_symbol(layer ? layer->s_name : ""));
+    };
+    obs.redraw = [this](t_object *box) {
+        if (events_)
+            print("event " + name_of(box) + " redraw");
+    };
+    obs.cursor = [this](t_object *box, long cursor) {
+        if (events_)
+            print("event " + name_of(box) + " cursor " + std::to_string(cursor));
+    };
+    obs.touch = [this](t_object *box, t_symbol *attr) {
+        if (events_)
+            print("event " + name_of(box) + " touch " + format_symbol(attr ? attr->s_name : ""));
+    };
+    return obs;
+}
+
+// ---- the line loop -------------------------------------------------------
+
+static std::string file_label(const std::string &file)
+{
+    if (file == "-")
+        return "stdin";
+    size_t slash = file.find_last_of("/\\");
+    return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
+int Runner::run(std::istream &in, const std::string &file)
+{
+    std::string label = file_label(file);
+    std::string text;
+    long number = 0;
+    while (!quit_ && std::getline(in, text)) {
+        number++;
+        ScriptLine line;
+        line.number = number;
+        std::string lex_error;
+        if (!lex_line(text, &line.words, &lex_error)) {
+            print_error(label + ':' + std::to_string(number), lex_error);
+            return run_script_error;
+        }
+        if (line.words.empty())
+            continue;
+        try {
+            execute(line);
+        } catch (const CommandError &e) {
+            print_error(label + ':' + std::to_string(number), e.text);
+            return e.status;
+        }
+    }
+    return run_ok;
+}
+
+const std::map<std::string, Runner::Handler> &Runner::commands()
+{
+    static const std::map<std::string, Handler> table = {
+        {"new", &Runner::cmd_new},         {"connect", &Runner::cmd_connect},
+        {"receive", &Runner::cmd_receive}, {"send", &Runner::cmd_send},
+        {"mouse", &Runner::cmd_mouse},     {"resize", &Runner::cmd_resize},
+        {"attr", &Runner::cmd_attr},       {"inspect", &Runner::cmd_inspect},
+        {"assist", &Runner::cmd_assist},   {"paint", &Runner::cmd_paint},
+        {"preset", &Runner::cmd_not_yet},  {"param", &Runner::cmd_not_yet},
+        {"copy", &Runner::cmd_copy},       {"paste", &Runner::cmd_paste},
+        {"save", &Runner::cmd_save},       {"load", &Runner::cmd_load},
+        {"events", &Runner::cmd_events},   {"free", &Runner::cmd_free},
+        {"quit", &Runner::cmd_quit},       {"info", &Runner::cmd_info},
+    };
+    return table;
+}
+
+void Runner::execute(const ScriptLine &line)
+{
+    const Word &first = line.words[0];
+    if (!first.quoted) {
+        auto it = commands().find(first.text);
+        if (it != commands().end()) {
+            (this->*(it->second))(line);
+            return;
+        }
+    }
+    PatchBox *box = patch_.find(first.text);
+    if (!box)
+        throw CommandError{run_script_error,
+                           "unknown command or box " + format_symbol(first.text)};
+    if (line.words.size() < 2)
+        throw CommandError{run_script_error, "missing message for box " + box->name};
+    send_words(box->object, box->name, line, 1, true);
+}
+
+void Runner::cmd_not_yet(const ScriptLine &line)
+{
+    throw CommandError{run_script_error, line.words[0].text + ": not supported yet"};
+}
+
+// ---- argument helpers ----------------------------------------------------
+
+void Runner::need(const ScriptLine &line, size_t count, const char *usage) const
+{
+    if (line.words.size() < count)
+        throw CommandError{run_script_error, std::string("missing arguments: ") + usage};
+}
+
+PatchBox *Runner::box_arg(const ScriptLine &line, size_t index) const
+{
+    PatchBox *box = patch_.find(line.words.at(index).text);
+    if (!box)
+        throw CommandError{run_script_error,
+                           "unknown box " + format_symbol(line.words[index].text)};
+    return box;
+}
+
+double Runner::number_arg(const ScriptLine &line, size_t index, const char *what) const
+{
+    const Word &w = line.words.at(index);
+    t_atom a = word_to_atom(w);
+    if (a.a_type == A_LONG)
+        return static_cast<double>(a.a_w.w_long);
+    if (a.a_type == A_FLOAT)
+        return a.a_w.w_float;
+    throw CommandError{run_script_error,
+                       std::string("expected a number for ") + what + ", got " +
+                           format_symbol(w.text)};
+}
+
+std::vector<t_atom> Runner::atoms_from(const ScriptLine &line, size_t start)
+{
+    std::vector<t_atom> atoms;
+    for (size_t i = start; i < line.words.size(); i++)
+        atoms.push_back(word_to_atom(line.words[i]));
+    return atoms;
+}
+
+// ---- messages by name ----------------------------------------------------
+
+void Runner::send_words(t_object *target, const std::string &label, const ScriptLine &line,
+                        size_t start, bool attributes)
+{
+    std::vector<t_atom> atoms = atoms_from(line, start);
+    t_symbol *sel = nullptr;
+    const t_atom &head = atoms.front();
+    if (head.a_type == A_SYM) {
+        sel = head.a_w.w_sym;
+        atoms.erase(atoms.begin());
+    } else if (atoms.size() > 1) {
+        sel = gensym("list");
+    } else {
+        sel = gensym(head.a_type == A_LONG ? "int" : "float");
+    }
+    long argc = static_cast<long>(atoms.size());
+    t_atom *argv = atoms.empty() ? nullptr : atoms.data();
+    if (object_method_typed(target, sel, argc, argv, nullptr) == ERR_NONE)
+        return;
+    // Not a message: an attribute name sets the attribute, as a patch would.
+    if (attributes && argc > 0 && object_attr_get(target, sel)) {
+        if (object_attr_setvalueof(target, sel, argc, argv) != ERR_NONE)
+            print("console error " + label + ": bad value for attribute " +
+                  format_symbol(sel->s_name));
+        return;
+    }
+    const short *kinds = object_getmethodtypes(target, sel);
+    bool callable = object_getmethod(target, sel) && !(kinds && kinds[0] == A_CANT);
+    print("console error " + label + ": " +
+          (callable ? "bad arguments for message \"" : "no method for message \"") +
+          sel->s_name + "\"");
+}
+
+void Runner::cmd_send(const ScriptLine &line)
+{
+    need(line, 3, "send SYMBOL SELECTOR [ATOMS...]");
+    t_symbol *name = gensym(line.words[1].text.c_str());
+    if (!name->s_thing) {
+        print("console error send: nothing is bound to " + format_symbol(name->s_name));
+        return;
+    }
+    send_words(name->s_thing, name->s_name, line, 2, false);
+}
+
+void Runner::cmd_receive(const ScriptLine &line)
+{
+    need(line, 2, "receive SYMBOL");
+    t_symbol *name = gensym(line.words[1].text.c_str());
+    if (receivers_.count(name))
+        return;
+    t_object *r = receiver_new(name, [this](t_symbol *name, t_symbol *sel, long argc,
+                                            const t_atom *argv) {
+        print(format_symbol(name->s_name) + ": " + message_text(sel, argc, argv));
+    });
+    if (!r)
+        throw CommandError{run_failed, "cannot make a receiver for " + format_symbol(name->s_name)};
+    receivers_[name] = r;
+}
+
+} // namespace hostra::app

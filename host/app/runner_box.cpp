@@ -1,0 +1,228 @@
+// Runner commands that make, wire, query and delete boxes.
+#include "runner.h"
+
+#include "atom_text.h"
+
+namespace hostra::app {
+
+static bool is_attr_word(const Word &w) { return !w.quoted && w.text.size() > 1 && w.text[0] == '@'; }
+
+void Runner::cmd_new(const ScriptLine &line)
+{
+    need(line, 3, "new NAME CLASS [ARGS...] [@ATTR VALUES...]");
+    const Word &name = line.words[1];
+    if (commands().count(name.text) || number_kind(name.text) != NumberKind::none ||
+        name.text.empty())
+        throw CommandError{run_script_error, "bad box name " + format_symbol(name.text)};
+    if (patch_.find(name.text))
+        throw CommandError{run_script_error, "box " + format_symbol(name.text) + " exists"};
+    t_symbol *cls = gensym(line.words[2].text.c_str());
+
+    BoxSpec spec;
+    size_t i = 3;
+    for (; i < line.words.size() && !is_attr_word(line.words[i]); i++)
+        spec.args.push_back(word_to_atom(line.words[i]));
+    while (i < line.words.size()) {
+        t_symbol *key = gensym(line.words[i].text.c_str() + 1);
+        std::vector<t_atom> values;
+        for (i++; i < line.words.size() && !is_attr_word(line.words[i]); i++)
+            values.push_back(word_to_atom(line.words[i]));
+        if (values.empty())
+            throw CommandError{run_script_error, std::string("missing values for @") + key->s_name};
+        spec.entries.emplace_back(key, std::move(values));
+    }
+
+    PatchBox *box = nullptr;
+    switch (patch_.create(name.text, cls, spec, &box)) {
+    case CreateResult::ok:
+        return;
+    case CreateResult::unknown_class:
+        throw CommandError{run_script_error, "unknown class " + format_symbol(cls->s_name)};
+    case CreateResult::refused:
+        throw CommandError{run_failed, "the " + format_symbol(cls->s_name) + " box " +
+                                           format_symbol(name.text) + " could not be created"};
+    }
+}
+
+void Runner::cmd_connect(const ScriptLine &line)
+{
+    need(line, 4, "connect NAME OUTLET TARGET");
+    PatchBox *from = box_arg(line, 1);
+    t_atom outlet = word_to_atom(line.words[2]);
+    PatchBox *to = box_arg(line, 3);
+    long count = hostra::object_outlet_count(from->object);
+    if (outlet.a_type != A_LONG || outlet.a_w.w_long < 0 || outlet.a_w.w_long >= count)
+        throw CommandError{run_script_error,
+                           "bad outlet number " + format_symbol(line.words[2].text) + " for " +
+                               from->name + " (it has " + std::to_string(count) + ")"};
+    if (!patch_.connect(from, static_cast<long>(outlet.a_w.w_long), to))
+        throw CommandError{run_failed, "the host refused to connect " + from->name + " to " +
+                                           to->name};
+}
+
+void Runner::cmd_free(const ScriptLine &line)
+{
+    need(line, 2, "free NAME");
+    patch_.free_box(box_arg(line, 1));
+}
+
+void Runner::cmd_resize(const ScriptLine &line)
+{
+    need(line, 4, "resize NAME W H");
+    PatchBox *box = box_arg(line, 1);
+    hostra::box_resize(box->object, number_arg(line, 2, "width"), number_arg(line, 3, "height"));
+}
+
+// Prints "NAME ATTR = VALUES...", then suffix.
+void Runner::print_attr(PatchBox *box, t_symbol *attr, const std::string &suffix)
+{
+    long argc = 0;
+    t_atom *argv = nullptr;
+    std::string text = box->name + ' ' + format_symbol(attr->s_name) + " =";
+    if (object_attr_getvalueof(box->object, attr, &argc, &argv) == ERR_NONE && argc > 0)
+        text += ' ' + format_atoms(argc, argv);
+    sysmem_freeptr(argv);
+    print(text + suffix);
+}
+
+void Runner::cmd_attr(const ScriptLine &line)
+{
+    need(line, 3, "attr NAME ATTR [VALUES...]");
+    PatchBox *box = box_arg(line, 1);
+    t_symbol *attr = gensym(line.words[2].text.c_str());
+    if (!object_attr_get(box->object, attr)) {
+        print("console error " + box->name + ": no attribute " + format_symbol(attr->s_name));
+        return;
+    }
+    if (line.words.size() == 3) {
+        print_attr(box, attr, "");
+        return;
+    }
+    std::vector<t_atom> values = atoms_from(line, 3);
+    if (object_attr_setvalueof(box->object, attr, static_cast<long>(values.size()),
+                               values.data()) != ERR_NONE)
+        print("console error " + box->name + ": bad value for attribute " +
+              format_symbol(attr->s_name));
+}
+
+// A property of an attribute as one symbol text ("" when absent).
+static std::string property_text(t_object *attr, const char *property)
+{
+    long argc = 0;
+    t_atom *argv = nullptr;
+    if (!attr || attr_getproperty(attr, gensym(property), &argc, &argv) != ERR_NONE)
+        return "";
+    std::string text;
+    for (long i = 0; i < argc; i++) {
+        if (i)
+            text += ' ';
+        text += argv[i].a_type == A_SYM ? std::string(argv[i].a_w.w_sym->s_name)
+                                        : format_atom(argv[i]);
+    }
+    return text;
+}
+
+static bool property_on(t_object *attr, const char *property)
+{
+    long argc = 0;
+    t_atom *argv = nullptr;
+    if (attr_getproperty(attr, gensym(property), &argc, &argv) != ERR_NONE || argc < 1)
+        return false;
+    return atom_getlong(argv) != 0;
+}
+
+void Runner::cmd_inspect(const ScriptLine &line)
+{
+    need(line, 2, "inspect NAME");
+    PatchBox *box = box_arg(line, 1);
+    t_class *c = object_class(box->object);
+    long count = 0;
+    t_symbol **names = nullptr;
+    if (class_attr_getnames(c, &count, &names) != ERR_NONE)
+        return;
+    for (long i = 0; i < count; i++) {
+        t_object *attr = class_attr_get(c, names[i]);
+        if (!attr || property_on(attr, "invisible"))
+            continue;
+        std::string suffix = " ; category " + format_symbol(property_text(attr, "category")) +
+                             " ; label " + format_symbol(property_text(attr, "label")) +
+                             " ; style " + format_symbol(property_text(attr, "style")) +
+                             " ; disabled " +
+                             std::to_string(object_attr_getdisabled(box->object, names[i]) ? 1 : 0);
+        print_attr(box, names[i], suffix);
+    }
+    sysmem_freeptr(names);
+}
+
+using assist_routine = void (*)(void *x, void *box, long kind, long index, char *text);
+
+void Runner::cmd_assist(const ScriptLine &line)
+{
+    need(line, 4, "assist NAME inlet|outlet N");
+    PatchBox *box = box_arg(line, 1);
+    const std::string &which = line.words[2].text;
+    if (which != "inlet" && which != "outlet")
+        throw CommandError{run_script_error, "assist wants inlet or outlet, got " +
+                                                 format_symbol(which)};
+    t_atom index = word_to_atom(line.words[3]);
+    if (index.a_type != A_LONG || index.a_w.w_long < 0)
+        throw CommandError{run_script_error,
+                           "bad " + which + " number " + format_symbol(line.words[3].text)};
+    char text[ASSIST_STRING_MAXSIZE] = {0};
+    if (auto assist = routine_cast<assist_routine>(
+            class_routine(object_class(box->object), "assist")))
+        assist(box->object, box->object, which == "inlet" ? ASSIST_INLET : ASSIST_OUTLET,
+               static_cast<long>(index.a_w.w_long), text);
+    text[sizeof text - 1] = 0;
+    std::string head = box->name + " assist " + which + ' ' + std::to_string(index.a_w.w_long) + ':';
+    print(text[0] ? head + ' ' + text : head);
+}
+
+void Runner::cmd_paint(const ScriptLine &line)
+{
+    need(line, 3, "paint NAME FILE.png");
+    PatchBox *box = box_arg(line, 1);
+    const std::string &path = line.words[2].text;
+    Picture picture;
+    if (!box->view || !hostra::view_paint(box->view, &picture))
+        throw CommandError{run_failed, "painting " + box->name + " failed"};
+    std::string error;
+    if (!hostra::picture_write_png(picture, path, &error))
+        throw CommandError{run_failed, "cannot write " + path + ": " + error};
+}
+
+// Clipboard copy and paste are the box's own messages.
+void Runner::cmd_copy(const ScriptLine &line)
+{
+    need(line, 2, "copy NAME");
+    PatchBox *box = box_arg(line, 1);
+    ScriptLine message{{Word{"copy", true}}, line.number};
+    send_words(box->object, box->name, message, 0, false);
+}
+
+void Runner::cmd_paste(const ScriptLine &line)
+{
+    need(line, 2, "paste NAME");
+    PatchBox *box = box_arg(line, 1);
+    ScriptLine message{{Word{"paste", true}}, line.number};
+    send_words(box->object, box->name, message, 0, false);
+}
+
+void Runner::cmd_events(const ScriptLine &line)
+{
+    need(line, 2, "events on|off");
+    const std::string &state = line.words[1].text;
+    if (state != "on" && state != "off")
+        throw CommandError{run_script_error, "events wants on or off, got " + format_symbol(state)};
+    events_ = state == "on";
+}
+
+void Runner::cmd_quit(const ScriptLine &)
+{
+    host_quit(host_);
+    quit_ = true;
+}
+
+void Runner::cmd_info(const ScriptLine &) { print_info(); }
+
+} // namespace hostra::app

@@ -1,0 +1,77 @@
+// The `mouse` command: script mouse events delivered to a box's internal
+// mouse routines through its headless view.
+#include "runner.h"
+
+#include "atom_text.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace hostra::app {
+
+using mouse_routine = void (*)(void *x, t_object *view, t_pt pt, long modifiers);
+
+// "cmd+shift+alt" -> 1|2|8, or a plain number. False for anything else.
+static bool parse_modifiers(const Word &word, long *mods)
+{
+    t_atom a = word_to_atom(word);
+    if (a.a_type == A_LONG) {
+        *mods = static_cast<long>(a.a_w.w_long);
+        return true;
+    }
+    *mods = 0;
+    std::stringstream parts(word.text);
+    std::string part;
+    bool any = false;
+    while (std::getline(parts, part, '+')) {
+        if (part == "cmd")
+            *mods |= eCommandKey;
+        else if (part == "shift")
+            *mods |= eShiftKey;
+        else if (part == "ctrl")
+            *mods |= eControlKey;
+        else if (part == "alt")
+            *mods |= eAltKey;
+        else
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+void Runner::cmd_mouse(const ScriptLine &line)
+{
+    need(line, 5, "mouse NAME EVENT X Y [MODS]");
+    PatchBox *box = box_arg(line, 1);
+    static const std::map<std::string, const char *> routines = {
+        {"down", "mousedown"},   {"up", "mouseup"},       {"drag", "mousedrag"},
+        {"move", "mousemove"},   {"enter", "mouseenter"}, {"leave", "mouseleave"},
+        {"double", "mousedoubleclick"}, {"delta", "mousedragdelta"},
+    };
+    const std::string &event = line.words[2].text;
+    auto it = routines.find(event);
+    if (it == routines.end())
+        throw CommandError{run_script_error, "unknown mouse event " + format_symbol(event)};
+    t_pt pt{number_arg(line, 3, "x"), number_arg(line, 4, "y")};
+    long mods = 0;
+    if (line.words.size() > 5 && !parse_modifiers(line.words[5], &mods))
+        throw CommandError{run_script_error,
+                           "bad modifiers " + format_symbol(line.words[5].text)};
+
+    const char *routine = it->second;
+    t_pt delivered = pt;
+    if (event == "delta") {
+        // A raw movement: the last delivered position stays.
+    } else if (event == "drag" && hostra::box_mousedragdelta(box->object)) {
+        routine = "mousedragdelta";
+        delivered = {pt.x - box->last_mouse.x, pt.y - box->last_mouse.y};
+        box->last_mouse = pt;
+    } else {
+        box->last_mouse = pt;
+    }
+    // A box without a routine for this event ignores it, as on screen.
+    if (auto m = routine_cast<mouse_routine>(class_routine(object_class(box->object), routine)))
+        m(box->object, box->view, delivered, mods);
+}
+
+} // namespace hostra::app

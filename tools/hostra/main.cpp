@@ -1,0 +1,96 @@
+// The hostra command: `hostra run SCRIPT [--module-path DIR] [--patch FILE]`
+// runs a script against the loaded envel module; `hostra info` lists the
+// module's classes. Exit status 0 ok, 2 script error, 1 anything else.
+#include "module_loader.h"
+
+#include "app/runner.h"
+
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+void usage()
+{
+    std::cerr << "usage: hostra run SCRIPT.hostra [--module-path DIR] [--patch PATCH.json]\n"
+                 "       hostra info [--module-path DIR]\n"
+                 "SCRIPT \"-\" reads the script from standard input.\n";
+}
+
+struct Options {
+    std::string command;
+    std::string script;
+    std::string module_dir;
+    std::string patch;
+};
+
+bool parse(int argc, char **argv, Options *o)
+{
+    if (argc < 2)
+        return false;
+    o->command = argv[1];
+    for (int i = 2; i < argc; i++) {
+        std::string arg = argv[i];
+        if ((arg == "--module-path" || arg == "--patch") && i + 1 < argc)
+            (arg == "--patch" ? o->patch : o->module_dir) = argv[++i];
+        else if (o->script.empty() && (arg == "-" || arg.rfind("--", 0) != 0))
+            o->script = arg;
+        else
+            return false;
+    }
+    if (o->command == "run")
+        return !o->script.empty();
+    return o->command == "info" && o->script.empty() && o->patch.empty();
+}
+
+int run(const Options &o, hostra::Host *host)
+{
+    using namespace hostra::app;
+    Runner runner(host, std::cout, std::cerr);
+    std::string error;
+    std::string dir = o.module_dir.empty() ? hostra::tool::executable_dir() : o.module_dir;
+    if (!hostra::tool::load_module(dir, &error)) {
+        std::cout.flush();
+        std::cerr << "hostra: " << error << '\n';
+        return run_failed;
+    }
+    if (o.command == "info") {
+        runner.print_info();
+        return run_ok;
+    }
+    if (!o.patch.empty()) {
+        int status = runner.load_patch(o.patch);
+        if (status != run_ok)
+            return status;
+    }
+    int status;
+    if (o.script == "-") {
+        status = runner.run(std::cin, "-");
+    } else {
+        std::ifstream in(o.script);
+        if (!in) {
+            std::cerr << "hostra: cannot open " << o.script << '\n';
+            return run_failed;
+        }
+        status = runner.run(in, o.script);
+    }
+    runner.clear();
+    hostra::host_quit(host);
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Options options;
+    if (!parse(argc, argv, &options)) {
+        usage();
+        return 1;
+    }
+    hostra::Host *host = hostra::host_new();
+    hostra::host_make_current(host);
+    int status = run(options, host);
+    hostra::host_free(host);
+    return status;
+}

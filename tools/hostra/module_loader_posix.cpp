@@ -1,0 +1,48 @@
+// The module loader on POSIX systems (dlopen). A LoadLibrary variant for
+// Windows belongs in a file of its own beside this one.
+#ifndef _WIN32
+
+#include "module_loader.h"
+
+#include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
+
+namespace hostra::tool {
+
+std::string module_file(const std::string &dir) { return dir + "/envel.so"; }
+
+std::string executable_dir()
+{
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return ".";
+    std::string exe(path, static_cast<size_t>(n));
+    size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? "." : exe.substr(0, slash);
+}
+
+bool load_module(const std::string &dir, std::string *error)
+{
+    std::string file = module_file(dir);
+    void *library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char *why = dlerror();
+        *error = "cannot load module " + file + ": " + (why ? why : "unknown error");
+        return false;
+    }
+    using entry_point = void (*)(void *);
+    void *symbol = dlsym(library, "ext_main");
+    if (!symbol) {
+        *error = "module " + file + " has no ext_main";
+        dlclose(library);
+        return false;
+    }
+    reinterpret_cast<entry_point>(symbol)(nullptr);
+    return true;
+}
+
+} // namespace hostra::tool
+
+#endif
