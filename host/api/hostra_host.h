@@ -68,6 +68,9 @@ struct Picture {
     std::vector<unsigned char> pixels; // cairo ARGB32, premultiplied
 };
 bool view_paint(t_object *view, Picture *out);
+// How many times the view rebuilt the named layer (jbox_start_layer gave a
+// context); 0 for an unknown view or layer. Any thread.
+long view_layer_rebuilds(t_object *view, t_symbol *layer);
 bool picture_write_png(const Picture &pic, const std::string &path, std::string *error);
 
 // Box geometry kept by the host.
