@@ -1,0 +1,121 @@
+// Output benchmarks: the float lookup through the host's dispatch by name
+// for envelopes of 10 to 100000 points, bang playback of 10000 points into an
+// outlet that goes nowhere, and, as the baseline for ratios, copying the
+// same atoms into such an outlet.
+#include <benchmark/benchmark.h>
+
+#include <hostra/hostra.h>
+
+#include "api/hostra_host.h"
+#include "binding/envel_box.h"
+
+#include <vector>
+
+extern "C" void ext_main(void *r);
+
+namespace {
+
+// One host record with the module loaded, made on first use.
+void ensure_host()
+{
+    static hostra::Host *host = [] {
+        hostra::Host *h = hostra::host_new();
+        hostra::host_make_current(h);
+        ext_main(nullptr);
+        return h;
+    }();
+    (void)host;
+}
+
+t_atom number(double v)
+{
+    t_atom a;
+    atom_setfloat(&a, v);
+    return a;
+}
+
+// An envel box holding `points` points at x = 0, 1, 2, ... in curve mode
+// with the classic formula, so every lookup evaluates a curved segment.
+envel_box *make_envelope(long points)
+{
+    ensure_host();
+    t_dictionary *d = dictionary_new();
+    dictionary_appendlong(d, gensym("mode"), 1);
+    dictionary_appendlong(d, gensym("classic_curve"), 1);
+    dictionary_appendfloat(d, gensym("domain"), (double)points);
+    t_atom arg;
+    atom_setobj(&arg, d);
+    auto *x = (envel_box *)object_new_typed(CLASS_BOX, gensym("envel"), 1, &arg);
+    object_free(d);
+    t_symbol *add = gensym("add_with_curve");
+    for (long i = 0; i < points; i++) {
+        t_atom a[4] = {number((double)i), number((i % 10) * 0.1), number(0), number(0.5)};
+        atom_setlong(&a[2], 0);
+        object_method_typed(x, add, 4, a, nullptr);
+    }
+    return x;
+}
+
+void BM_Lookup(benchmark::State &state)
+{
+    long points = (long)state.range(0);
+    envel_box *x = make_envelope(points);
+    t_symbol *sel = gensym("float");
+    double at = 0;
+    double step = points / 97.0;
+    for (auto _ : state) {
+        t_atom a = number(at);
+        object_method_typed(x, sel, 1, &a, nullptr);
+        at += step;
+        if (at >= points) {
+            at -= points;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    object_free(x);
+}
+BENCHMARK(BM_Lookup)->Arg(10)->Arg(1000)->Arg(10000)->Arg(100000);
+
+void BM_Bang(benchmark::State &state)
+{
+    envel_box *x = make_envelope((long)state.range(0));
+    t_symbol *sel = gensym("bang");
+    for (auto _ : state) {
+        object_method_typed(x, sel, 0, nullptr, nullptr);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    object_free(x);
+}
+BENCHMARK(BM_Bang)->Arg(10000);
+
+// What a walk costs at least: filling the same curve-format atoms into a
+// buffer obtained per call and sending them out of the box's list outlet.
+void BM_OutletCopy(benchmark::State &state)
+{
+    long points = (long)state.range(0);
+    envel_box *x = make_envelope(points);
+    std::vector<double> values;
+    for (long i = 0; i < points; i++) {
+        values.push_back((i % 10) * 0.1);
+    }
+    t_symbol *list = gensym("list");
+    for (auto _ : state) {
+        auto *atoms = (t_atom *)sysmem_newptr((size_t)points * 3 * sizeof(t_atom));
+        long used = 0;
+        for (long i = 1; i < points; i++) {
+            atom_setfloat(atoms + used++, values[(size_t)i]);
+            atom_setfloat(atoms + used++, 1);
+            atom_setfloat(atoms + used++, 0.5);
+        }
+        outlet_float(x->list_outlet, 0);
+        outlet_list(x->list_outlet, list, (short)(used < 32767 ? used : 32766), atoms);
+        sysmem_freeptr(atoms);
+    }
+    state.SetItemsProcessed(state.iterations() * points);
+    object_free(x);
+}
+BENCHMARK(BM_OutletCopy)->Arg(10000);
+
+} // namespace
+
+BENCHMARK_MAIN();
