@@ -1,0 +1,93 @@
+// The runner without the module: script errors with their line numbers and
+// exit statuses, and named receivers, which are the runner's own objects.
+#include "app/runner.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+class HostEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        host = hostra::host_new();
+        hostra::host_make_current(host);
+    }
+    void TearDown() override { hostra::host_free(host); }
+    static inline hostra::Host *host = nullptr;
+};
+
+const auto *const environment = ::testing::AddGlobalTestEnvironment(new HostEnvironment);
+
+struct Run {
+    int status;
+    std::string out, err;
+};
+
+Run run_script(const std::string &script, const std::string &file = "t.hostra")
+{
+    std::ostringstream out, err;
+    int status;
+    {
+        hostra::app::Runner runner(HostEnvironment::host, out, err);
+        std::istringstream in(script);
+        status = runner.run(in, file);
+    }
+    return {status, out.str(), err.str()};
+}
+
+} // namespace
+
+TEST(Runner, ScriptErrorsStopWithTheLineNumberAndStatusTwo)
+{
+    struct Case {
+        const char *script;
+        const char *err;
+    } cases[] = {
+        {"# comment\n\nfrobnicate 1\n", "error t.hostra:3: unknown command or box frobnicate\n"},
+        {"receive x\nsend x set \"open\n", "error t.hostra:2: unterminated quote\n"},
+        {"new e nosuchclass\n", "error t.hostra:1: unknown class nosuchclass\n"},
+        {"new e\n", "error t.hostra:1: missing arguments: new NAME CLASS [ARGS...] [@ATTR VALUES...]\n"},
+        {"attr nobody domain\n", "error t.hostra:1: unknown box nobody\n"},
+        {"connect a 0 b\n", "error t.hostra:1: unknown box a\n"},
+        {"new quit envel\n", "error t.hostra:1: bad box name quit\n"},
+        {"events maybe\n", "error t.hostra:1: events wants on or off, got maybe\n"},
+        {"preset store 1\n", "error t.hostra:1: preset: not supported yet\n"},
+    };
+    for (const Case &c : cases) {
+        Run r = run_script(c.script);
+        EXPECT_EQ(r.status, hostra::app::run_script_error) << c.script;
+        EXPECT_EQ(r.err, c.err) << c.script;
+    }
+}
+
+TEST(Runner, ErrorLinesNameTheScriptByItsFileName)
+{
+    Run r = run_script("bogus\n", "/some/dir/demo.hostra");
+    EXPECT_EQ(r.err, "error demo.hostra:1: unknown command or box bogus\n");
+    r = run_script("bogus\n", "-");
+    EXPECT_EQ(r.err, "error stdin:1: unknown command or box bogus\n");
+}
+
+TEST(Runner, NamedReceiversPrintWhatTheyAreSent)
+{
+    Run r = run_script("receive out\n"
+                       "send out bang\n"
+                       "send out 250\n"
+                       "send out 2.5\n"
+                       "send out 1 2 3\n"
+                       "send out set \"two words\" 12 \"12\"\n"
+                       "send nobody bang\n"
+                       "quit\n"
+                       "bogus line after quit\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "out: bang\n"
+                     "out: int 250\n"
+                     "out: float 2.5\n"
+                     "out: list 1 2 3\n"
+                     "out: set \"two words\" 12 \"12\"\n"
+                     "console error send: nothing is bound to nobody\n");
+    EXPECT_EQ(r.err, "");
+}
