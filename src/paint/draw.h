@@ -1,0 +1,30 @@
+// The drawing routines behind envel_paint: grid layer, channel shadows,
+// channel curves and points, and the segment path they share. Only
+// src/paint/ calls them, on the user-interface thread during paint; each
+// takes mutex itself while it walks a channel's points.
+#pragma once
+
+#include "binding/envel_box.h"
+#include "mouse/geometry.h"
+
+// Builds "grid_layer" when it must be rebuilt and paints it; nothing when
+// no grid line is wanted.
+void draw_grid(envel_box *x, t_object *view, const plot_area *p);
+// Fills channel ch's shadow into layer g (nothing when g is NULL).
+void draw_shadow(envel_box *x, t_jgraphics *g, const plot_area *p, long ch, double opacity);
+// Strokes channel ch's envelope and draws its points into layer g (nothing
+// when g is NULL). bg is the background colour as read by paint.
+void draw_channel(envel_box *x, t_jgraphics *g, const plot_area *p, long ch, const t_jrgba *bg,
+                  double opacity);
+
+// The colour that draws channel ch: linecolor, or in nx.envel one of the
+// candycane colours by ch modulo candycane.
+void channel_color(envel_box *x, long ch, t_jrgba *c);
+
+// A segment end point mapped to pixels and held in the band -w ... 2w,
+// -h' ... 2h' (NaN goes to the band's low edge).
+t_pt segment_end_position(const plot_area *p, const envelpair *e);
+// Extends the current path from p1 (where it stands) to p2 for the segment
+// from a to b, curved by b's curve in curve mode. Caller holds mutex.
+void segment_path_step(const envel_box *x, t_jgraphics *g, const plot_area *p,
+                       const envelpair *a, const envelpair *b, t_pt p1, t_pt p2);

@@ -1,0 +1,149 @@
+// The paint handler: background, grid layer, legend, point layer (shadows,
+// curves and points of every channel, the displayed one on top), cursor line
+// and the channel indicator dots of nx.envel, in that order.
+#include "paint/paint.h"
+
+#include "binding/box_symbols.h"
+#include "paint/draw.h"
+
+#include <string.h>
+
+// Opacity of channels that are not displayed, hovered or not.
+static const double HOVERED_OPACITY = 0.4;
+static const double INACTIVE_OPACITY = 0.2;
+static const double INACTIVE_DOT_ALPHA = 0.3;
+// Channel strip: squares 14 pixels apart, dots of 6 pixels 12 above the bottom.
+static const double DOT_PITCH = 14;
+static const double DOT_SIZE = 6;
+
+static void paint_legend(envel_box *x, t_jgraphics *g, const plot_area *p, const t_jrgba *bg)
+{
+    if (!x->legend) {
+        return;
+    }
+    char text[ENVEL_LEGEND_SIZE];
+    memcpy(text, x->legend_text, sizeof text);
+    text[sizeof text - 1] = 0;
+    if (!text[0]) {
+        return;
+    }
+    t_jrgba color = {0, 0, 0, 1};
+    object_attr_getjrgba(x, envel_boxsym.textcolor, &color);
+    t_jtextlayout *layout = jtextlayout_withbgcolor(g, bg);
+    t_object *box = (t_object *)x;
+    t_symbol *family = jbox_get_fontname(box);
+    long slant = jbox_get_font_slant(box);
+    t_jfont *font = jfont_create(family ? family->s_name : "", slant, slant, jbox_get_fontsize(box));
+    if (layout && font) {
+        jtextlayout_set(layout, text, font, 4, 1, p->box_w, p->layer_h, 1, 1);
+        jtextlayout_settextcolor(layout, &color);
+        jtextlayout_draw(layout, g);
+    }
+    if (layout) {
+        jtextlayout_destroy(layout);
+    }
+    if (font) {
+        jfont_destroy(font);
+    }
+}
+
+static double channel_opacity(const envel_box *x, long ch)
+{
+    return ch == x->hover_channel ? HOVERED_OPACITY : INACTIVE_OPACITY;
+}
+
+static void paint_point_layer(envel_box *x, t_object *view, const plot_area *p, const t_jrgba *bg,
+                              long chans, long shown)
+{
+    t_object *box = (t_object *)x;
+    t_jgraphics *layer = jbox_start_layer(box, view, envel_sym.point_layer, p->box_w, p->layer_h);
+    if (layer) {
+        int shadows = x->shadowalpha != 0;
+        for (long ch = 0; ch < chans; ch++) {
+            if (ch == shown) {
+                continue;
+            }
+            double f = channel_opacity(x, ch);
+            if (shadows && !x->shadowactive) {
+                draw_shadow(x, layer, p, ch, f);
+            }
+            draw_channel(x, layer, p, ch, bg, f);
+        }
+        if (shadows) {
+            draw_shadow(x, layer, p, shown, 1.0);
+        }
+        draw_channel(x, layer, p, shown, bg, 1.0);
+    }
+    jbox_end_layer(box, view, envel_sym.point_layer);
+    jbox_paint_layer(box, view, envel_sym.point_layer, 0, 0);
+}
+
+static void paint_cursor(envel_box *x, t_jgraphics *g, const plot_area *p, const t_jrgba *bg)
+{
+    if (!(x->cursor >= 0 && x->cursor <= p->domain)) {
+        return;
+    }
+    t_jrgba color;
+    jgraphics_jrgba_contrasting(bg, 0.5, &color);
+    double px = value_to_px(p, x->cursor);
+    jgraphics_set_source_jrgba(g, &color);
+    jgraphics_set_line_width(g, 0.5);
+    jgraphics_move_to(g, px, value_to_py(p, p->lo));
+    jgraphics_line_to(g, px, value_to_py(p, p->hi));
+    jgraphics_stroke(g);
+}
+
+static void paint_channel_dots(envel_box *x, t_jgraphics *g, const plot_area *p, long chans,
+                               long shown)
+{
+    double left = (p->box_w - DOT_PITCH * chans) / 2 + 2;
+    double top = p->box_h - 12;
+    for (long ch = 0; ch < chans; ch++) {
+        t_jrgba color;
+        channel_color(x, ch, &color);
+        if (ch != shown) {
+            color.alpha = INACTIVE_DOT_ALPHA;
+        }
+        jgraphics_set_source_jrgba(g, &color);
+        jgraphics_ellipse(g, DOT_PITCH * ch + left, top, DOT_SIZE, DOT_SIZE);
+        jgraphics_fill(g);
+    }
+}
+
+void envel_paint(envel_box *x, t_object *view)
+{
+    t_jrgba bg = {1, 1, 1, 1};
+    object_attr_getjrgba(x, envel_boxsym.bgcolor, &bg);
+    t_jgraphics *g = patcherview_get_jgraphics(view);
+    if (!g) {
+        return;
+    }
+    plot_area area;
+    plot_area_for_view(x, view, &area);
+
+    if (bg.alpha != 0) {
+        jgraphics_set_source_jrgba(g, &bg);
+        jgraphics_rectangle_fill_fast(g, 0, 0, area.box_w, area.box_h);
+    }
+    // Too small a box or an empty value window has no mapping to draw with.
+    if (!geometry_plot_usable(&area)) {
+        return;
+    }
+
+    // The channel count may change under us; each routine re-checks its index.
+    envel_lock(x);
+    long chans = x->channels ? x->chans : 0;
+    long shown = x->displaychan;
+    envel_unlock(x);
+    if (chans > ENVEL_MAX_CHANS) {
+        chans = ENVEL_MAX_CHANS;
+    }
+
+    draw_grid(x, view, &area);
+    paint_legend(x, g, &area, &bg);
+    paint_point_layer(x, view, &area, &bg, chans, shown);
+    paint_cursor(x, g, &area, &bg);
+    if (x->multichannel) {
+        paint_channel_dots(x, g, &area, chans, shown);
+    }
+}
