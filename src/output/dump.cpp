@@ -8,8 +8,10 @@
 
 #include "output/output.h"
 
-// The host's list count is an unsigned 16-bit number.
+// Most atoms in one list dump: a message to a named receiver carries up to
+// 65535; an outlet call counts its atoms in a signed 16-bit number.
 #define LISTDUMP_MAX_ATOMS 65535
+#define OUTLET_MAX_ATOMS 32767
 
 // The empty symbol (an absent optional symbol) means the dump outlet.
 static int names_receiver(t_symbol *s)
@@ -108,7 +110,8 @@ static void list_dump(envel_box *x, long ch, t_symbol *s)
     char mode = x->mode;
     long per_point = mode == 1 ? 3 : 2;
     t_atom_long count = linklist_getsize(envel_points(x, ch));
-    t_atom_long max_points = LISTDUMP_MAX_ATOMS / per_point;
+    long max_atoms = to_receiver ? LISTDUMP_MAX_ATOMS : OUTLET_MAX_ATOMS;
+    t_atom_long max_points = max_atoms / per_point;
     int cut = count > max_points;
     t_atom_long room = cut ? max_points : count;
     // One spare atom so that an empty channel still gets a buffer.
@@ -134,7 +137,7 @@ static void list_dump(envel_box *x, long ch, t_symbol *s)
     envel_unlock(x);
 
     if (cut) {
-        object_warn(x, "listdump cut to %d atoms", LISTDUMP_MAX_ATOMS);
+        object_warn(x, "listdump cut to %ld atoms", max_atoms);
     }
     // An empty channel sends no list, as dump does.
     if (used > 0) {

@@ -266,6 +266,15 @@ TEST(ListDump, LongChannelIsCutToWholePoints)
     EXPECT_EQ(atoms - 1, 65535u); // "long_dump: list" has one space before the atoms
     EXPECT_NE(r.got[0].find(" 21844 0.5 0.25"), std::string::npos);
     EXPECT_EQ(r.got[0].find(" 21845 "), std::string::npos);
+
+    // The dump outlet counts atoms in a signed 16-bit number: 10922 triplets.
+    recorded().clear();
+    send(x, "listdump");
+    EXPECT_EQ(recorded().warnings, std::vector<std::string>({"listdump cut to 32767 atoms"}));
+    std::vector<Output> out = take(x);
+    ASSERT_EQ(out.size(), 1u);
+    ASSERT_EQ(out[0].atoms.size(), 32766u);
+    EXPECT_EQ(atom_getfloat(&out[0].atoms[32766 - 3]), 10921);
     object_free(x);
 }
 
