@@ -47,12 +47,14 @@ envel_box *make_envelope(long points)
     atom_setobj(&arg, d);
     auto *x = (envel_box *)object_new_typed(CLASS_BOX, gensym("envel"), 1, &arg);
     object_free(d);
-    t_symbol *add = gensym("add_with_curve");
+    // Appended directly: adding by message sorts each point in from the
+    // front, which would make setting up 100000 points quadratic.
+    envel_lock(x);
+    t_linklist *list = envel_points(x, 0);
     for (long i = 0; i < points; i++) {
-        t_atom a[4] = {number((double)i), number((i % 10) * 0.1), number(0), number(0.5)};
-        atom_setlong(&a[2], 0);
-        object_method_typed(x, add, 4, a, nullptr);
+        linklist_append(list, envelpair_make_values((double)i, (i % 10) * 0.1, 0.5));
     }
+    envel_unlock(x);
     return x;
 }
 

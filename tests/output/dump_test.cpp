@@ -247,7 +247,7 @@ TEST(ListDump, LongChannelIsCutToWholePoints)
 {
     const long points = 25000; // 75000 atoms in curve mode
     envel_box *x = make_box("envel", {{"mode", 1}, {"domain", 1e6}});
-    for (long i = 0; i < points; i++) {
+    for (long i = points - 1; i >= 0; i--) {
         add_point(x, (double)i, 0.5, 0.25);
     }
     Receivers r;

@@ -208,7 +208,8 @@ TEST(Playback, LongEnvelopeIsCutToWholePointsAndNextPlaysOn)
         SCOPED_TRACE(testing::Message() << "mode " << c.mode);
         const long points = 20000;
         envel_box *x = make_box("envel", {{"mode", (double)c.mode}, {"domain", 1e6}});
-        for (long i = 0; i < points; i++) {
+        // Added from the last: each goes in at the front of the list.
+        for (long i = points - 1; i >= 0; i--) {
             add_point(x, (double)i, (double)(i % 7), 0.5);
         }
         take(x);
@@ -247,7 +248,7 @@ TEST(Playback, LongEnvelopeIsCutToWholePointsAndNextPlaysOn)
 TEST(Playback, CutIsReportedOnTheConsole)
 {
     envel_box *x = make_box("envel", {{"domain", 1e6}});
-    for (long i = 0; i < 16385; i++) {
+    for (long i = 16384; i >= 0; i--) {
         add_point(x, (double)i, 0);
     }
     recorded().clear();
