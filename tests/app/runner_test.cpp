@@ -1,25 +1,14 @@
-// The runner without the module: script errors with their line numbers and
+// The runner driven from a string: script errors with their line numbers and
 // exit statuses, and named receivers, which are the runner's own objects.
 #include "app/runner.h"
+
+#include "app_env.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 namespace {
-
-class HostEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        host = hostra::host_new();
-        hostra::host_make_current(host);
-    }
-    void TearDown() override { hostra::host_free(host); }
-    static inline hostra::Host *host = nullptr;
-};
-
-const auto *const environment = ::testing::AddGlobalTestEnvironment(new HostEnvironment);
 
 struct Run {
     int status;
@@ -31,7 +20,7 @@ Run run_script(const std::string &script, const std::string &file = "t.hostra")
     std::ostringstream out, err;
     int status;
     {
-        hostra::app::Runner runner(HostEnvironment::host, out, err);
+        hostra::app::Runner runner(app_test::host(), out, err);
         std::istringstream in(script);
         status = runner.run(in, file);
     }
