@@ -22,6 +22,7 @@ struct MethodRecord {
     method fn = nullptr;
     std::vector<short> types; // argument kinds, without the ending 0
     t_object *object = nullptr; // method object (carries marks such as "undocumented")
+    short kinds_terminated[9] = {0}; // types with the ending 0 (object_getmethodtypes)
 };
 
 struct AttrRecord; // attributes.cpp
@@ -51,6 +52,9 @@ struct ClassRecord {
     // s (its result is then returned) and leaves it false otherwise.
     void *(*native_imp)(void *x, t_symbol *s, void *a1, void *a2, void *a3, void *a4,
                         bool *handled) = nullptr;
+    // object_clone of a host-internal class whose record a byte copy would
+    // share (containers); used when the class has no "object_clone" routine.
+    t_object *(*native_clone)(t_object *x) = nullptr;
 };
 
 // Releases the class's attribute objects (attrs, sticky, kept); call when a
@@ -152,5 +156,19 @@ t_class *internal_class(const char *name, long size, method freem);
 
 // The method record of x's class for s, or NULL.
 const MethodRecord *object_method_record(void *x, t_symbol *s);
+
+// Casts between routine types. A registered routine is stored as `method`
+// and called through its real type; going through void(*)(void) keeps the
+// conversion explicit and free of cast-function-type warnings.
+template <typename To, typename From> To fn_cast(From f)
+{
+    return reinterpret_cast<To>(reinterpret_cast<void (*)(void)>(f));
+}
+
+// Parts of object_free kept by the files that own the data: detach x from
+// its subscribers and servers (notify.cpp); disconnect x's outlets and the
+// connections to x, and free its outlets (outlets.cpp).
+void subscribers_release(t_object *x);
+void outlets_release(t_object *x);
 
 } // namespace hostra

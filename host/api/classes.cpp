@@ -1,0 +1,228 @@
+// Class records: creation, message tables with their method objects,
+// namespaces, flags and per-class extras, plus the process-wide classes of
+// host-internal objects. Classes are built on the main thread while a module
+// loads and read-only after that; they live as long as the process, since
+// modules keep their class handles in globals.
+#include "internal.h"
+
+#include <cstdarg>
+#include <mutex>
+#include <new>
+
+namespace hostra {
+
+namespace {
+
+// Every class ever made, so that none is lost (and none reported as leaked).
+std::vector<t_class *> &all_classes()
+{
+    static auto *v = new std::vector<t_class *>();
+    return *v;
+}
+std::mutex &all_classes_mutex()
+{
+    static auto *m = new std::mutex();
+    return *m;
+}
+
+// The method object of one message: the name and routine, and through the
+// object's host record the marks given to it ("undocumented", "introduced").
+struct MethodObject {
+    t_object ob;
+    t_symbol *name;
+    method fn;
+};
+
+t_class *method_class() { return internal_class("hostra.method", sizeof(MethodObject), nullptr); }
+
+t_class *make_class(const char *name, method newm, method freem, long size)
+{
+    if (!name || size < long(sizeof(t_object)))
+        return nullptr;
+    auto *c = new (std::nothrow) t_class();
+    if (!c)
+        return nullptr;
+    c->name = gensym(name);
+    c->newm = newm;
+    c->freem = freem;
+    c->size = size;
+    std::lock_guard<std::mutex> guard(all_classes_mutex());
+    all_classes().push_back(c);
+    return c;
+}
+
+// The class's "methods" hashtab, made on first use; NULL when out of memory.
+t_hashtab *methods_table(t_class *c)
+{
+    t_symbol *key = gensym("methods");
+    auto it = c->extras.find(key);
+    if (it != c->extras.end())
+        return reinterpret_cast<t_hashtab *>(it->second);
+    t_hashtab *h = hashtab_new(0);
+    if (h)
+        c->extras[key] = reinterpret_cast<t_object *>(h);
+    return h;
+}
+
+bool valid_kind(short k)
+{
+    switch (k) {
+    case A_LONG: case A_FLOAT: case A_SYM: case A_OBJ: case A_DEFLONG: case A_DEFFLOAT:
+    case A_DEFSYM: case A_GIMME: case A_CANT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+t_class *internal_class(const char *name, long size, method freem)
+{
+    static auto *by_name = new std::map<std::string, t_class *>();
+    static auto *lock = new std::mutex();
+    std::lock_guard<std::mutex> guard(*lock);
+    auto it = by_name->find(name);
+    if (it != by_name->end())
+        return it->second;
+    t_class *c = make_class(name, nullptr, freem, size);
+    if (c) {
+        c->name_space = gensym("nobox");
+        (*by_name)[name] = c;
+    }
+    return c;
+}
+
+const MethodRecord *object_method_record(void *x, t_symbol *s)
+{
+    t_class *c = object_class(x);
+    if (!c || !s)
+        return nullptr;
+    auto it = c->method_index.find(s);
+    return it == c->method_index.end() ? nullptr : &c->methods[it->second];
+}
+
+std::vector<MethodInfo> class_methods(t_class *c)
+{
+    std::vector<MethodInfo> out;
+    if (!c)
+        return out;
+    for (const MethodRecord &m : c->methods)
+        out.push_back(MethodInfo{m.name, m.fn, m.types});
+    return out;
+}
+
+} // namespace hostra
+
+using hostra::MethodRecord;
+
+t_class *class_new(const char *name, method newm, method freem, long size, method, short, ...)
+{
+    // The constructor's kinds (A_GIMME, 0) are not needed: every constructor
+    // is called as A_GIMME.
+    return hostra::make_class(name, newm, freem, size);
+}
+
+t_err class_addmethod(t_class *c, method m, const char *name, ...)
+{
+    if (!c || !m || !name)
+        return ERR_INVALID_PTR;
+    std::vector<short> kinds;
+    bool ok = true;
+    va_list args;
+    va_start(args, name);
+    // At most 8 kinds are stored; a longer list (or a missing end) is
+    // refused after a bounded read.
+    for (int i = 0; i < 16; ++i) {
+        int k = va_arg(args, int);
+        if (k == A_NOTHING)
+            break;
+        if (i == 15 || kinds.size() >= 8 || !hostra::valid_kind(short(k)))
+            ok = false;
+        kinds.push_back(short(k));
+    }
+    va_end(args);
+    if (!ok)
+        return ERR_GENERIC;
+
+    t_symbol *s = gensym(name);
+    t_hashtab *table = hostra::methods_table(c);
+    auto *mo = static_cast<hostra::MethodObject *>(object_alloc(hostra::method_class()));
+    if (!table || !mo) {
+        object_free(mo);
+        return ERR_OUT_OF_MEM;
+    }
+    mo->name = s;
+    mo->fn = m;
+    // The table frees the replaced method object.
+    if (hashtab_store(table, s, &mo->ob) != ERR_NONE) {
+        object_free(mo);
+        return ERR_OUT_OF_MEM;
+    }
+    MethodRecord rec{s, m, std::move(kinds), &mo->ob};
+    for (size_t i = 0; i < rec.types.size(); ++i)
+        rec.kinds_terminated[i] = rec.types[i];
+    auto it = c->method_index.find(s);
+    if (it != c->method_index.end()) {
+        c->methods[it->second] = std::move(rec);
+    } else {
+        c->method_index[s] = c->methods.size();
+        c->methods.push_back(std::move(rec));
+    }
+    return ERR_NONE;
+}
+
+t_err class_register(t_symbol *name_space, t_class *c)
+{
+    if (!name_space || !c)
+        return ERR_INVALID_PTR;
+    hostra::Host &h = hostra::current();
+    auto key = std::make_pair(name_space, c->name);
+    auto it = h.classes.find(key);
+    if (it != h.classes.end())
+        return it->second == c ? ERR_NONE : ERR_DUPLICATE;
+    h.classes[key] = c;
+    h.class_order.push_back(c);
+    c->name_space = name_space;
+    return ERR_NONE;
+}
+
+t_symbol *class_nameget(t_class *c) { return c ? c->name : gensym(""); }
+
+long class_getflags(t_class *c) { return c ? c->flags : 0; }
+
+void class_setflags(t_class *c, long flags)
+{
+    if (c)
+        c->flags = flags;
+}
+
+t_class *class_findbyname(t_symbol *name_space, t_symbol *name)
+{
+    hostra::Host &h = hostra::current();
+    auto it = h.classes.find(std::make_pair(name_space, name));
+    return it == h.classes.end() ? nullptr : it->second;
+}
+
+t_object *class_extra_lookup(t_class *c, t_symbol *name)
+{
+    if (!c)
+        return nullptr;
+    auto it = c->extras.find(name);
+    return it == c->extras.end() ? nullptr : it->second;
+}
+
+t_err class_extra_store(t_class *c, t_symbol *name, t_object *o)
+{
+    if (!c || !name)
+        return ERR_INVALID_PTR;
+    auto it = c->extras.find(name);
+    if (it != c->extras.end()) {
+        if (it->second != o)
+            object_free(it->second);
+        it->second = o;
+    } else {
+        c->extras[name] = o;
+    }
+    return ERR_NONE;
+}

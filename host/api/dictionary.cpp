@@ -1,0 +1,299 @@
+// dictionary: ordered entries, each a symbol key with its atoms. Kept in a
+// vector (insertion order) with a hash index. Atoms are copied in; object
+// atoms that hold a dictionary belong to the dictionary and are freed when
+// their entry is replaced or deleted, or the dictionary goes. No locking:
+// the caller serialises.
+#include "internal.h"
+
+#include <new>
+#include <unordered_map>
+
+namespace {
+
+using Atoms = std::vector<t_atom>;
+
+struct DictEntries {
+    std::vector<std::pair<t_symbol *, Atoms>> entries;
+    std::unordered_map<t_symbol *, size_t> index;
+};
+
+} // namespace
+
+struct t_dictionary {
+    t_object ob;
+    DictEntries *table;
+};
+
+namespace {
+
+t_class *dictionary_class();
+
+bool holds_dictionary(const t_atom &a)
+{
+    return a.a_type == A_OBJ && a.a_w.w_obj && a.a_w.w_obj->o_class == dictionary_class();
+}
+
+// Frees the dictionaries among old that are not also in kept.
+void free_owned(const Atoms &old, const Atoms *kept)
+{
+    for (const t_atom &a : old) {
+        if (!holds_dictionary(a))
+            continue;
+        bool still_held = false;
+        if (kept)
+            for (const t_atom &k : *kept)
+                still_held = still_held || (k.a_type == A_OBJ && k.a_w.w_obj == a.a_w.w_obj);
+        if (!still_held)
+            object_free(a.a_w.w_obj);
+    }
+}
+
+void dictionary_release(t_dictionary *d)
+{
+    DictEntries *table = d->table;
+    d->table = nullptr;
+    if (!table)
+        return;
+    for (auto &[key, atoms] : table->entries)
+        free_owned(atoms, nullptr);
+    delete table;
+}
+
+t_object *dictionary_clone_object(t_object *x)
+{
+    return reinterpret_cast<t_object *>(dictionary_clone(reinterpret_cast<t_dictionary *>(x)));
+}
+
+t_class *dictionary_class()
+{
+    static t_class *c = [] {
+        t_class *k = hostra::internal_class("hostra.dictionary", sizeof(t_dictionary),
+                                            hostra::fn_cast<method>(dictionary_release));
+        if (k)
+            k->native_clone = dictionary_clone_object;
+        return k;
+    }();
+    return c;
+}
+
+// Stores atoms under key: replaces an entry in place, else appends.
+t_err store(t_dictionary *d, t_symbol *key, Atoms atoms)
+{
+    if (!d || !d->table || !key)
+        return ERR_INVALID_PTR;
+    // A dictionary never holds itself: it would free itself.
+    for (const t_atom &a : atoms)
+        if (a.a_type == A_OBJ && a.a_w.w_obj == &d->ob)
+            return ERR_GENERIC;
+    DictEntries &t = *d->table;
+    auto it = t.index.find(key);
+    if (it != t.index.end()) {
+        Atoms &slot = t.entries[it->second].second;
+        Atoms old = std::move(slot);
+        slot = std::move(atoms);
+        free_owned(old, &slot);
+        return ERR_NONE;
+    }
+    t.index.emplace(key, t.entries.size());
+    t.entries.emplace_back(key, std::move(atoms));
+    return ERR_NONE;
+}
+
+const Atoms *find(t_dictionary *d, t_symbol *key)
+{
+    if (!d || !d->table)
+        return nullptr;
+    auto it = d->table->index.find(key);
+    return it == d->table->index.end() ? nullptr : &d->table->entries[it->second].second;
+}
+
+} // namespace
+
+t_dictionary *dictionary_new(void)
+{
+    auto *d = static_cast<t_dictionary *>(object_alloc(dictionary_class()));
+    if (!d)
+        return nullptr;
+    d->table = new (std::nothrow) DictEntries();
+    if (!d->table) {
+        object_free(d);
+        return nullptr;
+    }
+    return d;
+}
+
+t_err dictionary_appendlong(t_dictionary *d, t_symbol *key, t_atom_long v)
+{
+    t_atom a;
+    atom_setlong(&a, v);
+    return store(d, key, Atoms{a});
+}
+
+t_err dictionary_appendfloat(t_dictionary *d, t_symbol *key, double v)
+{
+    t_atom a;
+    atom_setfloat(&a, v);
+    return store(d, key, Atoms{a});
+}
+
+t_err dictionary_appendsym(t_dictionary *d, t_symbol *key, t_symbol *v)
+{
+    t_atom a;
+    atom_setsym(&a, v);
+    return store(d, key, Atoms{a});
+}
+
+t_err dictionary_appendatoms(t_dictionary *d, t_symbol *key, long argc, t_atom *argv)
+{
+    if (argc < 0 || (argc > 0 && !argv))
+        return ERR_INVALID_PTR;
+    return store(d, key, Atoms(argv, argv + argc));
+}
+
+t_err dictionary_appenddictionary(t_dictionary *d, t_symbol *key, t_dictionary *sub)
+{
+    if (!sub)
+        return ERR_INVALID_PTR;
+    t_atom a;
+    atom_setobj(&a, sub);
+    return store(d, key, Atoms{a});
+}
+
+t_err dictionary_getatoms(t_dictionary *d, t_symbol *key, long *argc, t_atom **argv)
+{
+    if (argc)
+        *argc = 0;
+    if (argv)
+        *argv = nullptr;
+    const Atoms *atoms = find(d, key);
+    if (!atoms)
+        return ERR_GENERIC;
+    if (argc)
+        *argc = long(atoms->size());
+    if (argv)
+        *argv = atoms->empty() ? nullptr : const_cast<t_atom *>(atoms->data());
+    return ERR_NONE;
+}
+
+t_err dictionary_getlong(t_dictionary *d, t_symbol *key, t_atom_long *v)
+{
+    const Atoms *atoms = find(d, key);
+    if (!atoms || atoms->empty() || (atoms->front().a_type != A_LONG && atoms->front().a_type != A_FLOAT))
+        return ERR_GENERIC;
+    if (v)
+        *v = atom_getlong(&atoms->front());
+    return ERR_NONE;
+}
+
+t_err dictionary_getfloat(t_dictionary *d, t_symbol *key, double *v)
+{
+    const Atoms *atoms = find(d, key);
+    if (!atoms || atoms->empty() || (atoms->front().a_type != A_LONG && atoms->front().a_type != A_FLOAT))
+        return ERR_GENERIC;
+    if (v)
+        *v = atom_getfloat(&atoms->front());
+    return ERR_NONE;
+}
+
+t_err dictionary_getsym(t_dictionary *d, t_symbol *key, t_symbol **v)
+{
+    const Atoms *atoms = find(d, key);
+    if (!atoms || atoms->empty() || atoms->front().a_type != A_SYM)
+        return ERR_GENERIC;
+    if (v)
+        *v = atoms->front().a_w.w_sym;
+    return ERR_NONE;
+}
+
+t_err dictionary_getdictionary(t_dictionary *d, t_symbol *key, t_dictionary **v)
+{
+    if (v)
+        *v = nullptr;
+    const Atoms *atoms = find(d, key);
+    if (!atoms || atoms->empty() || !holds_dictionary(atoms->front()))
+        return ERR_GENERIC;
+    if (v)
+        *v = reinterpret_cast<t_dictionary *>(atoms->front().a_w.w_obj);
+    return ERR_NONE;
+}
+
+long dictionary_hasentry(t_dictionary *d, t_symbol *key) { return find(d, key) ? 1 : 0; }
+
+t_atom_long dictionary_getentrycount(t_dictionary *d)
+{
+    return d && d->table ? t_atom_long(d->table->entries.size()) : 0;
+}
+
+t_err dictionary_getkeys(t_dictionary *d, long *count, t_symbol ***keys)
+{
+    if (!count || !keys)
+        return ERR_INVALID_PTR;
+    *count = 0;
+    *keys = nullptr;
+    if (!d || !d->table)
+        return ERR_INVALID_PTR;
+    size_t n = d->table->entries.size();
+    auto *out = static_cast<t_symbol **>(sysmem_newptr(sizeof(t_symbol *) * (n ? n : 1)));
+    if (!out)
+        return ERR_OUT_OF_MEM;
+    for (size_t i = 0; i < n; ++i)
+        out[i] = d->table->entries[i].first;
+    *count = long(n);
+    *keys = out;
+    return ERR_NONE;
+}
+
+t_err dictionary_deleteentry(t_dictionary *d, t_symbol *key)
+{
+    if (!d || !d->table)
+        return ERR_INVALID_PTR;
+    DictEntries &t = *d->table;
+    auto it = t.index.find(key);
+    if (it == t.index.end())
+        return ERR_GENERIC;
+    size_t at = it->second;
+    Atoms old = std::move(t.entries[at].second);
+    t.entries.erase(t.entries.begin() + long(at));
+    t.index.erase(it);
+    for (auto &[k, pos] : t.index)
+        if (pos > at)
+            --pos;
+    free_owned(old, nullptr);
+    return ERR_NONE;
+}
+
+t_dictionary *dictionary_clone(t_dictionary *d)
+{
+    if (!d || !d->table)
+        return nullptr;
+    t_dictionary *copy = dictionary_new();
+    if (!copy)
+        return nullptr;
+    for (const auto &[key, atoms] : d->table->entries) {
+        Atoms copied = atoms;
+        for (t_atom &a : copied) {
+            if (!holds_dictionary(a))
+                continue;
+            t_dictionary *sub = dictionary_clone(reinterpret_cast<t_dictionary *>(a.a_w.w_obj));
+            if (!sub) {
+                // The sub-dictionaries cloned so far for this entry.
+                for (t_atom &done : copied) {
+                    if (&done == &a)
+                        break;
+                    if (holds_dictionary(done))
+                        object_free(done.a_w.w_obj);
+                }
+                object_free(copy);
+                return nullptr;
+            }
+            a.a_w.w_obj = &sub->ob;
+        }
+        store(copy, key, std::move(copied));
+    }
+    return copy;
+}
+
+long object_isdictionary(void *o)
+{
+    return o && static_cast<t_object *>(o)->o_class == dictionary_class() ? 1 : 0;
+}

@@ -1,0 +1,54 @@
+// sysmem_*: the host's allocator (malloc underneath) with a failure
+// injection counter for tests. Any thread.
+#include "internal.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Allocations left before the injected failure; 0 when injection is off.
+std::atomic<long> allocations_until_failure{0};
+
+// True when this allocation is the one chosen to fail.
+bool injected_failure()
+{
+    long left = allocations_until_failure.load(std::memory_order_relaxed);
+    while (left > 0) {
+        if (allocations_until_failure.compare_exchange_weak(left, left - 1))
+            return left == 1;
+    }
+    return false;
+}
+
+} // namespace
+
+namespace hostra {
+
+void sysmem_fail_nth(long n) { allocations_until_failure.store(n > 0 ? n : 0); }
+
+} // namespace hostra
+
+void *sysmem_newptr(size_t size)
+{
+    if (injected_failure())
+        return nullptr;
+    return std::malloc(size ? size : 1);
+}
+
+void *sysmem_newptrclear(size_t size)
+{
+    if (injected_failure())
+        return nullptr;
+    return std::calloc(1, size ? size : 1);
+}
+
+void *sysmem_resizeptr(void *p, size_t size)
+{
+    if (injected_failure())
+        return nullptr;
+    return std::realloc(p, size ? size : 1);
+}
+
+void sysmem_freeptr(void *p) { std::free(p); }
