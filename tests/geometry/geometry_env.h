@@ -1,0 +1,72 @@
+// Test helpers for the geometry tests: one host record with the module's
+// classes registered (points are host objects), a plain box record filled
+// field by field, and point lists built directly. Main thread only.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <hostra/hostra.h>
+
+#include "api/hostra_host.h"
+#include "binding/envel_box.h"
+#include "model/envelpair.h"
+#include "mouse/geometry.h"
+
+#include <initializer_list>
+#include <utility>
+
+extern "C" void ext_main(void *r);
+
+namespace geometry_test {
+
+class HostEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override
+    {
+        host = hostra::host_new();
+        hostra::host_make_current(host);
+        ext_main(nullptr);
+    }
+    void TearDown() override
+    {
+        hostra::host_quit(host);
+        hostra::host_free(host);
+    }
+    hostra::Host *host = nullptr;
+};
+
+// An envel record with the attribute defaults that matter to geometry.
+inline envel_box default_box()
+{
+    envel_box x{};
+    x.pointsize = 2.5;
+    x.pointalign = 0;
+    x.legend = 1;
+    x.domain = 1000;
+    x.range[0] = 0;
+    x.range[1] = 1;
+    x.zoom_x[0] = 0;
+    x.zoom_x[1] = 1;
+    x.zoom_y[0] = 0;
+    x.zoom_y[1] = 1;
+    x.linethickness = 1;
+    x.chans = 1;
+    return x;
+}
+
+// A point list owning its points; free with object_free.
+inline t_linklist *make_points(std::initializer_list<std::pair<double, double>> xy)
+{
+    t_linklist *list = linklist_new();
+    for (auto [px, py] : xy) {
+        linklist_append(list, envelpair_make_values(px, py, 0));
+    }
+    return list;
+}
+
+inline envelpair *point_at(t_linklist *list, long i)
+{
+    return (envelpair *)linklist_getindex(list, i);
+}
+
+} // namespace geometry_test

@@ -1,0 +1,249 @@
+// Hit tests, segment lookup, drag limits and the visible index window, over
+// point lists built directly (the caller of these routines holds mutex; the
+// lists here belong to no box).
+#include "geometry_env.h"
+
+#include <cmath>
+
+using geometry_test::default_box;
+using geometry_test::make_points;
+using geometry_test::point_at;
+
+namespace {
+
+// 200 by 100, legend off: P is (6, 6, 188, 88); domain 1000, range 0 .. 1.
+// A value (v, u) lies at pixel (6 + 0.188 v, 94 - 88 u).
+struct Fixture : ::testing::Test {
+    envel_box x = default_box();
+    plot_area p{};
+    void SetUp() override
+    {
+        x.legend = 0;
+        plot_area_compute(&x, 200, 100, &p);
+    }
+    static t_pt at(double v, double u) { return t_pt{6 + 0.188 * v, 94 - 88 * u}; }
+};
+
+using HitTestPoint = Fixture;
+
+TEST_F(HitTestPoint, FindsThePointWhoseSquareHoldsThePosition)
+{
+    t_linklist *pts = make_points({{100, 0.2}, {500, 0.5}, {900, 0.8}});
+    envelpair *found = nullptr;
+    t_pt c = at(500, 0.5); // (100, 50); the square reaches 3 pixels out
+    EXPECT_EQ(hit_test_point(&x, pts, t_pt{c.x + 2.5, c.y - 2.5}, &p, &found), 1);
+    EXPECT_EQ(found, point_at(pts, 1));
+    EXPECT_EQ(hit_test_point(&x, pts, t_pt{c.x + 4, c.y}, &p, &found), -1);
+    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(hit_test_point(&x, pts, t_pt{c.x, c.y + 4}, &p, &found), -1);
+    EXPECT_EQ(hit_test_point(&x, pts, at(900, 0.8), &p, &found), 2);
+    object_free(pts);
+}
+
+TEST_F(HitTestPoint, TwoPointsAtTheSameXGiveTheLowerIndex)
+{
+    t_linklist *pts = make_points({{0, 0}, {500, 0.5}, {500, 0.51}, {1000, 1}});
+    envelpair *found = nullptr;
+    EXPECT_EQ(hit_test_point(&x, pts, at(500, 0.505), &p, &found), 1);
+    EXPECT_EQ(found, point_at(pts, 1));
+    object_free(pts);
+}
+
+TEST_F(HitTestPoint, BiggerPointAlignWidensTheSquare)
+{
+    x.pointalign = 4; // half side 4.5
+    plot_area_compute(&x, 200, 100, &p);
+    t_linklist *pts = make_points({{500, 0.5}});
+    envelpair *found = nullptr;
+    t_pt c{value_to_px(&p, 500), value_to_py(&p, 0.5)};
+    EXPECT_EQ(hit_test_point(&x, pts, t_pt{c.x + 4.25, c.y}, &p, &found), 0);
+    EXPECT_EQ(hit_test_point(&x, pts, t_pt{c.x + 4.75, c.y}, &p, &found), -1);
+    object_free(pts);
+}
+
+using SegmentAtX = Fixture;
+
+TEST_F(SegmentAtX, GivesThePointEndingTheSpanningSegment)
+{
+    t_linklist *pts = make_points({{100, 0}, {400, 1}, {800, 0.5}});
+    envelpair *found = nullptr;
+    EXPECT_EQ(segment_at_x(pts, at(250, 0.9), &p, &found), 1);
+    EXPECT_EQ(found, point_at(pts, 1));
+    EXPECT_EQ(segment_at_x(pts, at(400, 0.9), &p, &found), 2); // x 400 starts the next one
+    EXPECT_EQ(segment_at_x(pts, at(50, 0.9), &p, &found), -1); // left of the first point
+    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(segment_at_x(pts, at(900, 0.9), &p, &found), -1); // right of the last
+    object_free(pts);
+}
+
+TEST_F(SegmentAtX, OnePointHasNoSegment)
+{
+    t_linklist *pts = make_points({{500, 0.5}});
+    envelpair *found = nullptr;
+    EXPECT_EQ(segment_at_x(pts, at(200, 0.5), &p, &found), -1);
+    EXPECT_EQ(segment_at_x(pts, at(700, 0.5), &p, &found), -1);
+    EXPECT_EQ(hit_test_segment(&x, pts, at(500, 0.5), &p), -1);
+    object_free(pts);
+}
+
+using HitTestSegment = Fixture;
+
+TEST_F(HitTestSegment, FindsTheChordWithinLineThicknessPlusOne)
+{
+    t_linklist *pts = make_points({{0, 0}, {500, 1}, {1000, 0}});
+    // The first chord runs from (6, 94) to (100, 6). Its midpoint is (53, 50).
+    EXPECT_EQ(hit_test_segment(&x, pts, t_pt{53, 50}, &p), 1);
+    EXPECT_EQ(hit_test_segment(&x, pts, t_pt{53 + 1.5, 50}, &p), 1); // within t = 2
+    EXPECT_EQ(hit_test_segment(&x, pts, t_pt{53 + 6, 50}, &p), -1);
+    EXPECT_EQ(hit_test_segment(&x, pts, t_pt{147, 50}, &p), 2); // second chord
+    // Before the first point and after the last nothing is hit.
+    EXPECT_EQ(hit_test_segment(&x, pts, t_pt{2, 94}, &p), -1);
+    EXPECT_EQ(hit_test_segment(&x, pts, t_pt{198, 94}, &p), -1);
+    x.linethickness = 6;
+    EXPECT_EQ(hit_test_segment(&x, pts, t_pt{53 + 6, 50}, &p), 1);
+    object_free(pts);
+}
+
+TEST_F(HitTestSegment, CurvedSegmentsAreTestedByTheirChord)
+{
+    t_linklist *pts = make_points({{0, 0}, {1000, 1}});
+    point_at(pts, 1)->curve = 0.9;
+    EXPECT_EQ(hit_test_segment(&x, pts, at(500, 0.5), &p), 1);
+    object_free(pts);
+}
+
+using HitTestInactive = Fixture;
+
+TEST_F(HitTestInactive, ChannelsAreTriedInOrderPointBeforeSegment)
+{
+    channel_slot slots[3] = {};
+    slots[0].points = make_points({{500, 0.5}});           // displayed: skipped
+    slots[1].points = make_points({{0, 0}, {1000, 1}});    // its chord crosses (500, 0.5)
+    slots[2].points = make_points({{400, 0}, {500, 0.5}}); // a point at (500, 0.5)
+    x.channels = slots;
+    x.chans = 3;
+    x.multichannel = 1;
+    x.displaychan = 0;
+    plot_area_compute(&x, 200, 118, &p); // same P as the envel fixture
+
+    envelpair *found = nullptr;
+    long index = -1;
+    EXPECT_EQ(hit_test_inactive(&x, at(500, 0.5), &p, &found, &index), 1);
+    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(index, 0);
+
+    // Channel 0 now comes first in channel order, and its point is there.
+    x.displaychan = 1;
+    EXPECT_EQ(hit_test_inactive(&x, at(500, 0.5), &p, &found, &index), 0);
+    EXPECT_EQ(found, point_at(slots[0].points, 0));
+    EXPECT_EQ(index, 0);
+
+    // Channel 2's point wins over its own segment ending there.
+    x.displaychan = 0;
+    linklist_clear(slots[1].points);
+    EXPECT_EQ(hit_test_inactive(&x, at(500, 0.5), &p, &found, &index), 2);
+    EXPECT_EQ(found, point_at(slots[2].points, 1));
+    EXPECT_EQ(index, 1);
+
+    EXPECT_EQ(hit_test_inactive(&x, at(900, 0.1), &p, &found, &index), -1);
+    for (channel_slot &s : slots) {
+        object_free(s.points);
+    }
+}
+
+using DragBounds = Fixture;
+
+TEST_F(DragBounds, NeighboursOrTheDomainLimitTheDrag)
+{
+    t_linklist *pts = make_points({{100, 0}, {400, 1}, {700, 0.5}});
+    double low = -1, high = -1;
+    drag_bounds(&x, pts, point_at(pts, 1), &low, &high);
+    EXPECT_EQ(low, 100);
+    EXPECT_EQ(high, 700);
+    drag_bounds(&x, pts, point_at(pts, 0), &low, &high);
+    EXPECT_EQ(low, 0);
+    EXPECT_EQ(high, 400);
+    drag_bounds(&x, pts, point_at(pts, 2), &low, &high);
+    EXPECT_EQ(low, 400);
+    EXPECT_EQ(high, 1000);
+    object_free(pts);
+}
+
+TEST_F(DragBounds, ShiftModeKeepsTheTailInsideTheDomain)
+{
+    t_linklist *pts = make_points({{100, 0}, {400, 1}, {700, 0.5}});
+    x.mousemode = 1;
+    double low = -1, high = -1;
+    drag_bounds(&x, pts, point_at(pts, 1), &low, &high);
+    EXPECT_EQ(low, 100);
+    EXPECT_EQ(high, 1000 - 700 + 400);
+    // The last point has no successor: the domain limits it.
+    drag_bounds(&x, pts, point_at(pts, 2), &low, &high);
+    EXPECT_EQ(high, 1000);
+    object_free(pts);
+}
+
+TEST_F(DragBounds, ShrunkDomainNeverInvertsTheBounds)
+{
+    // The tail lies beyond the domain: domain - L.x + p.x = 300 - 900 + 400 < 100.
+    t_linklist *pts = make_points({{100, 0}, {400, 1}, {900, 0.5}});
+    x.mousemode = 1;
+    x.domain = 300;
+    double low = -1, high = -1;
+    drag_bounds(&x, pts, point_at(pts, 1), &low, &high);
+    EXPECT_EQ(low, 100);
+    EXPECT_EQ(high, 100);
+    EXPECT_EQ(drag_clamp_x(250, low, high), 100);
+    // First point in the same state: the bounds meet at 0, never below.
+    drag_bounds(&x, pts, point_at(pts, 0), &low, &high);
+    EXPECT_EQ(low, 0);
+    EXPECT_GE(high, 0);
+    object_free(pts);
+}
+
+using VisibleWindow = Fixture;
+
+TEST_F(VisibleWindow, RunsFromTwoBeforeTheWindowToOnePastIt)
+{
+    struct Case {
+        double zx0, zx1;
+        long start, end;
+    };
+    const Case cases[] = {
+        {0.5, 0.8, 0, 5}, // first at or right of 500: index 2; first right of 800: index 4
+        {0, 1, 0, 6},     // nothing right of 1000 but 1200: end is n
+        {0.9, 1, 2, 6},   // 900 is index 4; 1200 is the last, end stays n
+        {0.65, 0.66, 1, 4},
+    };
+    t_linklist *pts = make_points({{0, 0}, {100, 0}, {600, 0}, {700, 0}, {900, 0}, {1200, 0}});
+    for (const Case &c : cases) {
+        x.zoom_x[0] = c.zx0;
+        x.zoom_x[1] = c.zx1;
+        plot_area_compute(&x, 200, 100, &p);
+        long start = -1, end = -1;
+        visible_window(&p, pts, &start, &end);
+        EXPECT_EQ(start, c.start) << c.zx0 << " " << c.zx1;
+        EXPECT_EQ(end, c.end) << c.zx0 << " " << c.zx1;
+    }
+    object_free(pts);
+}
+
+TEST_F(VisibleWindow, EmptyListOrWindowPastEveryPoint)
+{
+    t_linklist *empty = linklist_new();
+    long start = -1, end = -1;
+    visible_window(&p, empty, &start, &end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 0);
+    object_free(empty);
+
+    t_linklist *pts = make_points({{10, 0}, {20, 0}, {30, 0}});
+    x.zoom_x[0] = 0.5; // every point lies left of the window
+    plot_area_compute(&x, 200, 100, &p);
+    visible_window(&p, pts, &start, &end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 3);
+    object_free(pts);
+}
+
+} // namespace
