@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hostra {
@@ -51,6 +52,31 @@ struct MethodInfo {
     std::vector<short> types;
 };
 std::vector<MethodInfo> class_methods(t_class *c);
+
+// Attributes of a class for the runner (`inspect`, `attr`, `hostra info`):
+// each attribute in registration order with its kind ("char", "long",
+// "float32", "float64", "symbol", "atom"), element count and properties in
+// the order they were first given. Atoms are copies. attr_info.cpp.
+struct AttrInfo {
+    t_symbol *name = nullptr;
+    t_symbol *kind = nullptr;
+    long size = 1;
+    bool style_attr = false;  // registered with class_attr_setstyle
+    t_symbol *alias_of = nullptr; // a style alias: the attribute it sets
+    std::vector<std::pair<t_symbol *, std::vector<t_atom>>> props;
+    // The property's atoms, or NULL when absent ("category", "label",
+    // "style", "default", "save", "paint", "invisible", "obsolete", ...).
+    const std::vector<t_atom> *property(const char *name) const;
+    // The first atom of the property as a symbol ("" when absent or not a
+    // symbol) / as a number (0 when absent or not a number).
+    t_symbol *property_symbol(const char *name) const;
+    double property_number(const char *name) const;
+};
+std::vector<AttrInfo> class_attributes(t_class *c);
+// An instance's value of an attribute (its getter or field), as
+// object_attr_getvalueof gives it; empty when there is none. The disabled
+// state of an instance's attribute is object_attr_getdisabled.
+std::vector<t_atom> attr_value(t_object *x, t_symbol *name);
 
 // Wiring: messages leaving outlet `outlet` of `from` are delivered to the
 // inlet of `to` (typed dispatch by selector).

@@ -1,0 +1,15 @@
+// Attribute messages: a message named after an attribute of the receiver's
+// class sets it, as the inspector would. Called by the core's typed
+// dispatch when the class has no routine of that name.
+#include "attr_record.h"
+
+bool hostra::attr_message(void *x, t_symbol *s, long argc, t_atom *argv)
+{
+    if (!object_attr_object(x, s))
+        return false;
+    // Without atoms there is nothing to set; printing a value is the
+    // runner's `attr NAME ATTR`.
+    if (argc > 0 && argv)
+        object_attr_setvalueof(x, s, argc, argv);
+    return true;
+}

@@ -1,0 +1,49 @@
+// The host's setters for colour attributes: four numbers clamped to 0..1
+// (alpha 1 when three come), and the setter of a style alias, which sets
+// the attribute it aliases. Same threading as object_attr_setvalueof.
+#include "attr_record.h"
+
+#include <cmath>
+
+namespace {
+
+bool is_number(const t_atom &a)
+{
+    return a.a_type == A_LONG || a.a_type == A_FLOAT;
+}
+
+double unit(double v)
+{
+    if (std::isnan(v) || v < 0)
+        return 0;
+    return v > 1 ? 1 : v;
+}
+
+} // namespace
+
+using namespace hostra;
+
+t_err jgraphics_attr_setrgba(void *x, t_object *attr, long argc, t_atom *argv)
+{
+    if (!x || !attr_record(attr) || argc < 3 || !argv)
+        return ERR_NONE; // fewer than three numbers: ignored
+    for (long i = 0; i < 3; ++i)
+        if (!is_number(argv[i]))
+            return ERR_NONE;
+    t_atom v[4];
+    for (long i = 0; i < 3; ++i)
+        atom_setfloat(&v[i], unit(atom_getfloat(&argv[i])));
+    atom_setfloat(&v[3], argc > 3 && is_number(argv[3]) ? unit(atom_getfloat(&argv[3])) : 1.0);
+    attr_store(static_cast<t_object *>(x), attr, 4, v);
+    return ERR_NONE;
+}
+
+t_err jgraphics_attr_setrgb_alias(void *x, t_object *attr, long argc, t_atom *argv)
+{
+    AttrRecord *a = attr_record(attr);
+    if (!x || !a)
+        return ERR_NONE;
+    if (a->alias_of)
+        object_attr_setvalueof(x, a->alias_of, argc, argv);
+    return ERR_NONE;
+}

@@ -1,0 +1,89 @@
+// Box support: the rectangle kept by the host, resize through "oksize",
+// redraw requests, drag-delta mode and fonts.
+#include "probe.h"
+
+#include "api/internal.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Box, ResizeAsksOksizeAndNeverKeepsABadSize)
+{
+    probe *x = probe_make(nullptr);
+    t_object *b = &x->ob.b_ob;
+    struct {
+        double w, h, kept_w, kept_h;
+    } cases[] = {
+        {120, 80, 120, 80},  {10, 5, 50, 20},     {-30, 0, 50, 20},
+        {NAN, 40, 50, 40},   {1e12, 30, 8192, 30}, {INFINITY, -INFINITY, 8192, 30},
+    }; // a size that is no number keeps the current one
+    for (const auto &c : cases) {
+        t_rect kept = hostra::box_resize(b, c.w, c.h);
+        EXPECT_EQ(kept.width, c.kept_w) << c.w << "x" << c.h;
+        EXPECT_EQ(kept.height, c.kept_h) << c.w << "x" << c.h;
+        EXPECT_EQ(x->ob.b_patching_rect.width, kept.width);
+        EXPECT_EQ(hostra::box_get_rect(b).height, kept.height);
+    }
+    // The attribute goes the same way once the box is ready.
+    t_atom r[4] = {afloat(1), afloat(2), afloat(3), afloat(4)};
+    object_attr_setvalueof(x, gensym("patching_rect"), 4, r);
+    EXPECT_EQ(hostra::box_get_rect(b).x, 1.0);
+    EXPECT_EQ(hostra::box_get_rect(b).width, 50.0);
+    EXPECT_EQ(numbers_of(x, "patching_rect"), (std::vector<double>{1, 2, 50, 20}));
+    object_free(x);
+}
+
+TEST(Box, RedrawsAreReportedOnceReady)
+{
+    probe *x = probe_make(nullptr, false);
+    t_atom v = along(1);
+    object_attr_setvalueof(x, gensym("routed"), 1, &v);
+    jbox_redraw(&x->ob);
+    EXPECT_EQ(probe_log().redraws, 0);
+    jbox_ready(&x->ob);
+    jbox_redraw(&x->ob);
+    EXPECT_EQ(probe_log().redraws, 1);
+    object_free(x);
+}
+
+TEST(Box, DragDeltaAndFonts)
+{
+    probe *x = probe_make(nullptr);
+    t_object *b = &x->ob.b_ob;
+    EXPECT_FALSE(hostra::box_mousedragdelta(b));
+    jbox_set_mousedragdelta(b, 1);
+    EXPECT_TRUE(hostra::box_mousedragdelta(b));
+    jbox_set_mousedragdelta(b, 0);
+    EXPECT_FALSE(hostra::box_mousedragdelta(b));
+
+    struct {
+        long face, slant, weight;
+    } faces[] = {{0, 0, 0}, {1, 0, 1}, {2, 1, 0}, {3, 1, 1}};
+    for (const auto &f : faces) {
+        t_atom a = along(f.face);
+        object_attr_setvalueof(x, gensym("fontface"), 1, &a);
+        EXPECT_EQ(jbox_get_font_slant(b), f.slant) << f.face;
+        EXPECT_EQ(jbox_get_font_weight(b), f.weight) << f.face;
+    }
+    t_atom name = asym("Serif"), size = afloat(-3);
+    object_attr_setvalueof(x, gensym("fontname"), 1, &name);
+    object_attr_setvalueof(x, gensym("fontsize"), 1, &size);
+    EXPECT_EQ(jbox_get_fontname(b), gensym("Serif"));
+    EXPECT_EQ(jbox_get_fontsize(b), 10.0); // a size that cannot be drawn
+    object_free(x);
+}
+
+TEST(Box, CallsOnAnObjectThatIsNoBoxAreHarmless)
+{
+    t_object *plain = attribute_new_format("plain", gensym("long"), 0, "l", 1L);
+    EXPECT_EQ(hostra::box_record(plain), nullptr);
+    EXPECT_EQ(hostra::box_get_rect(plain).width, 0.0);
+    EXPECT_EQ(hostra::box_resize(plain, 10, 10).width, 0.0);
+    jbox_redraw(reinterpret_cast<t_jbox *>(plain));
+    jbox_set_mousedragdelta(plain, 1);
+    EXPECT_EQ(jbox_get_fontname(plain), gensym("Sans"));
+    object_free(plain);
+}
+
+} // namespace
