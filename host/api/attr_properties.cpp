@@ -126,11 +126,11 @@ Atoms parse_text(const char *text, t_symbol *kind)
     std::vector<bool> quoted;
     split_words(text, words, quoted);
     enum { LITERAL, LONGS, FLOATS, SYMBOLS } how = LITERAL;
-    if (kind == gensym("long") || kind == gensym("char"))
+    if (kind == kinds().long32 || kind == kinds().char8)
         how = LONGS;
-    else if (kind == gensym("float32") || kind == gensym("float64"))
+    else if (kind == kinds().float32 || kind == kinds().float64)
         how = FLOATS;
-    else if (kind == gensym("symbol"))
+    else if (kind == kinds().symbol)
         how = SYMBOLS;
 
     Atoms out;

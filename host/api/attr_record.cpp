@@ -89,6 +89,13 @@ AttrRecord *attr_record(void *o)
     return reinterpret_cast<AttrObject *>(ob)->rec;
 }
 
+const KindSymbols &kinds()
+{
+    static const KindSymbols k{gensym("char"),    gensym("long"),   gensym("float32"),
+                               gensym("float64"), gensym("symbol"), gensym("atom")};
+    return k;
+}
+
 bool kind_known(t_symbol *kind)
 {
     return kind_element_size(kind) > 0;
@@ -98,15 +105,15 @@ long kind_element_size(t_symbol *kind)
 {
     if (!kind)
         return 0;
-    if (kind == gensym("char"))
+    if (kind == kinds().char8)
         return 1;
-    if (kind == gensym("long") || kind == gensym("float32"))
+    if (kind == kinds().long32 || kind == kinds().float32)
         return 4;
-    if (kind == gensym("float64"))
+    if (kind == kinds().float64)
         return 8;
-    if (kind == gensym("symbol"))
+    if (kind == kinds().symbol)
         return sizeof(t_symbol *);
-    if (kind == gensym("atom"))
+    if (kind == kinds().atom)
         return sizeof(t_atom);
     return 0;
 }

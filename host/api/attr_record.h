@@ -57,7 +57,11 @@ t_object *attr_object_new(AttrRecord *rec);
 // The record of an attribute object; NULL for anything else (NULL included).
 AttrRecord *attr_record(void *o);
 
-// Value kinds.
+// Value kinds, interned once.
+struct KindSymbols {
+    t_symbol *char8, *long32, *float32, *float64, *symbol, *atom;
+};
+const KindSymbols &kinds();
 bool kind_known(t_symbol *kind);
 long kind_element_size(t_symbol *kind); // bytes of one element; 0 for unknown
 

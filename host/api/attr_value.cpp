@@ -42,11 +42,11 @@ float to_float32(double v)
 // the field share these rules). False when the atom does not fit the kind.
 bool coerce(t_symbol *kind, const t_atom &in, t_atom &out)
 {
-    if (kind == gensym("atom")) {
+    if (kind == kinds().atom) {
         out = in;
         return true;
     }
-    if (kind == gensym("symbol")) {
+    if (kind == kinds().symbol) {
         if (in.a_type != A_SYM)
             return false;
         out = in;
@@ -54,11 +54,11 @@ bool coerce(t_symbol *kind, const t_atom &in, t_atom &out)
     }
     if (!is_number(in))
         return false;
-    if (kind == gensym("char"))
+    if (kind == kinds().char8)
         atom_setlong(&out, saturate(atom_getlong(&in), INT8_MIN, INT8_MAX));
-    else if (kind == gensym("long"))
+    else if (kind == kinds().long32)
         atom_setlong(&out, saturate(atom_getlong(&in), INT32_MIN, INT32_MAX));
-    else if (kind == gensym("float32"))
+    else if (kind == kinds().float32)
         atom_setfloat(&out, to_float32(atom_getfloat(&in)));
     else
         atom_setfloat(&out, atom_getfloat(&in));
@@ -68,11 +68,11 @@ bool coerce(t_symbol *kind, const t_atom &in, t_atom &out)
 t_atom zero_of(t_symbol *kind)
 {
     t_atom a;
-    if (kind == gensym("symbol"))
+    if (kind == kinds().symbol)
         atom_setsym(&a, gensym(""));
-    else if (kind == gensym("float32") || kind == gensym("float64"))
+    else if (kind == kinds().float32 || kind == kinds().float64)
         atom_setfloat(&a, 0);
-    else if (kind == gensym("atom")) {
+    else if (kind == kinds().atom) {
         a.a_type = A_NOTHING;
         a.a_w.w_long = 0;
     } else
@@ -82,18 +82,18 @@ t_atom zero_of(t_symbol *kind)
 
 void write_element(char *p, t_symbol *kind, const t_atom &v)
 {
-    if (kind == gensym("char")) {
+    if (kind == kinds().char8) {
         int8_t c = static_cast<int8_t>(v.a_w.w_long);
         std::memcpy(p, &c, 1);
-    } else if (kind == gensym("long")) {
+    } else if (kind == kinds().long32) {
         int32_t l = static_cast<int32_t>(v.a_w.w_long);
         std::memcpy(p, &l, 4);
-    } else if (kind == gensym("float32")) {
+    } else if (kind == kinds().float32) {
         float f = static_cast<float>(v.a_w.w_float);
         std::memcpy(p, &f, 4);
-    } else if (kind == gensym("float64")) {
+    } else if (kind == kinds().float64) {
         std::memcpy(p, &v.a_w.w_float, 8);
-    } else if (kind == gensym("symbol")) {
+    } else if (kind == kinds().symbol) {
         std::memcpy(p, &v.a_w.w_sym, sizeof(t_symbol *));
     } else {
         std::memcpy(p, &v, sizeof(t_atom));
@@ -103,23 +103,23 @@ void write_element(char *p, t_symbol *kind, const t_atom &v)
 t_atom read_element(const char *p, t_symbol *kind)
 {
     t_atom a;
-    if (kind == gensym("char")) {
+    if (kind == kinds().char8) {
         int8_t c;
         std::memcpy(&c, p, 1);
         atom_setlong(&a, c);
-    } else if (kind == gensym("long")) {
+    } else if (kind == kinds().long32) {
         int32_t l;
         std::memcpy(&l, p, 4);
         atom_setlong(&a, l);
-    } else if (kind == gensym("float32")) {
+    } else if (kind == kinds().float32) {
         float f;
         std::memcpy(&f, p, 4);
         atom_setfloat(&a, f);
-    } else if (kind == gensym("float64")) {
+    } else if (kind == kinds().float64) {
         double d;
         std::memcpy(&d, p, 8);
         atom_setfloat(&a, d);
-    } else if (kind == gensym("symbol")) {
+    } else if (kind == kinds().symbol) {
         t_symbol *s;
         std::memcpy(&s, p, sizeof(t_symbol *));
         atom_setsym(&a, s ? s : gensym(""));

@@ -80,7 +80,7 @@ t_err object_attr_setvalueof(void *x, t_symbol *name, long argc, t_atom *argv)
     attr_apply_clip(a, values);
 
     BoxRecord *box = box_record(ob);
-    SetContext ctx{ob, box ? box->redraws : 0, current_set};
+    SetContext ctx{ob, box ? box->redraws.load() : 0, current_set};
     current_set = &ctx;
     if (a->setter)
         routine_cast<attr_setter>(a->setter)(ob, attr, argc, values.data());

@@ -39,7 +39,7 @@ const BoxAttr box_attrs[] = {
     {"style", "symbol", 1, "Style", nullptr, nullptr, false},
     {"valuepopup", "char", 1, "Show Value Popup", "onoff", "0", false},
     {"valuepopuplabel", "long", 1, "Value Popup Label", nullptr, "0", false},
-    {"color", "float64", 4, "Color", "rgba", nullptr, true},
+    {"color", "float64", 4, "Color", "rgba", "0. 0. 0. 1.", true},
 };
 
 t_err add_box_attr(t_class *c, const BoxAttr &d)

@@ -9,6 +9,7 @@
 
 #include "hostra_host.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -109,7 +110,9 @@ struct BoxRecord {
     std::vector<t_object *> views; // views showing this box (they own their layers)
     // Values of the host's box attributes (fontname, fontsize, ...), by name.
     std::map<t_symbol *, std::vector<t_atom>> attr_values;
-    long redraws = 0; // redraw requests so far (coalesces an attribute set's redraws)
+    // Redraw requests so far (coalesces an attribute set's redraws); any
+    // thread may request a redraw.
+    std::atomic<long> redraws{0};
 };
 
 BoxRecord *box_record(void *box); // NULL when not a box (or not set up by jbox_new); box_life.cpp
