@@ -151,6 +151,8 @@ void report_touch(t_object *box, t_symbol *attr);
 // and the check made before outlet calls, notifications and redraws.
 int mutexes_held_by_this_thread();
 void check_no_lock_held(const char *call, t_object *box);
+// True when mutexes check their owner (HOSTRA_CHECKED_MUTEX builds).
+bool mutexes_checked();
 
 // A process-wide class for host-internal objects (containers, method
 // objects, the symbol through object): made on first use, registered in no

@@ -29,6 +29,15 @@ namespace hostra {
 
 int mutexes_held_by_this_thread() { return held_by_this_thread; }
 
+bool mutexes_checked()
+{
+#ifdef HOSTRA_CHECKED_MUTEX
+    return true;
+#else
+    return false;
+#endif
+}
+
 void check_no_lock_held(const char *call, t_object *box)
 {
     if (held_by_this_thread > 0)
