@@ -118,7 +118,7 @@ PatchBox *Patch::find(const std::string &name) const
     return nullptr;
 }
 
-PatchBox *Patch::find(const void *object) const
+PatchBox *Patch::find_object(const void *object) const
 {
     for (const auto &b : boxes_)
         if (b->object == object)

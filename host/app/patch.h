@@ -83,7 +83,7 @@ public:
     }
 
     PatchBox *find(const std::string &name) const;
-    PatchBox *find(const void *object) const;
+    PatchBox *find_object(const void *object) const;
     const std::vector<std::unique_ptr<PatchBox>> &boxes() const { return boxes_; }
     const std::vector<PatchConnection> &connections() const { return connections_; }
 

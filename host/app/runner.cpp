@@ -46,7 +46,7 @@ void Runner::print_error(const std::string &where, const std::string &text)
 // still in its constructor) under its class name.
 std::string Runner::name_of(const void *object) const
 {
-    if (PatchBox *box = patch_.find(object))
+    if (PatchBox *box = patch_.find_object(object))
         return box->name;
     if (!object)
         return "?";

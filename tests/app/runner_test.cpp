@@ -10,12 +10,12 @@
 
 namespace {
 
-struct Run {
+struct ScriptRun {
     int status;
     std::string out, err;
 };
 
-Run run_script(const std::string &script, const std::string &file = "t.hostra")
+ScriptRun run_script(const std::string &script, const std::string &file = "t.hostra")
 {
     std::ostringstream out, err;
     int status;
@@ -46,7 +46,7 @@ TEST(Runner, ScriptErrorsStopWithTheLineNumberAndStatusTwo)
         {"preset store 1\n", "error t.hostra:1: preset: not supported yet\n"},
     };
     for (const Case &c : cases) {
-        Run r = run_script(c.script);
+        ScriptRun r = run_script(c.script);
         EXPECT_EQ(r.status, hostra::app::run_script_error) << c.script;
         EXPECT_EQ(r.err, c.err) << c.script;
     }
@@ -54,7 +54,7 @@ TEST(Runner, ScriptErrorsStopWithTheLineNumberAndStatusTwo)
 
 TEST(Runner, ErrorLinesNameTheScriptByItsFileName)
 {
-    Run r = run_script("bogus\n", "/some/dir/demo.hostra");
+    ScriptRun r = run_script("bogus\n", "/some/dir/demo.hostra");
     EXPECT_EQ(r.err, "error demo.hostra:1: unknown command or box bogus\n");
     r = run_script("bogus\n", "-");
     EXPECT_EQ(r.err, "error stdin:1: unknown command or box bogus\n");
@@ -62,7 +62,7 @@ TEST(Runner, ErrorLinesNameTheScriptByItsFileName)
 
 TEST(Runner, NamedReceiversPrintWhatTheyAreSent)
 {
-    Run r = run_script("receive out\n"
+    ScriptRun r = run_script("receive out\n"
                        "send out bang\n"
                        "send out 250\n"
                        "send out 2.5\n"
