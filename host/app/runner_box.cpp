@@ -53,7 +53,7 @@ void Runner::cmd_connect(const ScriptLine &line)
     long count = hostra::object_outlet_count(from->object);
     if (outlet.a_type != A_LONG || outlet.a_w.w_long < 0 || outlet.a_w.w_long >= count)
         throw CommandError{run_script_error,
-                           "bad outlet number " + format_symbol(line.words[2].text) + " for " +
+                           "bad outlet number " + line.words[2].text + " for " +
                                from->name + " (it has " + std::to_string(count) + ")"};
     if (!patch_.connect(from, static_cast<long>(outlet.a_w.w_long), to))
         throw CommandError{run_failed, "the host refused to connect " + from->name + " to " +
