@@ -1,0 +1,197 @@
+// Test environment of the paint tests: one host record with the module
+// loaded, boxes made as a patch makes them, attributes and points set by
+// name, paints into a view with the drawing trace, and pixel probes on the
+// picture. Main thread only.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <hostra/hostra.h>
+
+#include "api/hostra_host.h"
+#include "binding/envel_box.h"
+#include "model/envelpair.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+extern "C" void ext_main(void *r);
+
+namespace paint_test {
+
+class HostEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override
+    {
+        host = hostra::host_new();
+        hostra::host_make_current(host);
+        ext_main(nullptr);
+    }
+    void TearDown() override
+    {
+        hostra::host_quit(host);
+        hostra::host_free(host);
+    }
+    hostra::Host *host = nullptr;
+};
+
+inline t_atom number(double v)
+{
+    t_atom a;
+    atom_setfloat(&a, v);
+    return a;
+}
+
+inline void set_attr(envel_box *x, const char *name, std::initializer_list<double> values)
+{
+    std::vector<t_atom> atoms;
+    for (double v : values) {
+        atoms.push_back(number(v));
+    }
+    object_attr_setvalueof(x, gensym(name), (long)atoms.size(), atoms.data());
+}
+
+inline t_err send(envel_box *x, const char *sel, std::initializer_list<double> values = {})
+{
+    std::vector<t_atom> atoms;
+    for (double v : values) {
+        atoms.push_back(number(v));
+    }
+    return object_method_typed(x, gensym(sel), (long)atoms.size(), atoms.data(), nullptr);
+}
+
+// A box of class name ("envel" or "nx.envel") of size w by h, legend off
+// unless a test turns it on, white background and an opaque black line.
+inline envel_box *make_box(const char *name, double w, double h)
+{
+    t_dictionary *d = dictionary_new();
+    t_atom arg;
+    atom_setobj(&arg, d);
+    auto *x = (envel_box *)object_new_typed(CLASS_BOX, gensym(name), 1, &arg);
+    object_free(d);
+    if (!x) {
+        return nullptr;
+    }
+    hostra::box_resize((t_object *)x, w, h);
+    set_attr(x, "legend", {0});
+    set_attr(x, "bgcolor", {1, 1, 1, 1});
+    set_attr(x, "linecolor", {0, 0, 0, 1});
+    return x;
+}
+
+// Sets the channel count of an nx.envel box; false when it did not take.
+inline bool set_chans(envel_box *x, long n)
+{
+    set_attr(x, "chans", {(double)n});
+    return x->chans == n;
+}
+
+// Adds a point to the displayed channel by message.
+inline void add_point(envel_box *x, double px, double py, double curve = 0, double flags = 0)
+{
+    send(x, "add_with_curve", {px, py, flags, curve});
+}
+
+// Appends points in ascending x straight to channel ch (adding by message
+// sorts each one in, which makes large set-ups quadratic).
+inline void append_points(envel_box *x, long ch, long count, double domain)
+{
+    envel_lock(x);
+    t_linklist *list = envel_points(x, ch);
+    for (long i = 0; i < count; i++) {
+        linklist_append(list, envelpair_make_values(domain * i / count, (i % 7) / 7.0, 0.3));
+    }
+    envel_unlock(x);
+    envel_invalidate(x, 0);
+}
+
+// One paint with the drawing trace on: the picture and the trace lines.
+struct Painted {
+    hostra::Picture pic;
+    std::vector<std::string> trace;
+};
+
+inline Painted paint(t_object *view)
+{
+    Painted out;
+    hostra::trace_enable(true);
+    hostra::view_paint(view, &out.pic);
+    hostra::trace_enable(false);
+    out.trace = hostra::trace_take();
+    return out;
+}
+
+inline Painted paint_box(envel_box *x)
+{
+    t_object *view = hostra::view_new((t_object *)x);
+    Painted out = paint(view);
+    hostra::view_free(view);
+    return out;
+}
+
+// The trace lines drawn into one layer: from its "layer_start NAME" to its
+// "layer_end NAME" (empty when the layer was not rebuilt).
+inline std::vector<std::string> layer_lines(const std::vector<std::string> &trace,
+                                            const std::string &layer)
+{
+    std::vector<std::string> lines;
+    bool inside = false;
+    for (const std::string &l : trace) {
+        if (l.rfind("layer_start " + layer, 0) == 0) {
+            inside = true;
+            continue;
+        }
+        if (l.rfind("layer_end " + layer, 0) == 0) {
+            inside = false;
+            continue;
+        }
+        if (inside) {
+            lines.push_back(l);
+        }
+    }
+    return lines;
+}
+
+inline long count_prefix(const std::vector<std::string> &lines, const std::string &word)
+{
+    long n = 0;
+    for (const std::string &l : lines) {
+        if (l == word || l.rfind(word + " ", 0) == 0) {
+            n++;
+        }
+    }
+    return n;
+}
+
+// One pixel, alpha-unpremultiplied, components 0..255.
+struct Rgba {
+    int r, g, b, a;
+};
+
+inline Rgba pixel(const hostra::Picture &pic, int x, int y)
+{
+    uint32_t v = *reinterpret_cast<const uint32_t *>(&pic.pixels[(size_t)y * pic.stride + 4 * x]);
+    int a = (int)(v >> 24), r = (int)((v >> 16) & 255), g = (int)((v >> 8) & 255),
+        b = (int)(v & 255);
+    if (a > 0 && a < 255) {
+        r = (r * 255 + a / 2) / a;
+        g = (g * 255 + a / 2) / a;
+        b = (b * 255 + a / 2) / a;
+    }
+    return {r, g, b, a};
+}
+
+// Plot area of a box with the default pointsize 2.5 (margin 6), legend off.
+struct Plot {
+    double x, y, w, h;
+    double bottom() const { return y + h; }
+};
+
+inline Plot default_plot(double w, double h, bool multichannel = false)
+{
+    return Plot{6, 6, w - 12, h - 12 - (multichannel ? 18 : 0)};
+}
+
+} // namespace paint_test
