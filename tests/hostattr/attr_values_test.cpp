@@ -146,6 +146,15 @@ TEST(AttrValues, ReadsIntoACallerBufferAndShortcuts)
     EXPECT_EQ(back.alpha, 0.4);
     EXPECT_EQ(object_attr_getjrgba(x, gensym("l"), &back), ERR_GENERIC);
 
+    // The host's allocation fails: nothing handed out.
+    argc = 0;
+    argv = nullptr;
+    hostra::sysmem_fail_nth(1);
+    EXPECT_EQ(object_attr_getvalueof(x, gensym("arr"), &argc, &argv), ERR_OUT_OF_MEM);
+    hostra::sysmem_fail_nth(0);
+    EXPECT_EQ(argc, 0);
+    EXPECT_EQ(argv, nullptr);
+
     EXPECT_EQ(object_attr_setvalueof(x, gensym("nosuch"), 1, buf), ERR_GENERIC);
     EXPECT_EQ(object_attr_getlong(x, gensym("nosuch")), 0);
     EXPECT_EQ(object_attr_setvalueof(x, gensym("l"), 3, nullptr), ERR_INVALID_PTR);
