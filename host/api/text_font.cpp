@@ -1,6 +1,7 @@
 // Fonts: a pango font description from a family, slant, weight and a size
 // in pixels. Any thread.
 #include "text_font.h"
+#include "text_resources.h"
 
 #include <hostra/graphics.h>
 
@@ -36,6 +37,7 @@ t_jfont *jfont_create(const char *family, long slant, long weight, double size)
     if (!(size > 0 && size <= kMaxSize))
         size = kDefaultSize;
     pango_font_description_set_absolute_size(f->description, size * PANGO_SCALE);
+    hostra::text_object_created();
     return f;
 }
 
@@ -45,4 +47,5 @@ void jfont_destroy(t_jfont *f)
         return;
     pango_font_description_free(f->description);
     delete f;
+    hostra::text_object_destroyed();
 }

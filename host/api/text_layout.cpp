@@ -9,6 +9,7 @@
 // drawing is clipped to the box.
 #include "graphics_context.h"
 #include "text_font.h"
+#include "text_resources.h"
 #include "trace_drawing.h"
 
 #include <hostra/graphics.h>
@@ -50,6 +51,7 @@ t_jtextlayout *jtextlayout_withbgcolor(t_jgraphics *g, const t_jrgba *bg)
         pango_cairo_update_context(g->cr, tl->context);
     if (bg)
         tl->background = *bg;
+    text_object_created();
     return tl;
 }
 
@@ -143,4 +145,5 @@ void jtextlayout_destroy(t_jtextlayout *tl)
     g_object_unref(tl->layout);
     g_object_unref(tl->context);
     delete tl;
+    text_object_destroyed();
 }
