@@ -167,7 +167,7 @@ void Runner::cmd_assist(const ScriptLine &line)
     t_atom index = word_to_atom(line.words[3]);
     if (index.a_type != A_LONG || index.a_w.w_long < 0)
         throw CommandError{run_script_error,
-                           "bad " + which + " number " + format_symbol(line.words[3].text)};
+                           "bad " + which + " number " + line.words[3].text};
     char text[ASSIST_STRING_MAXSIZE] = {0};
     if (auto assist = routine_cast<assist_routine>(
             class_routine(object_class(box->object), "assist")))

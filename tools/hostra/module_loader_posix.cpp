@@ -29,7 +29,8 @@ bool load_module(const std::string &dir, std::string *error)
     void *library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char *why = dlerror();
-        *error = "cannot load module " + file + ": " + (why ? why : "unknown error");
+        // dlerror's text already names the file.
+        *error = std::string("cannot load the module: ") + (why ? why : file.c_str());
         return false;
     }
     using entry_point = void (*)(void *);
