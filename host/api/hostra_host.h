@@ -107,6 +107,17 @@ bool box_mousedragdelta(t_object *box);
 
 // Drawing trace: while on, every drawing call of the context records one
 // line ("move_to 6 19", "stroke", ...) so tests can check what was drawn.
+// A line is the call's name without "jgraphics_" and its numbers rounded to
+// 3 decimals without trailing zeros ("nan", "inf" for non-finite ones); calls
+// skipped for bad numbers are recorded too, calls on a NULL context are not.
+// set_source_jrgba records as "set_source_rgba R G B A", set_source as
+// "set_source_pattern"; gradients record "pattern_create_linear X0 Y0 X1 Y1",
+// "pattern_add_color_stop_rgba O R G B A", "pattern_add_color_for_proportion P"
+// and "pattern_destroy". Layers record "layer_start NAME W H" (rebuilt),
+// "layer_cached NAME W H" (still valid), "layer_end NAME", "layer_paint NAME
+// X Y" and "layer_invalidate NAME"; a text layout records "textlayout_draw",
+// its text in double quotes, then X Y W H. trace_enable(true) starts an empty trace; trace_take returns the lines
+// so far and empties it. Any thread.
 void trace_enable(bool on);
 std::vector<std::string> trace_take();
 

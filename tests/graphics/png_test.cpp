@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
