@@ -116,8 +116,8 @@ bool box_mousedragdelta(t_object *box);
 // and "pattern_destroy". Layers record "layer_start NAME W H" (rebuilt),
 // "layer_cached NAME W H" (still valid), "layer_end NAME", "layer_paint NAME
 // X Y" and "layer_invalidate NAME"; a text layout records "textlayout_draw",
-// its text in double quotes, then X Y W H. trace_enable(true) starts an empty trace; trace_take returns the lines
-// so far and empties it. Any thread.
+// its text in double quotes, then X Y W H. trace_enable(true) starts an
+// empty trace; trace_take returns the lines so far and empties it. Any thread.
 void trace_enable(bool on);
 std::vector<std::string> trace_take();
 
