@@ -91,6 +91,7 @@ private:
     void cmd_free(const ScriptLine &line);
     void cmd_quit(const ScriptLine &line);
     void cmd_info(const ScriptLine &line);
+    void cmd_param(const ScriptLine &line);
     void cmd_not_yet(const ScriptLine &line);
 
     Host *host_;
