@@ -75,7 +75,10 @@ t_err binbuf_insert(t_binbuf *b, t_symbol *s, long argc, t_atom *argv)
     return ERR_NONE;
 }
 
-t_atom_long binbuf_getlinecount(t_binbuf *b) { return b && b->lines ? t_atom_long(b->lines->size()) : 0; }
+t_atom_long binbuf_getlinecount(t_binbuf *b)
+{
+    return b && b->lines ? t_atom_long(b->lines->size()) : 0;
+}
 
 t_err binbuf_getline(t_binbuf *b, t_atom_long i, long *argc, t_atom **argv)
 {

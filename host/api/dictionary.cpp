@@ -178,7 +178,8 @@ t_err dictionary_getatoms(t_dictionary *d, t_symbol *key, long *argc, t_atom **a
 t_err dictionary_getlong(t_dictionary *d, t_symbol *key, t_atom_long *v)
 {
     const Atoms *atoms = find(d, key);
-    if (!atoms || atoms->empty() || (atoms->front().a_type != A_LONG && atoms->front().a_type != A_FLOAT))
+    if (!atoms || atoms->empty() ||
+        (atoms->front().a_type != A_LONG && atoms->front().a_type != A_FLOAT))
         return ERR_GENERIC;
     if (v)
         *v = atom_getlong(&atoms->front());
@@ -188,7 +189,8 @@ t_err dictionary_getlong(t_dictionary *d, t_symbol *key, t_atom_long *v)
 t_err dictionary_getfloat(t_dictionary *d, t_symbol *key, double *v)
 {
     const Atoms *atoms = find(d, key);
-    if (!atoms || atoms->empty() || (atoms->front().a_type != A_LONG && atoms->front().a_type != A_FLOAT))
+    if (!atoms || atoms->empty() ||
+        (atoms->front().a_type != A_LONG && atoms->front().a_type != A_FLOAT))
         return ERR_GENERIC;
     if (v)
         *v = atom_getfloat(&atoms->front());

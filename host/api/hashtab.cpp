@@ -124,7 +124,10 @@ t_err hashtab_delete(t_hashtab *h, t_symbol *key)
     return ERR_NONE;
 }
 
-t_atom_long hashtab_getsize(t_hashtab *h) { return h && h->table ? t_atom_long(h->table->entries.size()) : 0; }
+t_atom_long hashtab_getsize(t_hashtab *h)
+{
+    return h && h->table ? t_atom_long(h->table->entries.size()) : 0;
+}
 
 t_err hashtab_getkeys(t_hashtab *h, long *count, t_symbol ***keys)
 {

@@ -28,7 +28,10 @@ void linklist_release(t_linklist *ll)
 
 t_class *linklist_class();
 
-t_object *linklist_clone_object(t_object *x) { return reinterpret_cast<t_object *>(linklist_clone(reinterpret_cast<t_linklist *>(x))); }
+t_object *linklist_clone_object(t_object *x)
+{
+    return reinterpret_cast<t_object *>(linklist_clone(reinterpret_cast<t_linklist *>(x)));
+}
 
 t_class *linklist_class()
 {
@@ -48,7 +51,8 @@ bool reserve_one(t_linklist *ll)
     if (ll->count < ll->capacity)
         return true;
     t_atom_long capacity = ll->capacity ? ll->capacity * 2 : 8;
-    auto *items = static_cast<void **>(sysmem_resizeptr(ll->items, sizeof(void *) * size_t(capacity)));
+    auto *items =
+        static_cast<void **>(sysmem_resizeptr(ll->items, sizeof(void *) * size_t(capacity)));
     if (!items)
         return false;
     ll->items = items;

@@ -81,7 +81,8 @@ t_err systhread_mutex_unlock(t_systhread_mutex m)
         return ERR_INVALID_PTR;
 #ifdef HOSTRA_CHECKED_MUTEX
     if (m->owner.load() != std::this_thread::get_id()) {
-        hostra::report_console("error", nullptr, "mutex unlocked by a thread that does not hold it");
+        hostra::report_console("error", nullptr,
+                               "mutex unlocked by a thread that does not hold it");
         return ERR_GENERIC;
     }
     m->owner.store(std::thread::id());

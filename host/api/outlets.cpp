@@ -16,7 +16,10 @@ namespace {
 constexpr int max_output_depth = 200;
 thread_local int output_depth = 0;
 
-ObjectRecord *existing_record(t_object *x) { return x ? static_cast<ObjectRecord *>(x->o_host) : nullptr; }
+ObjectRecord *existing_record(t_object *x)
+{
+    return x ? static_cast<ObjectRecord *>(x->o_host) : nullptr;
+}
 
 long outlet_index(t_outlet *o)
 {
@@ -101,7 +104,8 @@ void outlet_disconnect_all(t_object *box)
     }
     for (t_outlet *o : rec->incoming) {
         auto &cs = o->connections;
-        cs.erase(std::remove_if(cs.begin(), cs.end(), [box](const Connection &c) { return c.to == box; }),
+        cs.erase(std::remove_if(cs.begin(), cs.end(),
+                                [box](const Connection &c) { return c.to == box; }),
                  cs.end());
     }
     rec->incoming.clear();
@@ -134,7 +138,10 @@ t_outlet *intout(void *x) { return hostra::make_outlet(x, "int"); }
 t_outlet *floatout(void *x) { return hostra::make_outlet(x, "float"); }
 t_outlet *listout(void *x) { return hostra::make_outlet(x, "list"); }
 
-long outlet_bang(t_outlet *o) { return hostra::send("outlet_bang", o, common_symbols_gettable()->s_bang, 0, nullptr); }
+long outlet_bang(t_outlet *o)
+{
+    return hostra::send("outlet_bang", o, common_symbols_gettable()->s_bang, 0, nullptr);
+}
 
 long outlet_int(t_outlet *o, t_atom_long v)
 {

@@ -61,7 +61,8 @@ TEST_F(Containers, LinklistFreesWhatItDeletesUnlessNofree)
     counted_frees = 0;
     t_linklist *ll = linklist_new();
     Counted *kept = counted_new(2);
-    for (void *o : {(void *)counted_new(1), (void *)kept, (void *)counted_new(3), (void *)counted_new(4)})
+    for (void *o :
+         {(void *)counted_new(1), (void *)kept, (void *)counted_new(3), (void *)counted_new(4)})
         linklist_append(ll, o);
 
     EXPECT_EQ(linklist_chuckindex(ll, 1), kept); // removed, not freed

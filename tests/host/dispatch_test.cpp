@@ -157,7 +157,8 @@ TEST_F(Dispatch, MethodTablesAnswerLookupsAndInternalCalls)
     auto *x = static_cast<Recorder *>(object_alloc(recorder_class()));
     const short *kinds = object_getmethodtypes(x, gensym("mixed"));
     ASSERT_NE(kinds, nullptr);
-    EXPECT_EQ(std::vector<short>(kinds, kinds + 4), (std::vector<short>{A_LONG, A_FLOAT, A_SYM, 0}));
+    EXPECT_EQ(std::vector<short>(kinds, kinds + 4),
+              (std::vector<short>{A_LONG, A_FLOAT, A_SYM, 0}));
     EXPECT_EQ(object_getmethod(x, gensym("nothing")), nullptr);
     EXPECT_EQ(object_getmethod(x, gensym("long")), hostra::fn_cast<method>(rec_long));
 

@@ -20,7 +20,8 @@ t_err client_notify(Client *x, t_symbol *, t_symbol *msg, void *sender, void *da
 t_class *client_class()
 {
     static t_class *c = [] {
-        t_class *k = class_new("test.client", nullptr, nullptr, sizeof(Client), nullptr, A_GIMME, 0);
+        t_class *k =
+            class_new("test.client", nullptr, nullptr, sizeof(Client), nullptr, A_GIMME, 0);
         class_addmethod(k, hostra::fn_cast<method>(client_notify), "notify", A_CANT, 0);
         return k;
     }();
