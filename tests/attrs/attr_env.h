@@ -8,6 +8,7 @@
 
 #include "api/hostra_host.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ struct DictEntry {
     std::vector<t_atom> atoms;
 };
 t_object *box_new(const char *cls, const std::vector<DictEntry> &entries = {});
+
+// Frees the box when a test leaves early on a failed assertion.
+struct BoxFree {
+    void operator()(t_object *box) const { object_free(box); }
+};
+using Box = std::unique_ptr<t_object, BoxFree>;
 
 t_atom long_atom(t_atom_long v);
 t_atom float_atom(double v);

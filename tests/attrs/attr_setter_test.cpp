@@ -150,7 +150,8 @@ TEST(AttributeSetters, EachInputLeavesTheStoredValueLayersAndMessages)
     for (size_t i = 0; i < CASES.size(); i++) {
         const SetterCase &c = CASES[i];
         SCOPED_TRACE("case " + std::to_string(i) + ": " + c.cls + " " + c.attr);
-        t_object *box = box_new(c.cls);
+        Box holder(box_new(c.cls));
+        t_object *box = holder.get();
         ASSERT_NE(box, nullptr);
         if (!c.before.empty()) {
             std::vector<t_atom> before = c.before;
@@ -170,21 +171,22 @@ TEST(AttributeSetters, EachInputLeavesTheStoredValueLayersAndMessages)
             EXPECT_NEAR(got[k], c.stored[k], 1e-6) << "element " << k;
         }
         EXPECT_EQ(box_layers(box), c.layers);
+        std::vector<std::string> want_errors;
         if (*c.error)
-            EXPECT_EQ(events().errors, std::vector<std::string>{c.error});
-        else
-            EXPECT_TRUE(events().errors.empty());
+            want_errors.push_back(c.error);
+        EXPECT_EQ(events().errors, want_errors);
         for (const auto &[name, way] : c.disabled)
             EXPECT_EQ(object_attr_getdisabled(box, gensym(name)), way) << name;
-        if (c.modified)
+        if (c.modified) {
             EXPECT_GE(events().modified, 1);
-        object_free(box);
+        }
     }
 }
 
 TEST(AttributeSetters, AutosustainReappliesTheRuleToEveryChannelWhenItChanges)
 {
-    t_object *box = box_new("nx.envel", {{"chans", {long_atom(2)}}});
+    Box holder(box_new("nx.envel", {{"chans", {long_atom(2)}}}));
+    t_object *box = holder.get();
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(((envel_box *)box)->chans, 2);
     // Channel 1 (displayed) and channel 2 each get four points, sustain on
@@ -216,5 +218,4 @@ TEST(AttributeSetters, AutosustainReappliesTheRuleToEveryChannelWhenItChanges)
     ASSERT_EQ(attr_set(box, "autosustain", {1}), ERR_NONE);
     EXPECT_EQ(sustain_marks(box, 0), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_TRUE(box_layers(box).empty());
-    object_free(box);
 }

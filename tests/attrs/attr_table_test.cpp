@@ -209,13 +209,13 @@ TEST(AttributeTable, EveryAttributeHasItsKindPropertiesDefaultAndClip)
     for (const char *cls : {"envel", "nx.envel"}) {
         bool multichannel = strcmp(cls, "envel") != 0;
         for (const Row &r : TABLE) {
-            t_object *box = box_new(cls);
+            Box holder(box_new(cls));
+            t_object *box = holder.get();
             ASSERT_NE(box, nullptr) << cls;
             if (r.classes == BOTH || multichannel)
                 check_row(box, r);
             else
                 EXPECT_EQ(object_attr_get(box, gensym(r.name)), nullptr) << cls << " " << r.name;
-            object_free(box);
         }
     }
 }
@@ -223,11 +223,11 @@ TEST(AttributeTable, EveryAttributeHasItsKindPropertiesDefaultAndClip)
 TEST(AttributeTable, HostListsTheAttributesInTableOrder)
 {
     for (const char *cls : {"envel", "nx.envel"}) {
-        t_object *box = box_new(cls);
+        Box holder(box_new(cls));
+        t_object *box = holder.get();
         ASSERT_NE(box, nullptr);
         std::vector<std::string> want = table_names(strcmp(cls, "envel") != 0);
         EXPECT_EQ(listed_names(box, want), want) << cls;
-        object_free(box);
     }
 }
 
@@ -235,7 +235,8 @@ TEST(AttributeTable, HostAttributesAreAdjusted)
 {
     for (const char *cls : {"envel", "nx.envel"}) {
         SCOPED_TRACE(cls);
-        t_object *box = box_new(cls);
+        Box holder(box_new(cls));
+        t_object *box = holder.get();
         ASSERT_NE(box, nullptr);
 
         t_rect r = hostra::box_get_rect(box);
@@ -272,13 +273,13 @@ TEST(AttributeTable, HostAttributesAreAdjusted)
             names.push_back(keys[i]->s_name);
         sysmem_freeptr(keys);
         EXPECT_EQ(names, (std::vector<std::string>{"bgcolor", "linecolor", "gridcolor"}));
-        object_free(box);
     }
 }
 
 TEST(AttributeTable, NewBoxesDisableWhatTheirSettingsDoNotUse)
 {
-    t_object *nx = box_new("nx.envel");
+    Box nx_holder(box_new("nx.envel"));
+    t_object *nx = nx_holder.get();
     ASSERT_NE(nx, nullptr);
     // One candycane colour means only linecolor is used.
     for (int k = 2; k <= 8; k++) {
@@ -287,10 +288,8 @@ TEST(AttributeTable, NewBoxesDisableWhatTheirSettingsDoNotUse)
     }
     // The reflection point matters only for a signed shadow.
     EXPECT_EQ(object_attr_getdisabled(nx, gensym("shadowreflectionpoint")), 1);
-    object_free(nx);
 
-    t_object *signed_box = box_new("envel", {{"shadowsigned", {long_atom(1)}}});
+    Box signed_box(box_new("envel", {{"shadowsigned", {long_atom(1)}}}));
     ASSERT_NE(signed_box, nullptr);
-    EXPECT_EQ(object_attr_getdisabled(signed_box, gensym("shadowreflectionpoint")), 0);
-    object_free(signed_box);
+    EXPECT_EQ(object_attr_getdisabled(signed_box.get(), gensym("shadowreflectionpoint")), 0);
 }
