@@ -62,6 +62,9 @@ static void vertical_lines(envel_box *x, t_jgraphics *g, const plot_area *p)
                 break;
             }
             double px = value_to_px(p, u);
+            if (px < -1) {
+                continue; // the rounding margin line left of the layer
+            }
             jgraphics_move_to(g, px, low);
             jgraphics_line_to(g, px, top);
         }
@@ -95,6 +98,9 @@ static void horizontal_lines(envel_box *x, t_jgraphics *g, const plot_area *p)
                 break;
             }
             double py = value_to_py(p, v);
+            if (py > p->layer_h + 1) {
+                continue; // the rounding margin line below the layer
+            }
             jgraphics_move_to(g, left, py);
             jgraphics_line_to(g, right, py);
         }

@@ -165,6 +165,22 @@ inline long count_prefix(const std::vector<std::string> &lines, const std::strin
     return n;
 }
 
+// The source colour line ("set_source_rgba R G B A") in force at each
+// stroke, in order.
+inline std::vector<std::string> stroke_colours(const std::vector<std::string> &lines)
+{
+    std::vector<std::string> colours;
+    std::string current;
+    for (const std::string &l : lines) {
+        if (l.rfind("set_source_rgba", 0) == 0) {
+            current = l;
+        } else if (l == "stroke") {
+            colours.push_back(current);
+        }
+    }
+    return colours;
+}
+
 // One pixel, alpha-unpremultiplied, components 0..255.
 struct Rgba {
     int r, g, b, a;

@@ -136,22 +136,6 @@ TEST(Paint, CursorSpansTheRangeAtItsValue)
     object_free(x);
 }
 
-// The channel routine strokes with the channel colour; list the alpha of
-// each stroke's colour in point_layer order.
-std::vector<std::string> stroke_colours(const std::vector<std::string> &lines)
-{
-    std::vector<std::string> colours;
-    std::string current;
-    for (const std::string &l : lines) {
-        if (l.rfind("set_source_rgba", 0) == 0) {
-            current = l;
-        } else if (l == "stroke") {
-            colours.push_back(current);
-        }
-    }
-    return colours;
-}
-
 TEST(Paint, DisplayedChannelIsDrawnLastAndInactiveOnesFaded)
 {
     envel_box *x = make_box("nx.envel", 200, 118);

@@ -1,0 +1,124 @@
+// The grid layer: which lines are drawn, where, and that fine steps stay
+// about one line per pixel.
+#include "paint_env.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace paint_test;
+
+namespace {
+
+std::vector<std::string> grid_lines(envel_box *x)
+{
+    return layer_lines(paint_box(x).trace, "grid_layer");
+}
+
+// The x of every "move_to X Y" line.
+std::vector<double> move_x(const std::vector<std::string> &lines)
+{
+    std::vector<double> xs;
+    for (const std::string &l : lines) {
+        double px, py;
+        if (sscanf(l.c_str(), "move_to %lf %lf", &px, &py) == 2) {
+            xs.push_back(px);
+        }
+    }
+    return xs;
+}
+
+TEST(Grid, VerticalStepOf100OverDomain1000DrawsElevenLines)
+{
+    envel_box *x = make_box("envel", 200, 100);
+    set_attr(x, "grid", {1});
+    set_attr(x, "gridstep_x", {100});
+    std::vector<double> xs = move_x(grid_lines(x));
+    ASSERT_EQ(xs.size(), 11u);
+    for (size_t i = 0; i < xs.size(); i++) {
+        EXPECT_NEAR(xs[i], 6 + 18.8 * i, 0.001) << i; // P.w 188 over 10 steps
+    }
+    object_free(x);
+}
+
+TEST(Grid, HorizontalStepOfTenthOverRangeToSevenTenthsDrawsEightLines)
+{
+    envel_box *x = make_box("envel", 200, 100);
+    set_attr(x, "grid", {2});
+    set_attr(x, "gridstep_y", {0.1});
+    set_attr(x, "range", {0, 0.7});
+    std::vector<std::string> lines = grid_lines(x);
+    EXPECT_EQ(count_prefix(lines, "move_to"), 8);
+    EXPECT_EQ(count_prefix(lines, "move_to 6 94"), 1);
+    EXPECT_EQ(count_prefix(lines, "move_to 6 6"), 1); // the top one, 0.7
+    EXPECT_EQ(count_prefix(lines, "stroke"), 1);
+    object_free(x);
+}
+
+TEST(Grid, ZeroStepOrGridOffDrawsNoLines)
+{
+    envel_box *x = make_box("envel", 200, 100);
+    set_attr(x, "range", {0, 0.7});
+    set_attr(x, "grid", {3});
+    set_attr(x, "gridstep_x", {0});
+    set_attr(x, "gridstep_y", {0.1});
+    std::vector<std::string> lines = grid_lines(x);
+    EXPECT_EQ(count_prefix(lines, "move_to 6"), 8); // horizontal lines only
+    EXPECT_EQ(count_prefix(lines, "move_to"), 8);
+
+    set_attr(x, "grid", {0});
+    Painted out = paint_box(x);
+    for (const std::string &l : out.trace) {
+        EXPECT_EQ(l.find("grid_layer"), std::string::npos) << l;
+    }
+    object_free(x);
+}
+
+TEST(Grid, ZoomedGridDrawsTheLinesThatLandOnTheLayer)
+{
+    envel_box *x = make_box("envel", 200, 100);
+    set_attr(x, "grid", {1});
+    set_attr(x, "gridstep_x", {100});
+    set_attr(x, "zoom_x", {0.25, 0.75});
+    std::vector<double> xs = move_x(grid_lines(x));
+    // 300 .. 700 lie at 6 + (u - 250) * 0.376; 100 and 200 lie left of the box.
+    ASSERT_EQ(xs.size(), 5u);
+    for (size_t i = 0; i < xs.size(); i++) {
+        EXPECT_NEAR(xs[i], 6 + (300 + 100.0 * i - 250) * 0.376, 0.001) << i;
+    }
+    object_free(x);
+}
+
+TEST(Grid, StepFinerThanAPixelThinsToAboutOneLinePerPixel)
+{
+    struct Case {
+        int grid;
+        double step_x, step_y;
+        int axis; // 0: x of vertical lines, 1: y of horizontal lines
+        double most;
+    };
+    const Case cases[] = {
+        {1, 0.001, 0.1, 0, 188 + 8}, // a million steps over 188 pixels
+        {2, 100, 1e-9, 1, 100 + 8},  // a billion steps over 88 pixels
+    };
+    for (const Case &c : cases) {
+        envel_box *x = make_box("envel", 200, 100);
+        set_attr(x, "grid", {(double)c.grid});
+        set_attr(x, "gridstep_x", {c.step_x});
+        set_attr(x, "gridstep_y", {c.step_y});
+        std::vector<double> at;
+        for (const std::string &l : grid_lines(x)) {
+            double px, py;
+            if (sscanf(l.c_str(), "move_to %lf %lf", &px, &py) == 2) {
+                at.push_back(c.axis == 0 ? px : py);
+            }
+        }
+        EXPECT_GT(at.size(), 50u) << c.grid;
+        EXPECT_LE(at.size(), c.most) << c.grid;
+        for (size_t i = 1; i < at.size(); i++) {
+            EXPECT_GE(std::abs(at[i] - at[i - 1]), 0.99) << c.grid << " line " << i;
+        }
+        object_free(x);
+    }
+}
+
+} // namespace
