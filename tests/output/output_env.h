@@ -39,6 +39,9 @@ struct Output {
 struct Recorded {
     std::vector<Output> outputs;
     std::vector<std::string> warnings;
+    // Console errors of the whole run (a lock held across an outlet call is
+    // reported here by the checked mutex); never cleared.
+    std::vector<std::string> errors;
     void clear()
     {
         outputs.clear();
@@ -78,6 +81,8 @@ class HostEnvironment : public ::testing::Environment {
         obs.console = [](const char *kind, t_object *, const std::string &text) {
             if (std::string(kind) == "warn") {
                 recorded().warnings.push_back(text);
+            } else if (std::string(kind) == "error") {
+                recorded().errors.push_back(text);
             }
         };
         hostra::host_set_observer(host, obs);
@@ -85,6 +90,7 @@ class HostEnvironment : public ::testing::Environment {
     }
     void TearDown() override
     {
+        EXPECT_EQ(recorded().errors, std::vector<std::string>()) << "console errors";
         hostra::host_quit(host);
         hostra::host_free(host);
     }
