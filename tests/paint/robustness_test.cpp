@@ -1,0 +1,139 @@
+// Bad geometry and extreme values paint without crash, hang or non-finite
+// coordinates, and large envelopes paint in time linear in what is seen.
+#include "paint_env.h"
+
+#include <chrono>
+
+using namespace paint_test;
+
+namespace {
+
+bool has_non_finite(const std::vector<std::string> &trace)
+{
+    for (const std::string &l : trace) {
+        if (l.find("nan") != std::string::npos || l.find("inf") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void append(envel_box *x, double px, double py, double curve)
+{
+    envel_lock(x);
+    linklist_append(envel_points(x, 0), envelpair_make_values(px, py, curve));
+    envel_unlock(x);
+    envel_invalidate(x, 1);
+}
+
+TEST(PaintRobustness, UnusableGeometryDrawsOnlyTheBackground)
+{
+    struct Case {
+        const char *what;
+        double w, h;
+        double pointsize;
+        float lo, hi;
+    };
+    const Case cases[] = {
+        {"box smaller than its margins", 50, 19, 30, 0, 1},
+        {"range wider than single precision holds", 200, 100, 2.5, -3e38f, 3e38f},
+    };
+    for (const Case &c : cases) {
+        envel_box *x = make_box("envel", c.w, c.h);
+        set_attr(x, "grid", {3});
+        set_attr(x, "cursor", {500});
+        set_attr(x, "pointsize", {c.pointsize});
+        x->range[0] = c.lo;
+        x->range[1] = c.hi;
+        add_point(x, 100, 0.5);
+        Painted out = paint_box(x);
+        EXPECT_EQ(count_prefix(out.trace, "rectangle_fill_fast"), 1) << c.what;
+        EXPECT_EQ(count_prefix(out.trace, "layer_start"), 0) << c.what;
+        EXPECT_EQ(count_prefix(out.trace, "move_to"), 0) << c.what;
+        object_free(x);
+    }
+}
+
+TEST(PaintRobustness, ExtremeValuesNeverReachTheDrawingCalls)
+{
+    envel_box *x = make_box("envel", 200, 100);
+    set_attr(x, "grid", {3});
+    set_attr(x, "shadowalpha", {0.5});
+    set_attr(x, "domain", {1e30});
+    for (double mode : {0.0, 1.0}) {
+        for (double classic : {0.0, 1.0}) {
+            set_attr(x, "mode", {mode});
+            set_attr(x, "classic_curve", {classic});
+            envel_lock(x);
+            linklist_clear(envel_points(x, 0));
+            envel_unlock(x);
+            append(x, 0, -1e300, 0);
+            append(x, 1e-300, 1e300, 0.9);
+            append(x, 1e29, 1e308, -0.9);
+            append(x, 1e300, -1e308, 0.5);
+            append(x, 1.7e308, 0.5, 0.5);
+            Painted out = paint_box(x);
+            EXPECT_FALSE(has_non_finite(out.trace)) << mode << " " << classic;
+            EXPECT_GT(count_prefix(out.trace, "line_to"), 0);
+        }
+    }
+    object_free(x);
+}
+
+TEST(PaintRobustness, ChannelArrayShrunkBelowTheDisplayedIndexPaintsSafely)
+{
+    envel_box *x = make_box("envel", 200, 100);
+    add_point(x, 100, 0.5);
+    // A displayed index left beyond the channel count must not be indexed.
+    envel_lock(x);
+    x->displaychan = 5;
+    envel_unlock(x);
+    envel_invalidate(x, 0);
+    Painted out = paint_box(x);
+    EXPECT_EQ(count_prefix(out.trace, "layer_start point_layer"), 1);
+    envel_lock(x);
+    x->displaychan = 0;
+    envel_unlock(x);
+    object_free(x);
+}
+
+TEST(PaintRobustness, LongEnvelopePaintsAndZoomingCutsTheWork)
+{
+    envel_box *x = make_box("envel", 400, 200);
+    set_attr(x, "mode", {1});
+    set_attr(x, "shadowalpha", {0.5});
+    append_points(x, 0, 20000, 1000);
+    Painted full = paint_box(x);
+    long full_dots = count_prefix(layer_lines(full.trace, "point_layer"), "arc");
+    EXPECT_GE(full_dots, 20000);
+    // A thousandth of the domain holds 20 points: the window adds three.
+    set_attr(x, "zoom_x", {0.5, 0.501});
+    Painted zoomed = paint_box(x);
+    std::vector<std::string> lines = layer_lines(zoomed.trace, "point_layer");
+    EXPECT_LE(count_prefix(lines, "arc"), 2 * (20 + 3 + 1)); // a dot, perhaps a centre
+    long zoomed_lines = count_prefix(lines, "line_to");
+    EXPECT_GT(zoomed_lines, 0);
+    object_free(x);
+}
+
+TEST(PaintRobustness, SixtyFourChannelsOfTenThousandPointsPaintInTime)
+{
+    envel_box *x = make_box("nx.envel", 600, 300);
+    ASSERT_TRUE(set_chans(x, 64));
+    set_attr(x, "mode", {1});
+    set_attr(x, "shadowalpha", {0.3});
+    for (long ch = 0; ch < 64; ch++) {
+        append_points(x, ch, 10000, 1000);
+    }
+    auto begin = std::chrono::steady_clock::now();
+    t_object *view = hostra::view_new((t_object *)x);
+    hostra::Picture pic;
+    ASSERT_TRUE(hostra::view_paint(view, &pic));
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_LT(seconds, 30);
+    hostra::view_free(view);
+    object_free(x);
+}
+
+} // namespace
