@@ -186,7 +186,7 @@ TEST(Lookup, SearchByHalvesAgreesWithTheScanOnOrderedLists)
     // Uneven spacing with runs of equal x.
     for (int i = 0; i < 97; i++) {
         double px = (i / 3) * 7.5 + (i % 5 == 0 ? 0.25 : 0);
-        add_point(x, px, sin(i * 0.7));
+        add_point(x, px, sin(i * 0.7), 0.6 * cos(i * 1.3));
     }
     std::vector<std::pair<double, double>> pts = stored_points(x);
     ASSERT_EQ(x->ordered, 1) << "inserted points are in order";
@@ -195,6 +195,20 @@ TEST(Lookup, SearchByHalvesAgreesWithTheScanOnOrderedLists)
     }
     for (auto [px, py] : pts) {
         ASSERT_DOUBLE_EQ(lookup(x, px), scan_linear(pts, px)) << "x " << px;
+    }
+    // The module's own scan, forced, answers bit for bit the same in every
+    // formula.
+    for (int formula = 0; formula < 3; formula++) {
+        set_attr(x, "mode", formula > 0);
+        set_attr(x, "classic_curve", formula == 1);
+        for (double at = -3; at < 260; at += 0.3) {
+            x->ordered = 1;
+            double halves = lookup(x, at);
+            x->ordered = 0;
+            double scan = lookup(x, at);
+            ASSERT_EQ(halves, scan) << "x " << at << " formula " << formula;
+        }
+        x->ordered = 1;
     }
     object_free(x);
 }
