@@ -5,6 +5,7 @@
 #include <math.h>
 
 static const double FULL_TURN = 6.283185307179586;
+static const double FAR_AWAY = 1e6;
 
 void channel_color(envel_box *x, long ch, t_jrgba *c)
 {
@@ -92,7 +93,9 @@ static void draw_point(t_jgraphics *g, const plot_area *p, const envelpair *e, d
 {
     double cx = value_to_px(p, e->x);
     double cy = value_to_py(p, e->y);
-    if (!isfinite(cx) || !isfinite(cy)) {
+    // Dots are placed unclamped, but coordinates this far out cannot show
+    // and would overflow the rasteriser's fixed-point range.
+    if (!(fabs(cx) < FAR_AWAY && fabs(cy) < FAR_AWAY)) {
         return;
     }
     int square = (e->flags & ENVEL_FIXED) != 0;
