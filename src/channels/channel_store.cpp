@@ -1,0 +1,61 @@
+// The channel array's size. Growth makes every new list before chans
+// changes, so a failure part way leaves the box with its old channels; the
+// array may then be larger than chans, which is harmless.
+#include "channels/channel_store.h"
+
+static int grow(envel_box *x, long n)
+{
+    channel_slot *grown =
+        (channel_slot *)sysmem_resizeptr(x->channels, (size_t)n * sizeof(channel_slot));
+    if (!grown)
+        return 1;
+    x->channels = grown;
+    for (long ch = x->chans; ch < n; ch++) {
+        grown[ch].points = linklist_new();
+        grown[ch].resume_index = 0;
+        if (!grown[ch].points) {
+            for (long made = x->chans; made < ch; made++) {
+                object_free(grown[made].points);
+                grown[made].points = NULL;
+            }
+            return 1;
+        }
+    }
+    x->chans = (int32_t)n;
+    return 0;
+}
+
+static void shrink(envel_box *x, long n)
+{
+    for (long ch = n; ch < x->chans; ch++) {
+        if (!x->channels[ch].points)
+            continue;
+        channel_empty(x, ch);
+        object_free(x->channels[ch].points);
+        x->channels[ch].points = NULL;
+    }
+    // A smaller block never needs to move; if the host refuses anyway the
+    // old, larger block stays in use.
+    channel_slot *shrunk =
+        (channel_slot *)sysmem_resizeptr(x->channels, (size_t)n * sizeof(channel_slot));
+    if (shrunk)
+        x->channels = shrunk;
+    x->chans = (int32_t)n;
+    if (x->displaychan >= n)
+        x->displaychan = (int32_t)(n - 1);
+    if (x->hover_channel >= n)
+        x->hover_channel = -1;
+    // A removed channel may have been the only one out of x order.
+    envel_update_ordered(x);
+}
+
+int envel_channels_resize(envel_box *x, long n)
+{
+    if (n < 1 || n > ENVEL_MAX_CHANS || !x->channels)
+        return 1;
+    if (n > x->chans)
+        return grow(x, n);
+    if (n < x->chans)
+        shrink(x, n);
+    return 0;
+}

@@ -1,0 +1,24 @@
+// The chans attribute setter of nx.envel: resizes the channel array under
+// the lock, then repaints both layers. No modified notice: the count is an
+// attribute, and the host announces attribute changes itself.
+#include "channels/channels.h"
+#include "channels/channel_store.h"
+
+t_err envel_chans_set(envel_box *x, t_object *attr, long argc, t_atom *argv)
+{
+    (void)attr;
+    if (argc < 1 || !argv)
+        return ERR_NONE;
+    long type = atom_gettype(argv);
+    if (type != A_LONG && type != A_FLOAT)
+        return ERR_NONE;
+    t_atom_long n = atom_getlong(argv);
+    if (n < 1 || n > ENVEL_MAX_CHANS)
+        return ERR_NONE;
+    envel_lock(x);
+    int changed = n != x->chans && envel_channels_resize(x, (long)n) == 0;
+    envel_unlock(x);
+    if (changed)
+        envel_invalidate(x, 1);
+    return ERR_NONE;
+}

@@ -1,0 +1,26 @@
+// clearchans: empties every channel, or the channels named by 1-based
+// numbers. One change for the whole message: one notice and one repaint.
+#include "channels/channels.h"
+
+void envel_clearchans(envel_box *x, t_symbol *s, long argc, t_atom *argv)
+{
+    (void)s;
+    envel_lock(x);
+    if (argc <= 0 || !argv) {
+        for (long ch = 0; ch < x->chans; ch++)
+            channel_empty(x, ch);
+    } else {
+        for (long k = 0; k < argc; k++) {
+            long type = atom_gettype(argv + k);
+            if (type != A_LONG && type != A_FLOAT)
+                continue;
+            t_atom_long n = atom_getlong(argv + k);
+            if (n >= 1 && n <= x->chans)
+                channel_empty(x, (long)(n - 1));
+        }
+    }
+    envel_update_ordered(x);
+    envel_unlock(x);
+    envel_notify_modified(x);
+    envel_invalidate(x, 0);
+}
