@@ -1,7 +1,8 @@
 // setvalue: addresses one channel (1-based) or, with 0, every channel from
 // the last down to the first, by forwarding the rest of the message to the
-// box's internal target_ handlers. Each handler locks mutex itself, so the
-// lock is held here only to read chans.
+// box's internal target_ handlers. The handler is found once per message;
+// each handler locks mutex itself, so the lock is held here only to read
+// chans.
 #include "channels/channels.h"
 
 #include <stdio.h>
@@ -12,6 +13,15 @@
 
 // Room for "target_" and the message name, with its terminating zero.
 #define TARGET_NAME_SIZE 1024
+#define TARGET_PREFIX "target_"
+
+// One forwarded message: the handler and the atoms it gets.
+typedef struct target_call {
+    envel_target_fn handler;
+    long argc;
+    t_atom *argv;
+    t_atom value; // the float of a lone number
+} target_call;
 
 static int is_number(const t_atom *a)
 {
@@ -19,43 +29,51 @@ static int is_number(const t_atom *a)
     return type == A_LONG || type == A_FLOAT;
 }
 
-// Calls the target_ handler named after the message s on channel ch. A name
-// that does not fit the buffer is refused with a console message; a name
-// the class has no target_ handler for does nothing.
-static void call_named_target(envel_box *x, long ch, t_symbol *s, long argc, t_atom *argv)
+// The target_ handler named after message s, or NULL. A name that does not
+// fit the buffer is refused with a console message; a name the class has
+// no target_ handler for gives NULL silently.
+static envel_target_fn named_target(envel_box *x, t_symbol *s)
 {
     char name[TARGET_NAME_SIZE];
-    int length = snprintf(name, sizeof(name), "target_%s", s->s_name);
+    int length = snprintf(name, sizeof(name), TARGET_PREFIX "%s", s->s_name);
     if (length < 0 || (size_t)length >= sizeof(name)) {
         object_error(x, "setvalue: message name too long (%ld characters; at most %d)",
-                     (long)strlen(s->s_name), TARGET_NAME_SIZE - 8);
-        return;
+                     (long)strlen(s->s_name), (int)(TARGET_NAME_SIZE - sizeof(TARGET_PREFIX)));
+        return NULL;
     }
     t_symbol *selector = gensym(name);
     method m = object_getmethod(x, selector);
     // Every target_ handler is registered as an internal (A_CANT) routine
-    // of one signature; anything else under such a name is not called.
+    // of the one envel_target_fn signature; nothing else is called.
     const short *kinds = object_getmethodtypes(x, selector);
     if (!m || !kinds || kinds[0] != A_CANT)
-        return;
-    envel_target_fn handler = (envel_target_fn)(void (*)(void))m;
-    handler(x, (t_atom_long)ch, argc, argc > 0 ? argv : NULL);
+        return NULL;
+    return (envel_target_fn)(void (*)(void))m;
 }
 
-// Forwards one message (argc > 0 atoms) to channel ch.
-static void dispatch(envel_box *x, long ch, long argc, t_atom *argv)
+// Resolves the message of argc > 0 atoms into call. Returns 0 when there is
+// nothing to call.
+static int resolve(envel_box *x, long argc, t_atom *argv, target_call *call)
 {
     if (is_number(argv)) {
         if (argc == 1) {
-            t_atom value;
-            atom_setfloat(&value, atom_getfloat(argv));
-            envel_target_float(x, (t_atom_long)ch, 1, &value);
+            atom_setfloat(&call->value, atom_getfloat(argv));
+            call->handler = envel_target_float;
+            call->argc = 1;
+            call->argv = &call->value;
         } else {
-            envel_target_list(x, (t_atom_long)ch, argc, argv);
+            call->handler = envel_target_list;
+            call->argc = argc;
+            call->argv = argv;
         }
-    } else if (atom_gettype(argv) == A_SYM && atom_getsym(argv)) {
-        call_named_target(x, ch, atom_getsym(argv), argc - 1, argv + 1);
+        return 1;
     }
+    if (atom_gettype(argv) != A_SYM || !atom_getsym(argv))
+        return 0;
+    call->handler = named_target(x, atom_getsym(argv));
+    call->argc = argc - 1;
+    call->argv = argc > 1 ? argv + 1 : NULL;
+    return call->handler != NULL;
 }
 
 static int channel_exists(envel_box *x, long ch)
@@ -75,16 +93,17 @@ void envel_setvalue(envel_box *x, t_symbol *s, long argc, t_atom *argv)
     envel_lock(x);
     long chans = x->chans;
     envel_unlock(x);
-    if (n < 0 || n > chans)
+    target_call call;
+    if (n < 0 || n > chans || !resolve(x, argc - 1, argv + 1, &call))
         return;
     if (n > 0) {
-        dispatch(x, (long)(n - 1), argc - 1, argv + 1);
+        call.handler(x, n - 1, call.argc, call.argv);
         return;
     }
     // A handler's output may reach a box that shrinks chans meanwhile: each
     // channel is checked again just before its turn, and gone ones skipped.
     for (long ch = chans - 1; ch >= 0; ch--) {
         if (channel_exists(x, ch))
-            dispatch(x, ch, argc - 1, argv + 1);
+            call.handler(x, ch, call.argc, call.argv);
     }
 }

@@ -232,7 +232,9 @@ void envel_nth(envel_box *x, t_atom_long n)
 void envel_target_nth(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
     long index = channel_index(ch);
-    if (index >= 0 && argc > 0 && argv) {
+    // A number only, as the plain message's typed argument; a symbol is not 0.
+    long type = argc > 0 ? atom_gettype(argv) : (long)A_NOTHING;
+    if (index >= 0 && (type == A_LONG || type == A_FLOAT)) {
         point_query(x, index, atom_getlong(argv));
     }
 }

@@ -87,5 +87,9 @@ void envel_target_float(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
     if (argc < 1 || !argv || ch < 0 || ch >= ENVEL_MAX_CHANS) {
         return;
     }
+    // A number only, as the plain message's typed argument; a symbol is not 0.
+    if (atom_gettype(argv) != A_LONG && atom_gettype(argv) != A_FLOAT) {
+        return;
+    }
     envel_lookup(x, (long)ch, atom_getfloat(argv));
 }
