@@ -1,0 +1,98 @@
+// Hover and leave: between gestures the legend, the cursor, the segment
+// highlight of the curve gesture, the highlighted inactive channel and the
+// mouse report follow the pointer. UI thread; mutex is held while points are
+// read and the legend is built, never across a redraw.
+#include "mouse/mouse.h"
+
+#include "mouse/mouse_state.h"
+
+void envel_mouseenter(envel_box *x, t_object *view, t_pt pt, long modifiers)
+{
+    (void)x, (void)view, (void)pt, (void)modifiers;
+}
+
+// Nothing of the displayed channel under the pointer: the inactive channel
+// there, if any, is highlighted. Caller holds mutex. Returns non-zero when
+// the highlight changed.
+static int hover_nothing(envel_box *x, const plot_area *p, t_pt pt)
+{
+    int changed = 0;
+    if (x->multichannel && x->clickinactive != 0) {
+        envelpair *hit = NULL;
+        long index = -1;
+        long k = hit_test_inactive(x, pt, p, &hit, &index);
+        if (k != x->hover_channel) {
+            x->hover_channel = (int32_t)k;
+            changed = 1;
+        }
+    }
+    x->grabbed_point = NULL;
+    x->legend_text[0] = '\0';
+    return changed;
+}
+
+void envel_mousemove(envel_box *x, t_object *view, t_pt pt, long modifiers)
+{
+    plot_area p;
+    plot_area_for_view(x, view, &p);
+    envel_lock(x);
+    envelpair *was_grabbed = x->grabbed_point;
+    envelpair *was_hover = x->hover_point;
+    t_linklist *points = mouse_displayed_points(x);
+    int highlight_changed = 0;
+
+    if (!points || !mouse_position_usable(&p, pt)) {
+        // No mapping: nothing can be under the pointer.
+        x->hover_point = NULL;
+        mouse_set_cursor(x, view, MOUSE_CURSOR_POINTER);
+        x->grabbed_point = NULL;
+        x->legend_text[0] = '\0';
+    } else {
+        envelpair *found = NULL;
+        long index = -1;
+        if (x->mode == 1 && (modifiers & MOUSE_MOD_CURVE)) {
+            index = segment_at_x(points, pt, &p, &found);
+            x->hover_point = found;
+            mouse_set_cursor(x, view, found ? MOUSE_CURSOR_CURVE : MOUSE_CURSOR_POINTER);
+        } else {
+            x->hover_point = NULL;
+            mouse_set_cursor(x, view, MOUSE_CURSOR_POINTER);
+            index = hit_test_point(x, points, pt, &p, &found);
+        }
+        if (found) {
+            x->grabbed_point = found;
+            mouse_describe_point(x, found, index);
+        } else {
+            highlight_changed = hover_nothing(x, &p, pt);
+        }
+        mouse_report(x, points, &p, pt, 0);
+    }
+
+    int changed = x->grabbed_point != was_grabbed || x->hover_point != was_hover;
+    int repaint_layer = x->mode == 1 && x->hover_point != was_hover;
+    envel_unlock(x);
+    if (highlight_changed)
+        envel_invalidate(x, 0);
+    if (changed) {
+        if (repaint_layer)
+            jbox_invalidate_layer((t_object *)x, NULL, envel_sym.point_layer);
+        jbox_redraw(&x->ob);
+    }
+}
+
+void envel_mouseleave(envel_box *x, t_object *view, t_pt pt, long modifiers)
+{
+    (void)pt, (void)modifiers;
+    envel_lock(x);
+    int had_hover = x->hover_point != NULL;
+    x->hover_point = NULL;
+    int had_legend = x->legend && x->legend_text[0] != '\0';
+    if (had_legend)
+        x->legend_text[0] = '\0';
+    envel_unlock(x);
+    if (had_hover)
+        envel_invalidate(x, 0);
+    mouse_set_cursor(x, view, MOUSE_CURSOR_POINTER);
+    if (had_legend)
+        jbox_redraw(&x->ob);
+}

@@ -1,0 +1,112 @@
+// Cursor rule, point legend, change output and mouse report: the pieces the
+// press, drag and hover handlers share. UI thread.
+#include "mouse/mouse_state.h"
+
+#include <math.h>
+
+void mouse_set_cursor(envel_box *x, t_object *view, long shape)
+{
+    if (shape == x->cursor_shape)
+        return;
+    jmouse_setcursor(view, (t_object *)x, shape);
+    x->cursor_shape = (int32_t)shape;
+}
+
+void mouse_describe_point(envel_box *x, const envelpair *p, long index)
+{
+    if (!p) {
+        x->legend_text[0] = '\0';
+        return;
+    }
+    char prefix[32] = "";
+    if (x->multichannel)
+        snprintf_zero(prefix, sizeof prefix, "ch %ld ", (long)x->displaychan + 1);
+    int fixed = (p->flags & ENVEL_FIXED) != 0;
+    char *out = x->legend_text;
+    size_t size = sizeof x->legend_text;
+    if (x->mode == 0) {
+        if (fixed)
+            snprintf_zero(out, size, "%spt %ld (%s): x %.3f  y %.3f", prefix, index,
+                          str_tr("fixed"), p->x, p->y);
+        else
+            snprintf_zero(out, size, "%spt %ld: x %.3f  y %.3f", prefix, index, p->x, p->y);
+    } else {
+        if (fixed)
+            snprintf_zero(out, size, "%spt %ld (%s): x %.3f  y %.3f  c %.3f", prefix, index,
+                          str_tr("fixed"), p->x, p->y, p->curve);
+        else
+            snprintf_zero(out, size, "%spt %ld: x %.3f  y %.3f  c %.3f", prefix, index, p->x,
+                          p->y, p->curve);
+    }
+}
+
+void mouse_change_output(envel_box *x)
+{
+    long ch = x->displaychan;
+    envel_unlock(x);
+    envel_output_channel(x, ch);
+    outlet_bang(x->bang_outlet);
+    // The press's own notice: sent even while notify_suppressed holds back
+    // the editing routines' notices.
+    object_notify(x, envel_common->s_modified, NULL);
+    envel_invalidate(x, 0);
+    envel_lock(x);
+}
+
+void mouse_report(envel_box *x, t_linklist *points, const plot_area *p, t_pt pt,
+                  int button_down)
+{
+    if (!x->mousereport || !points)
+        return;
+    envelpair *hit = NULL;
+    long index = hit_test_point(x, points, pt, p, &hit);
+    double vx, vy;
+    if (hit) {
+        vx = hit->x;
+        vy = hit->y;
+    } else {
+        double domain = x->domain;
+        vx = px_to_value(p, pt.x);
+        if (!(vx > 0))
+            vx = 0;
+        else if (vx > domain)
+            vx = domain;
+        vy = clamp_y(x, py_to_value(p, pt.y));
+        index = -1;
+    }
+    // Identical reports are sent once, whatever the button did in between.
+    if (vx == x->last_report_x && vy == x->last_report_y && index == x->last_report_index)
+        return;
+    x->last_report_x = vx;
+    x->last_report_y = vy;
+    x->last_report_index = (int32_t)index;
+
+    t_atom atoms[3];
+    atom_setfloat(atoms, vx);
+    atom_setfloat(atoms + 1, vy);
+    atom_setlong(atoms + 2, index);
+    long ch = x->displaychan;
+    envel_unlock(x);
+    envel_output_channel(x, ch);
+    outlet_list(x->dump_outlet, button_down ? envel_sym.mouse : envel_sym.mouseidle, 3, atoms);
+    envel_lock(x);
+}
+
+t_linklist *mouse_displayed_points(envel_box *x)
+{
+    if (!envel_channel_valid(x, x->displaychan))
+        return NULL;
+    return envel_points(x, x->displaychan);
+}
+
+long mouse_index_of(t_linklist *points, const envelpair *p)
+{
+    if (!points || !p)
+        return -1;
+    return (long)linklist_objptr2index(points, (void *)p);
+}
+
+int mouse_position_usable(const plot_area *p, t_pt pt)
+{
+    return isfinite(pt.x) && isfinite(pt.y) && geometry_plot_usable(p);
+}

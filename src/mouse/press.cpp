@@ -1,0 +1,240 @@
+// Press and double click: what the next drag will do (move a point, shape
+// a curve, or nothing), with adding, deleting, sustain toggling and channel
+// switching on the way. UI thread. The press holds mutex from the plot test
+// to its end, releasing it only around outputs; after each release it
+// fetches the displayed list and its point again.
+#include "mouse/mouse.h"
+
+#include "model/edit.h"
+#include "model/sustain.h"
+#include "mouse/mouse_state.h"
+
+// Height from the box bottom above which a press lands in the channel
+// strip, and the strip's square size and spacing.
+static const double STRIP_PRESS_LINE = 15;
+static const double STRIP_SQUARE = 14;
+static const double STRIP_TOP = 16;
+
+// nx.envel: a press in the channel strip shows the channel whose square it
+// hits. The old mouse references point into another channel, so the press
+// drops them.
+static void press_channel_strip(envel_box *x, t_pt pt, double w, double h)
+{
+    envel_lock(x);
+    x->grabbed_point = NULL;
+    x->active_point = NULL;
+    long n = x->chans;
+    long shown = -1;
+    for (long k = 0; k < n; k++) {
+        t_rect square = {(w - STRIP_SQUARE * n) * 0.5 - 2 + STRIP_SQUARE * k, h - STRIP_TOP,
+                         STRIP_SQUARE, STRIP_SQUARE};
+        if (jgraphics_ptinrect(pt, square)) {
+            if (k != x->displaychan) {
+                x->displaychan = (int32_t)k;
+                shown = k;
+            }
+            break;
+        }
+    }
+    envel_unlock(x);
+    if (shown >= 0)
+        envel_invalidate(x, 0);
+}
+
+// Flips p's sustain mark and applies the autosustain rule. Caller holds
+// mutex; the redraw comes with the change output that follows.
+static void toggle_sustain(envel_box *x, t_linklist *points, envelpair *p, long index)
+{
+    p->flags ^= ENVEL_SUSTAIN;
+    envel_apply_autosustain(x, points, index);
+}
+
+// A press on point p (index i) of points, which is the displayed list.
+// Caller holds mutex; it may be released around the outputs.
+static void press_on_point(envel_box *x, t_linklist *points, envelpair *p, long i, int shift,
+                           int command)
+{
+    if (p->flags & ENVEL_FIXED) {
+        // The drag that follows must move nothing, whatever an earlier
+        // gesture left behind: a fixed point stays grabbed.
+        x->grabbed_point = p;
+        x->notify_suppressed = 0;
+        return;
+    }
+    if (shift && x->clickadd) {
+        x->deleted_on_press = 1;
+        channel_remove_point(x, points, p);
+        x->legend_text[0] = '\0';
+        x->grabbed_point = NULL;
+        envel_apply_autosustain(x, points, -1);
+        mouse_change_output(x);
+        return;
+    }
+    if (!x->clickmove) {
+        x->grabbed_point = NULL;
+        return;
+    }
+    x->grabbed_point = p;
+    x->active_point = p;
+    x->hover_point = NULL;
+    mouse_describe_point(x, p, i);
+    if (command && x->clicksustain == 1) {
+        toggle_sustain(x, points, p, i);
+        mouse_change_output(x);
+    }
+}
+
+// Adds a point at pt (already on the plot area) to the displayed channel.
+// Caller holds mutex; it is released around the notices.
+static void press_add_point(envel_box *x, const plot_area *p, t_pt pt, int command)
+{
+    double vx = snap_x(x, px_to_value(p, pt.x));
+    double vy = snap_y(x, py_to_value(p, pt.y));
+    t_atom atoms[2];
+    atom_setfloat(atoms, vx);
+    atom_setfloat(atoms + 1, vy);
+    t_atom_long index = envel_list_locked(x, x->displaychan, 2, atoms);
+    if (index < 0)
+        return;
+    // The list routine released the lock for its redraw: find the new point
+    // again, and give up when it has gone.
+    t_linklist *points = mouse_displayed_points(x);
+    envelpair *added = points ? channel_point(points, index) : NULL;
+    if (!added || added->x != vx || added->y != vy)
+        return;
+    if (command && x->clicksustain == 1)
+        added->flags |= ENVEL_SUSTAIN;
+    x->grabbed_point = added;
+    x->active_point = added;
+    x->hover_point = NULL;
+    envel_apply_autosustain(x, points, index);
+    mouse_describe_point(x, added, (long)index);
+    envel_unlock(x);
+    object_notify(x, envel_common->s_modified, NULL);
+    envel_lock(x);
+}
+
+// The curve press: selects the segment under the pointer for the
+// drag-delta gesture. Caller holds mutex.
+static void press_curve(envel_box *x, t_object *view, t_linklist *points, const plot_area *p,
+                        t_pt pt)
+{
+    envelpair *end = NULL;
+    segment_at_x(points, pt, p, &end);
+    if (end) {
+        x->active_point = end;
+        mouse_set_cursor(x, view, MOUSE_CURSOR_CURVE);
+        jbox_set_mousedragdelta((t_object *)x, 1);
+    } else {
+        x->active_point = NULL;
+        mouse_set_cursor(x, view, MOUSE_CURSOR_POINTER);
+    }
+}
+
+// nx.envel: a press on another channel's point or segment. Returns non-zero
+// when the press ends here; on zero it goes on adding to the channel, which
+// is now the displayed one. Caller holds mutex.
+static int press_inactive(envel_box *x, t_pt pt, const plot_area *p, int shift, int command,
+                          int *shown)
+{
+    envelpair *hit = NULL;
+    long hit_index = -1;
+    long k = hit_test_inactive(x, pt, p, &hit, &hit_index);
+    if (k < 0)
+        return 0;
+    // The old references point into another channel.
+    x->grabbed_point = NULL;
+    x->active_point = NULL;
+    if (k != x->displaychan) {
+        x->displaychan = (int32_t)k;
+        *shown = 1;
+    }
+    if (x->clickinactive == 2) {
+        if (!hit)
+            return 0;
+        press_on_point(x, envel_points(x, k), hit, hit_index, shift, command);
+    }
+    return 1;
+}
+
+void envel_mousedown(envel_box *x, t_object *view, t_pt pt, long modifiers)
+{
+    x->deleted_on_press = 0;
+    plot_area p;
+    plot_area_for_view(x, view, &p);
+    if (x->multichannel && pt.y > p.box_h - STRIP_PRESS_LINE) {
+        press_channel_strip(x, pt, p.box_w, p.box_h);
+        return;
+    }
+    int shift = (modifiers & MOUSE_MOD_SHIFT) != 0;
+    int command = (modifiers & MOUSE_MOD_COMMAND) != 0;
+
+    envel_lock(x);
+    t_linklist *points = mouse_displayed_points(x);
+    if (!points || !mouse_position_usable(&p, pt)) {
+        // No mapping for this box size or position: the drag moves nothing.
+        x->grabbed_point = NULL;
+        x->active_point = NULL;
+        envel_unlock(x);
+        return;
+    }
+    x->notify_suppressed = 1;
+
+    if (x->mode == 1 && (modifiers & MOUSE_MOD_CURVE)) {
+        press_curve(x, view, points, &p, pt);
+        x->notify_suppressed = 0;
+        envel_unlock(x);
+        return;
+    }
+    jbox_set_mousedragdelta((t_object *)x, 0);
+
+    int shown = 0; // displaychan changed: repaint once the lock is gone
+    envelpair *hit = NULL;
+    long index = hit_test_point(x, points, pt, &p, &hit);
+    if (hit) {
+        press_on_point(x, points, hit, index, shift, command);
+    } else if (x->multichannel && x->clickinactive != 0 &&
+               press_inactive(x, pt, &p, shift, command, &shown)) {
+        x->notify_suppressed = 0;
+        envel_unlock(x);
+        if (shown)
+            envel_invalidate(x, 0);
+        return;
+    } else if (!x->clickadd) {
+        x->grabbed_point = NULL;
+    } else {
+        pt = clamp_to_plot(&p, pt);
+        press_add_point(x, &p, pt, command);
+    }
+
+    x->notify_suppressed = 0;
+    points = mouse_displayed_points(x);
+    mouse_report(x, points, &p, pt, 1);
+    envel_unlock(x);
+    if (shown)
+        envel_invalidate(x, 0);
+}
+
+void envel_mousedoubleclick(envel_box *x, t_object *view, t_pt pt, long modifiers)
+{
+    (void)modifiers;
+    if (x->clicksustain != 2)
+        return;
+    plot_area p;
+    plot_area_for_view(x, view, &p);
+    envel_lock(x);
+    t_linklist *points = mouse_displayed_points(x);
+    envelpair *hit = NULL;
+    long index = -1;
+    if (points && mouse_position_usable(&p, pt))
+        index = hit_test_point(x, points, pt, &p, &hit);
+    if (hit) {
+        if (hit->flags & ENVEL_FIXED) {
+            x->notify_suppressed = 0;
+        } else {
+            toggle_sustain(x, points, hit, index);
+            mouse_change_output(x);
+        }
+    }
+    envel_unlock(x);
+}
