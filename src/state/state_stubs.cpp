@@ -3,34 +3,6 @@
 // real handlers arrive.
 #include "state/state.h"
 
-void envel_jsave(envel_box *x, t_dictionary *d) { (void)x, (void)d; }
-void nxenvel_jsave(envel_box *x, t_dictionary *d) { (void)x, (void)d; }
-void envel_restore_points(envel_box *x, t_dictionary *d) { (void)x, (void)d; }
-t_err envel_stdargs(t_dictionary *d, t_symbol *s, long argc, t_atom *argv)
-{
-    (void)d, (void)s, (void)argc, (void)argv;
-    return 0;
-}
-t_err envel_getvalueof(envel_box *x, long *argc, t_atom **argv)
-{
-    (void)x, (void)argc, (void)argv;
-    return 0;
-}
-t_err nxenvel_getvalueof(envel_box *x, long *argc, t_atom **argv)
-{
-    (void)x, (void)argc, (void)argv;
-    return 0;
-}
-t_err envel_setvalueof(envel_box *x, long argc, t_atom *argv)
-{
-    (void)x, (void)argc, (void)argv;
-    return 0;
-}
-t_err nxenvel_setvalueof(envel_box *x, long argc, t_atom *argv)
-{
-    (void)x, (void)argc, (void)argv;
-    return 0;
-}
 void envel_preset(envel_box *x) { (void)x; }
 void envel_presetinterp(envel_box *x, t_dictionary *a, t_dictionary *b, double t)
 {

@@ -1,0 +1,70 @@
+// jsave of both classes: the points go into the box dictionary under
+// "addpoints" (line mode: x y flags) or "addpoints_with_curve" (curve mode:
+// x y flags curve). Saving in line mode drops the curves. nx.envel keeps one
+// dictionary per channel in an array under the channel key.
+#include "state/state.h"
+
+#include "state/point_atoms.h"
+
+// Appends channel ch's points to d under the key of the box's mode. A
+// buffer that cannot be had leaves the key out. Caller holds mutex.
+static void save_channel(envel_box *x, long ch, t_dictionary *d)
+{
+    int with_curve = x->mode != 0;
+    t_symbol *key = with_curve ? envel_sym.addpoints_with_curve : envel_sym.addpoints;
+    long count = channel_point_count(x, ch) * point_group_size(with_curve);
+    if (count == 0) {
+        dictionary_appendatoms(d, key, 0, NULL);
+        return;
+    }
+    t_atom *atoms = (t_atom *)sysmem_newptr((size_t)count * sizeof(t_atom));
+    if (!atoms)
+        return;
+    write_point_atoms(x, ch, with_curve, atoms);
+    dictionary_appendatoms(d, key, count, atoms);
+    sysmem_freeptr(atoms);
+}
+
+void envel_jsave(envel_box *x, t_dictionary *d)
+{
+    if (!d)
+        return;
+    envel_lock(x);
+    if (envel_channel_valid(x, x->displaychan))
+        save_channel(x, x->displaychan, d);
+    envel_unlock(x);
+}
+
+void nxenvel_jsave(envel_box *x, t_dictionary *d)
+{
+    if (!d)
+        return;
+    envel_lock(x);
+    long chans = x->channels ? x->chans : 0;
+    t_atom *array = chans > 0 ? (t_atom *)sysmem_newptrclear((size_t)chans * sizeof(t_atom)) : NULL;
+    if (!array) {
+        envel_unlock(x);
+        return;
+    }
+    for (long ch = 0; ch < chans; ch++) {
+        t_dictionary *channel = dictionary_new();
+        // A channel whose dictionary cannot be made keeps its place with a
+        // number, which the restore skips.
+        if (!channel) {
+            atom_setlong(array + ch, 0);
+            continue;
+        }
+        save_channel(x, ch, channel);
+        atom_setobj(array + ch, channel);
+    }
+    envel_unlock(x);
+
+    // The box dictionary takes the channel dictionaries only when it stores
+    // the array; otherwise they are still ours to free.
+    if (dictionary_appendatoms(d, envel_common->s_chan, chans, array) != ERR_NONE) {
+        for (long ch = 0; ch < chans; ch++)
+            if (atom_gettype(array + ch) == A_OBJ)
+                object_free(atom_getobj(array + ch));
+    }
+    sysmem_freeptr(array);
+}

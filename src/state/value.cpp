@@ -1,0 +1,267 @@
+// The parameter value of both classes. A channel block is domain, range
+// low, range high, then x y flags (curve) per point, then "curve" or
+// "linear"; nx.envel sends one block per channel, each behind a header of
+// the channel key, the channel index and the block's length.
+//
+// setvalueof checks a whole block before it changes anything: a block that
+// does not read (a symbol where a number belongs, a partial point, a point
+// the point maker refuses) leaves the box as it was. A domain or range that
+// could not be shown keeps the old one.
+#include "state/state.h"
+
+#include <math.h>
+
+#include "state/point_atoms.h"
+
+#define HEADER_SIZE 3 // channel key, index, block length
+#define WINDOW_SIZE 3 // domain, range low, range high
+
+// ---- getvalueof ------------------------------------------------------------
+
+// Atoms in channel ch's block. Caller holds mutex.
+static long block_size(envel_box *x, long ch)
+{
+    return channel_point_count(x, ch) * point_group_size(x->mode != 0) + WINDOW_SIZE + 1;
+}
+
+// Writes channel ch's block into out; returns the position after it.
+// Caller holds mutex.
+static t_atom *write_block(envel_box *x, long ch, t_atom *out)
+{
+    int with_curve = x->mode != 0;
+    atom_setfloat(out++, x->domain);
+    atom_setfloat(out++, x->range[0]);
+    atom_setfloat(out++, x->range[1]);
+    out = write_point_atoms(x, ch, with_curve, out);
+    atom_setsym(out++, gensym(with_curve ? "curve" : "linear"));
+    return out;
+}
+
+t_err envel_getvalueof(envel_box *x, long *argc, t_atom **argv)
+{
+    if (!argc || !argv)
+        return ERR_GENERIC;
+    if (*argc && *argv) {
+        object_error(x, "cannot use pre-allocated memory with getvalueof");
+        return ERR_GENERIC;
+    }
+    envel_lock(x);
+    if (!envel_channel_valid(x, x->displaychan)) {
+        envel_unlock(x);
+        return ERR_GENERIC;
+    }
+    long count = block_size(x, x->displaychan);
+    t_atom *atoms = (t_atom *)sysmem_newptr((size_t)count * sizeof(t_atom));
+    if (!atoms) {
+        envel_unlock(x);
+        return ERR_GENERIC;
+    }
+    write_block(x, x->displaychan, atoms);
+    envel_unlock(x);
+    *argc = count;
+    *argv = atoms;
+    return ERR_NONE;
+}
+
+// Memory the caller offers is not used: the result is always a new array,
+// which the caller owns.
+t_err nxenvel_getvalueof(envel_box *x, long *argc, t_atom **argv)
+{
+    if (!argc || !argv)
+        return ERR_GENERIC;
+    envel_lock(x);
+    long chans = x->channels ? x->chans : 0;
+    long count = 0;
+    for (long ch = 0; ch < chans; ch++)
+        count += HEADER_SIZE + block_size(x, ch);
+    t_atom *atoms = count ? (t_atom *)sysmem_newptr((size_t)count * sizeof(t_atom)) : NULL;
+    if (!atoms) {
+        envel_unlock(x);
+        return ERR_GENERIC;
+    }
+    t_atom *out = atoms;
+    for (long ch = 0; ch < chans; ch++) {
+        atom_setsym(out++, envel_common->s_chan);
+        atom_setlong(out++, ch);
+        atom_setlong(out++, block_size(x, ch));
+        out = write_block(x, ch, out);
+    }
+    envel_unlock(x);
+    *argc = count;
+    *argv = atoms;
+    return ERR_NONE;
+}
+
+// ---- setvalueof ------------------------------------------------------------
+
+// A channel block read and checked, with its points made but not yet in
+// any list.
+typedef struct channel_value {
+    char mode;
+    char keep_domain, keep_range;
+    float domain;
+    float range[2];
+    long count;
+    envelpair **points; // count points, owned until applied or dropped
+} channel_value;
+
+static int is_number(const t_atom *a)
+{
+    long type = atom_gettype(a);
+    return type == A_LONG || type == A_FLOAT;
+}
+
+static void drop_points(channel_value *v, long made)
+{
+    for (long i = 0; i < made; i++)
+        object_free(v->points[i]);
+    sysmem_freeptr(v->points);
+    v->points = NULL;
+    v->count = 0;
+}
+
+// Reads a block into v. Returns 0 when it reads; otherwise non-zero and
+// nothing is held. Without a trailing mode word the box's mode decides the
+// point size; an unknown word keeps the box's mode.
+static int read_block(envel_box *x, long argc, const t_atom *argv, channel_value *v)
+{
+    v->points = NULL;
+    v->count = 0;
+    if (argc < WINDOW_SIZE || !argv)
+        return 1;
+    for (long k = 0; k < WINDOW_SIZE; k++)
+        if (!is_number(argv + k))
+            return 1;
+    long end = argc;
+    v->mode = x->mode;
+    if (atom_gettype(argv + argc - 1) == A_SYM) {
+        t_symbol *word = atom_getsym(argv + argc - 1);
+        if (word == gensym("curve"))
+            v->mode = 1;
+        else if (word == gensym("linear"))
+            v->mode = 0;
+        end = argc - 1;
+    }
+    long group = point_group_size(v->mode != 0);
+    long body = end - WINDOW_SIZE;
+    if (body < 0 || body % group != 0)
+        return 1;
+    for (long k = WINDOW_SIZE; k < end; k++)
+        if (!is_number(argv + k))
+            return 1;
+
+    v->domain = (float)atom_getfloat(argv);
+    v->keep_domain = !(isfinite(v->domain) && v->domain > 0.f);
+    v->range[0] = (float)atom_getfloat(argv + 1);
+    v->range[1] = (float)atom_getfloat(argv + 2);
+    v->keep_range = !(isfinite(v->range[0]) && isfinite(v->range[1]) && v->range[0] < v->range[1]);
+
+    long count = body / group;
+    if (count == 0)
+        return 0;
+    v->points = (envelpair **)sysmem_newptr((size_t)count * sizeof(envelpair *));
+    if (!v->points)
+        return 1;
+    for (long i = 0; i < count; i++) {
+        const t_atom *a = argv + WINDOW_SIZE + i * group;
+        double curve = group == 4 ? atom_getfloat(a + 3) : 0.;
+        envelpair *p = envelpair_make_values(atom_getfloat(a), atom_getfloat(a + 1), curve);
+        if (!p) {
+            drop_points(v, i);
+            return 1;
+        }
+        p->flags = (int32_t)atom_getlong(a + 2);
+        v->points[i] = p;
+    }
+    v->count = count;
+    return 0;
+}
+
+// Replaces channel ch's points with v's and sets mode, domain and range
+// directly (no setter, no notice): the points go in as given, without the
+// autosustain rule. The caller then invalidates both layers, since the
+// grid follows the window. Caller holds mutex and has checked ch.
+static void apply_block(envel_box *x, long ch, channel_value *v)
+{
+    channel_empty(x, ch);
+    t_linklist *points = envel_points(x, ch);
+    for (long i = 0; i < v->count; i++)
+        channel_insert_in_order(points, v->points[i]);
+    sysmem_freeptr(v->points);
+    v->points = NULL;
+    v->count = 0;
+    x->mode = v->mode;
+    if (!v->keep_domain)
+        x->domain = v->domain;
+    if (!v->keep_range) {
+        x->range[0] = v->range[0];
+        x->range[1] = v->range[1];
+    }
+    if (!x->ordered)
+        envel_update_ordered(x);
+}
+
+t_err envel_setvalueof(envel_box *x, long argc, t_atom *argv)
+{
+    channel_value v;
+    if (read_block(x, argc, argv, &v) != 0)
+        return ERR_NONE;
+    envel_lock(x);
+    if (!envel_channel_valid(x, x->displaychan)) {
+        envel_unlock(x);
+        drop_points(&v, v.count);
+        return ERR_NONE;
+    }
+    apply_block(x, x->displaychan, &v);
+    envel_unlock(x);
+    envel_invalidate(x, 1);
+    envel_touch_state(x);
+    return ERR_NONE;
+}
+
+// Index of the next channel key at or after from, or argc.
+static long next_header(long argc, const t_atom *argv, long from)
+{
+    while (from < argc &&
+           !(atom_gettype(argv + from) == A_SYM && atom_getsym(argv + from) == envel_common->s_chan))
+        from++;
+    return from;
+}
+
+// Blocks apply one by one: a block whose header is incomplete or whose
+// announced length does not match is reported and skipped, a block that
+// does not read or names no channel of the box changes nothing, and the
+// blocks after either still apply. A list that does not start with the
+// channel key changes nothing.
+t_err nxenvel_setvalueof(envel_box *x, long argc, t_atom *argv)
+{
+    if (argc <= 0 || !argv)
+        return ERR_NONE;
+    long pos = 0;
+    while (pos < argc && next_header(argc, argv, pos) == pos) {
+        long end = next_header(argc, argv, pos + 1);
+        long len = end - pos;
+        const t_atom *header = argv + pos;
+        pos = end;
+        if (len < HEADER_SIZE || !is_number(header + 1) || !is_number(header + 2) ||
+            atom_getlong(header + 2) != len - HEADER_SIZE) {
+            cpost("rejected\n");
+            continue;
+        }
+        t_atom_long ch = atom_getlong(header + 1);
+        channel_value v;
+        if (read_block(x, len - HEADER_SIZE, header + HEADER_SIZE, &v) != 0)
+            continue;
+        envel_lock(x);
+        if (ch >= 0 && ch < ENVEL_MAX_CHANS && envel_channel_valid(x, (long)ch)) {
+            apply_block(x, (long)ch, &v);
+            envel_unlock(x);
+            envel_invalidate(x, 1);
+        } else {
+            envel_unlock(x);
+            drop_points(&v, v.count);
+        }
+        envel_touch_state(x);
+    }
+    return ERR_NONE;
+}
