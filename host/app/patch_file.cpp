@@ -1,6 +1,7 @@
 // Saving and loading patch files (format in patch_file.h).
 #include "patch_file.h"
 
+#include "file_replace.h"
 #include "api/hostra_host.h"
 
 #include <nlohmann/json.hpp>
@@ -138,7 +139,7 @@ bool patch_save(const Patch &patch, const std::string &path, std::string *error)
             return false;
         }
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!replace_file(temp, path)) {
         std::remove(temp.c_str());
         *error = "cannot replace " + path;
         return false;

@@ -8,6 +8,11 @@
 #include <fstream>
 #include <iostream>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 void usage()
@@ -83,6 +88,12 @@ int run(const Options &o, hostra::Host *host)
 
 int main(int argc, char **argv)
 {
+#ifdef _WIN32
+    // Output lines end in "\n" on every system, so expected outputs compare
+    // byte for byte.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     Options options;
     if (!parse(argc, argv, &options)) {
         usage();

@@ -1,5 +1,5 @@
-// The module loader on POSIX systems (dlopen). A LoadLibrary variant for
-// Windows belongs in a file of its own beside this one.
+// The module loader on POSIX systems (dlopen); module_loader_windows.cpp
+// is its Windows twin.
 #ifndef _WIN32
 
 #include "module_loader.h"

@@ -1,0 +1,119 @@
+// The module loader on Windows (LoadLibraryExW). Paths are UTF-8 inside the
+// runner and wide for the system calls. The module's own imports
+// (HostraAPI.dll) are looked up in the module's folder first.
+#ifdef _WIN32
+
+#include "module_loader.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace hostra::tool {
+namespace {
+
+std::wstring widen(const std::string &text)
+{
+    if (text.empty())
+        return std::wstring();
+    int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), (int)text.size(), nullptr, 0);
+    if (n <= 0)
+        return std::wstring();
+    std::wstring wide((size_t)n, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), (int)text.size(), wide.data(), n);
+    return wide;
+}
+
+std::string narrow(const std::wstring &wide)
+{
+    if (wide.empty())
+        return std::string();
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), nullptr, 0, nullptr,
+                                nullptr);
+    if (n <= 0)
+        return std::string();
+    std::string text((size_t)n, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), text.data(), n, nullptr,
+                        nullptr);
+    return text;
+}
+
+// The system's text for an error code, without its line end.
+std::string error_text(DWORD code)
+{
+    wchar_t *buffer = nullptr;
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                 FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, code, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
+    std::string text = n && buffer ? narrow(std::wstring(buffer, n)) : std::string();
+    if (buffer)
+        LocalFree(buffer);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    return text.empty() ? "error " + std::to_string(code) : text;
+}
+
+} // namespace
+
+// Joined with the separator the folder already uses ("\\" by default).
+std::string module_file(const std::string &dir)
+{
+    bool slashes = dir.find('/') != std::string::npos && dir.find('\\') == std::string::npos;
+    return dir + (slashes ? "/" : "\\") + "envel.dll";
+}
+
+std::string executable_dir()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = GetModuleFileNameW(nullptr, path.data(), (DWORD)path.size());
+        if (n == 0)
+            return ".";
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        if (path.size() >= 32768) // the longest path Windows has
+            return ".";
+        path.resize(path.size() * 2);
+    }
+    size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? "." : narrow(path.substr(0, slash));
+}
+
+bool load_module(const std::string &dir, std::string *error)
+{
+    std::string file = module_file(dir);
+    std::wstring wide = widen(file);
+    for (wchar_t &c : wide)
+        if (c == L'/')
+            c = L'\\';
+    // The altered search path, which finds the module's imports beside it,
+    // needs a full path.
+    std::wstring full(32768, L'\0');
+    DWORD n = GetFullPathNameW(wide.c_str(), (DWORD)full.size(), full.data(), nullptr);
+    if (n > 0 && n < full.size()) {
+        full.resize(n);
+        wide = full;
+    }
+    HMODULE library = LoadLibraryExW(wide.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!library) {
+        *error = "cannot load the module: " + file + ": " + error_text(GetLastError());
+        return false;
+    }
+    using entry_point = void (*)(void *);
+    FARPROC symbol = GetProcAddress(library, "ext_main");
+    if (!symbol) {
+        *error = "module " + file + " has no ext_main";
+        FreeLibrary(library);
+        return false;
+    }
+    // Through void (*)(void), so the conversion between routine types is
+    // explicit.
+    reinterpret_cast<entry_point>(reinterpret_cast<void (*)(void)>(symbol))(nullptr);
+    return true;
+}
+
+} // namespace hostra::tool
+
+#endif
