@@ -1,0 +1,105 @@
+// The point legend that hovering fills: formats by mode and fixed mark, the
+// channel prefix of nx.envel, the cut at 255 characters, and its emptying
+// by the release and by leaving the box.
+#include "mouse/mouse_env.h"
+#include "mouse/mouse_state.h"
+
+#include <string.h>
+
+using namespace mouse_test;
+
+namespace {
+
+TEST(Legend, DescribesThePointUnderTheMouseByModeAndFixedMark)
+{
+    struct Case {
+        double mode;
+        bool fixed;
+        const char *text;
+    } cases[] = {
+        {0, false, "pt 0: x 0.000  y 0.000"},
+        {0, true, "pt 0 (fixed): x 0.000  y 0.000"},
+        {1, false, "pt 0: x 0.000  y 0.000  c 0.000"},
+        {1, true, "pt 0 (fixed): x 0.000  y 0.000  c 0.000"},
+    };
+    for (const Case &c : cases) {
+        Box b = box_new("envel", {{"mode", {c.mode}}});
+        send(b, "add", {0, 0});
+        if (c.fixed)
+            send(b, "fix", {0, 1});
+        // Point 0 at 0, 0 lies at the plot area's bottom-left corner, 6, 94.
+        mouse(b, envel_mousemove, 6, 94);
+        EXPECT_STREQ(b.rec()->legend_text, c.text) << "mode " << c.mode << " fixed " << c.fixed;
+        box_free(b);
+    }
+}
+
+TEST(Legend, NamesTheDisplayedChannelInMultichannelBoxes)
+{
+    Box b = box_new("nx.envel", {{"chans", {2}}, {"displaychan", {2}}, {"mode", {1}}});
+    send(b, "add", {0, 0});
+    send(b, "add", {100, 0.2});
+    send(b, "add", {200, 0.3});
+    send(b, "add_with_curve", {250, 0.5, 0, -0.25});
+    // x 250 of 1000 over 188 pixels from 6; y 0.5 of 75 pixels up from 94.
+    mouse(b, envel_mousemove, 6 + 250 * 0.188, 94 - 0.5 * 75);
+    EXPECT_STREQ(b.rec()->legend_text, "ch 2 pt 3: x 250.000  y 0.500  c -0.250");
+    box_free(b);
+}
+
+TEST(Legend, LongTextsAreCutTo255CharactersAndEndInAZero)
+{
+    Box b = box_new("nx.envel", {{"chans", {64}}, {"displaychan", {64}}, {"mode", {1}}});
+    envel_box *x = b.rec();
+    envelpair p = {};
+    p.x = 1e300;
+    p.y = -1e300;
+    p.curve = -0.995;
+    p.flags = ENVEL_FIXED;
+    memset(x->legend_text, 'z', sizeof x->legend_text);
+    envel_lock(x);
+    mouse_describe_point(x, &p, 2147483647L);
+    envel_unlock(x);
+    EXPECT_EQ(strlen(x->legend_text), 255u);
+    EXPECT_EQ(strncmp(x->legend_text, "ch 64 pt 2147483647 (fixed): x 1000000000", 41), 0);
+    box_free(b);
+}
+
+TEST(Legend, IsEmptiedByTheReleaseAndByLeaving)
+{
+    Box b = box_new("envel", {});
+    send(b, "add", {0, 0});
+    mouse(b, envel_mousedown, 6, 94);
+    EXPECT_STRNE(b.rec()->legend_text, "");
+    mouse(b, envel_mouseup, 6, 94);
+    EXPECT_STREQ(b.rec()->legend_text, "");
+
+    mouse(b, envel_mousemove, 6, 94);
+    EXPECT_STRNE(b.rec()->legend_text, "");
+    clear_log();
+    mouse(b, envel_mouseleave, 6, 94);
+    EXPECT_STREQ(b.rec()->legend_text, "");
+    EXPECT_EQ(log_lines(), (std::vector<std::string>{"redraw"}));
+    // Over empty space the legend is empty as well.
+    mouse(b, envel_mousemove, 6, 94);
+    mouse(b, envel_mousemove, 100, 50);
+    EXPECT_STREQ(b.rec()->legend_text, "");
+    box_free(b);
+}
+
+TEST(Legend, LeavingKeepsTheHighlightedInactiveChannel)
+{
+    Box b = box_new("nx.envel", {{"chans", {2}}, {"clickinactive", {1}}});
+    send(b, "add", {0, 0});
+    send(b, "displaychan", {2});
+    mouse(b, envel_mousemove, 6, 94, eAltKey);
+    EXPECT_EQ(b.rec()->hover_channel, 0);
+    mouse(b, envel_mouseleave, 6, 94);
+    EXPECT_EQ(b.rec()->hover_channel, 0);
+    EXPECT_EQ(b.rec()->cursor_shape, 1);
+    mouse(b, envel_mousemove, 150, 40);
+    EXPECT_EQ(b.rec()->hover_channel, -1);
+    box_free(b);
+}
+
+} // namespace
