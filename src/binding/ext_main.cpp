@@ -6,6 +6,7 @@
 #include "binding/envel_box.h"
 #include "binding/lifecycle.h"
 #include "binding/method_cast.h"
+#include "state/state.h"
 
 t_common_symbols_table *envel_common = NULL;
 t_class *envel_class_single = NULL;
@@ -62,6 +63,7 @@ HOSTRA_MODULE_EXPORT void ext_main(void *r)
 {
     (void)r;
     envel_common = common_symbols_gettable();
+    envel_clipboard_init();
     envel_box_symbols_init();
     envelpair_classinit();
     envel_class_single = box_class_new("envel", 0);

@@ -24,5 +24,7 @@ void envel_copy(envel_box *x);
 void envel_target_copy(envel_box *x, t_atom_long ch, long argc, t_atom *argv);
 void envel_paste(envel_box *x);
 void envel_target_paste(envel_box *x, t_atom_long ch, long argc, t_atom *argv);
+// Makes the clipboard's module lock; called once from ext_main.
+void envel_clipboard_init(void);
 // Quit task: empties the clipboard.
 void envel_clipboard_quit(void *arg);
