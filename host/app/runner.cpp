@@ -144,7 +144,7 @@ const std::map<std::string, Runner::Handler> &Runner::commands()
         {"mouse", &Runner::cmd_mouse},     {"resize", &Runner::cmd_resize},
         {"attr", &Runner::cmd_attr},       {"inspect", &Runner::cmd_inspect},
         {"assist", &Runner::cmd_assist},   {"paint", &Runner::cmd_paint},
-        {"preset", &Runner::cmd_not_yet},  {"param", &Runner::cmd_param},
+        {"preset", &Runner::cmd_preset},   {"param", &Runner::cmd_param},
         {"copy", &Runner::cmd_copy},       {"paste", &Runner::cmd_paste},
         {"save", &Runner::cmd_save},       {"load", &Runner::cmd_load},
         {"events", &Runner::cmd_events},   {"free", &Runner::cmd_free},

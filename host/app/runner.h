@@ -5,6 +5,7 @@
 #pragma once
 
 #include "patch.h"
+#include "presets.h"
 #include "script_lexer.h"
 
 #include "api/hostra_host.h"
@@ -92,12 +93,14 @@ private:
     void cmd_quit(const ScriptLine &line);
     void cmd_info(const ScriptLine &line);
     void cmd_param(const ScriptLine &line);
+    void cmd_preset(const ScriptLine &line);
     void cmd_not_yet(const ScriptLine &line);
 
     Host *host_;
     std::ostream &out_;
     std::ostream &err_;
     Patch patch_;
+    PresetStore presets_;
     std::map<t_symbol *, t_object *> receivers_;
     bool events_ = false;
     bool quit_ = false;

@@ -43,7 +43,7 @@ TEST(Runner, ScriptErrorsStopWithTheLineNumberAndStatusTwo)
         {"connect a 0 b\n", "error t.hostra:1: unknown box a\n"},
         {"new quit envel\n", "error t.hostra:1: bad box name quit\n"},
         {"events maybe\n", "error t.hostra:1: events wants on or off, got maybe\n"},
-        {"preset store 1\n", "error t.hostra:1: preset: not supported yet\n"},
+        {"preset frob 1\n", "error t.hostra:1: preset wants store, recall, interp or multi, got frob\n"},
     };
     for (const Case &c : cases) {
         ScriptRun r = run_script(c.script);

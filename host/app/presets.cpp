@@ -1,0 +1,183 @@
+// The preset store (presets.h): store, recall and the two blends.
+#include "presets.h"
+
+#include <memory>
+
+namespace hostra::app {
+
+using interp_routine = void (*)(void *x, t_dictionary *a, t_dictionary *b, double t);
+using multi_routine = void (*)(void *x, t_dictionary **presets, long n, t_atom *weights,
+                               double factor);
+
+namespace {
+
+struct DictionaryFree {
+    void operator()(t_dictionary *d) const { object_free(d); }
+};
+using DictionaryPtr = std::unique_ptr<t_dictionary, DictionaryFree>;
+
+// Keeps a line when it is aimed at `box` and holds a message name; object
+// arguments are not kept (they could not outlive the store).
+bool take_line(t_object *box, long argc, const t_atom *argv, PresetLine *out)
+{
+    if (argc < 3 || argv[0].a_type != A_OBJ || argv[0].a_w.w_obj != box ||
+        argv[2].a_type != A_SYM || !argv[2].a_w.w_sym)
+        return false;
+    out->message = argv[2].a_w.w_sym;
+    for (long i = 3; i < argc; i++) {
+        if (argv[i].a_type != A_LONG && argv[i].a_type != A_FLOAT && argv[i].a_type != A_SYM)
+            return false;
+        out->args.push_back(argv[i]);
+    }
+    return true;
+}
+
+} // namespace
+
+void PresetStore::store(const Patch &patch, long slot)
+{
+    t_symbol *preset_sym = gensym("_preset");
+    t_symbol *preset_msg = gensym("preset");
+    Preset preset;
+    for (const auto &box : patch.boxes()) {
+        if (!object_getmethod(box->object, preset_msg))
+            continue;
+        t_binbuf *buffer = binbuf_new();
+        if (!buffer)
+            continue;
+        // The box finds the buffer as the object bound to "_preset".
+        t_object *previous = preset_sym->s_thing;
+        preset_sym->s_thing = reinterpret_cast<t_object *>(buffer);
+        object_method_typed(box->object, preset_msg, 0, nullptr, nullptr);
+        preset_sym->s_thing = previous;
+
+        PresetEntry entry;
+        entry.box_name = box->name;
+        entry.class_name = object_classname(box->object);
+        t_atom_long count = binbuf_getlinecount(buffer);
+        for (t_atom_long i = 0; i < count; i++) {
+            long argc = 0;
+            t_atom *argv = nullptr;
+            PresetLine line;
+            if (binbuf_getline(buffer, i, &argc, &argv) == ERR_NONE &&
+                take_line(box->object, argc, argv, &line))
+                entry.lines.push_back(std::move(line));
+        }
+        object_free(buffer);
+        preset.push_back(std::move(entry));
+    }
+    slots_[slot] = std::move(preset);
+}
+
+const PresetEntry *PresetStore::find(long slot, const PatchBox &box) const
+{
+    auto it = slots_.find(slot);
+    if (it == slots_.end())
+        return nullptr;
+    t_symbol *cls = object_classname(box.object);
+    for (const PresetEntry &entry : it->second)
+        if (entry.box_name == box.name && entry.class_name == cls)
+            return &entry;
+    return nullptr;
+}
+
+bool PresetStore::recall(const Patch &patch, long slot) const
+{
+    auto it = slots_.find(slot);
+    if (it == slots_.end())
+        return false;
+    for (const PresetEntry &entry : it->second) {
+        PatchBox *box = patch.find(entry.box_name);
+        if (!box || object_classname(box->object) != entry.class_name)
+            continue;
+        for (const PresetLine &line : entry.lines) {
+            std::vector<t_atom> args = line.args;
+            object_method_typed(box->object, line.message, static_cast<long>(args.size()),
+                                args.empty() ? nullptr : args.data(), nullptr);
+        }
+    }
+    return true;
+}
+
+t_dictionary *preset_dictionary(const PresetEntry *entry)
+{
+    DictionaryPtr d(dictionary_new());
+    if (!d)
+        return nullptr;
+    if (!entry)
+        return d.release();
+    t_symbol *key_lines = gensym("lines");
+    t_symbol *key_message = gensym("message");
+    t_symbol *key_args = gensym("args");
+    std::vector<t_atom> lines;
+    bool ok = true;
+    for (const PresetLine &line : entry->lines) {
+        DictionaryPtr ld(dictionary_new());
+        std::vector<t_atom> args = line.args;
+        ok = ld && dictionary_appendsym(ld.get(), key_message, line.message) == ERR_NONE &&
+             (args.empty() || dictionary_appendatoms(ld.get(), key_args,
+                                                     static_cast<long>(args.size()),
+                                                     args.data()) == ERR_NONE);
+        if (!ok)
+            break;
+        t_atom a;
+        atom_setobj(&a, ld.release());
+        lines.push_back(a);
+    }
+    // The preset dictionary takes over the line dictionaries only when it
+    // stores them.
+    if (ok && !lines.empty())
+        ok = dictionary_appendatoms(d.get(), key_lines, static_cast<long>(lines.size()),
+                                    lines.data()) == ERR_NONE;
+    if (!ok) {
+        for (t_atom &a : lines)
+            object_free(a.a_w.w_obj);
+        return nullptr;
+    }
+    return d.release();
+}
+
+bool PresetStore::interp(const Patch &patch, long a, long b, double t) const
+{
+    if (!has(a) || !has(b))
+        return false;
+    for (const auto &box : patch.boxes()) {
+        auto routine =
+            routine_cast<interp_routine>(class_routine(object_class(box->object), "presetinterp"));
+        if (!routine)
+            continue;
+        DictionaryPtr da(preset_dictionary(find(a, *box)));
+        DictionaryPtr db(preset_dictionary(find(b, *box)));
+        if (da && db)
+            routine(box->object, da.get(), db.get(), t);
+    }
+    return true;
+}
+
+void PresetStore::multi(const Patch &patch, double factor,
+                        const std::vector<WeightedSlot> &slots) const
+{
+    for (const auto &box : patch.boxes()) {
+        auto routine = routine_cast<multi_routine>(
+            class_routine(object_class(box->object), "presetinterpmulti"));
+        if (!routine || slots.empty())
+            continue;
+        std::vector<DictionaryPtr> owned;
+        std::vector<t_dictionary *> presets;
+        std::vector<t_atom> weights;
+        bool ok = true;
+        for (const WeightedSlot &s : slots) {
+            const PresetEntry *entry = find(s.slot, *box);
+            t_dictionary *d = entry ? preset_dictionary(entry) : nullptr;
+            ok = ok && (d || !entry);
+            owned.emplace_back(d);
+            presets.push_back(d);
+            weights.push_back(s.weight);
+        }
+        if (ok)
+            routine(box->object, presets.data(), static_cast<long>(presets.size()),
+                    weights.data(), factor);
+    }
+}
+
+} // namespace hostra::app

@@ -1,0 +1,70 @@
+// The runner's `preset` command: store, recall and blend preset slots
+// through the patch's preset store (presets.h).
+#include "runner.h"
+
+#include "atom_text.h"
+
+namespace hostra::app {
+
+static const char *const preset_usage =
+    "preset store N | preset recall N | preset interp A B T | preset multi FACTOR A WA B WB ...";
+
+static long slot_arg(const ScriptLine &line, size_t index)
+{
+    t_atom a = word_to_atom(line.words.at(index));
+    if (a.a_type != A_LONG)
+        throw CommandError{run_script_error,
+                           "expected a slot number, got " + format_symbol(line.words[index].text)};
+    return static_cast<long>(a.a_w.w_long);
+}
+
+static std::string no_slot(long slot)
+{
+    return "console error preset: no preset in slot " + std::to_string(slot);
+}
+
+void Runner::cmd_preset(const ScriptLine &line)
+{
+    need(line, 3, preset_usage);
+    const std::string &verb = line.words[1].text;
+    if (verb == "store") {
+        presets_.store(patch_, slot_arg(line, 2));
+        return;
+    }
+    if (verb == "recall") {
+        long slot = slot_arg(line, 2);
+        if (!presets_.recall(patch_, slot))
+            print(no_slot(slot));
+        return;
+    }
+    if (verb == "interp") {
+        need(line, 5, preset_usage);
+        long a = slot_arg(line, 2), b = slot_arg(line, 3);
+        double t = number_arg(line, 4, "the blend position");
+        for (long slot : {a, b})
+            if (!presets_.has(slot))
+                print(no_slot(slot));
+        presets_.interp(patch_, a, b, t);
+        return;
+    }
+    if (verb == "multi") {
+        need(line, 5, preset_usage);
+        if ((line.words.size() - 3) % 2 != 0)
+            throw CommandError{run_script_error, "preset multi wants slot and weight pairs"};
+        double factor = number_arg(line, 2, "the factor");
+        std::vector<WeightedSlot> slots;
+        for (size_t i = 3; i + 1 < line.words.size(); i += 2) {
+            WeightedSlot s;
+            s.slot = slot_arg(line, i);
+            number_arg(line, i + 1, "a weight");
+            s.weight = word_to_atom(line.words[i + 1]);
+            slots.push_back(s);
+        }
+        presets_.multi(patch_, factor, slots);
+        return;
+    }
+    throw CommandError{run_script_error, "preset wants store, recall, interp or multi, got " +
+                                             format_symbol(verb)};
+}
+
+} // namespace hostra::app
