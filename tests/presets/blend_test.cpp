@@ -1,0 +1,337 @@
+// Blends of stored presets: presetinterp and presetinterpmulti, called as
+// the host calls them with preset dictionaries, and what they refuse.
+#include "presets_env.h"
+
+#include "app/atom_text.h"
+
+#include <cmath>
+
+namespace presets_test {
+namespace {
+
+using hostra::app::PatchBox;
+using hostra::app::PresetEntry;
+using hostra::app::PresetLine;
+
+struct P {
+    double x, y;
+    long flags;
+    double curve;
+};
+
+// Preset lines as a box writes them: optional target, clear, points, then
+// domain, range, mode.
+std::vector<PresetLine> block(long target, const std::vector<P> &points, bool curve)
+{
+    std::vector<PresetLine> lines;
+    if (target > 0)
+        lines.push_back({gensym("target"), {lng(target)}});
+    lines.push_back({gensym("clear"), {}});
+    for (const P &p : points) {
+        if (curve)
+            lines.push_back(
+                {gensym("add_with_curve"), {num(p.x), num(p.y), lng(p.flags), num(p.curve)}});
+        else
+            lines.push_back({gensym("add"), {num(p.x), num(p.y), lng(p.flags)}});
+    }
+    return lines;
+}
+
+PresetEntry preset(std::vector<std::vector<PresetLine>> blocks, double domain, double low,
+                   double high, bool curve)
+{
+    PresetEntry e;
+    for (auto &b : blocks)
+        e.lines.insert(e.lines.end(), b.begin(), b.end());
+    e.lines.push_back({gensym("domain"), {num(domain)}});
+    e.lines.push_back({gensym("range"), {num(low), num(high)}});
+    e.lines.push_back({gensym("mode"), {lng(curve ? 1 : 0)}});
+    return e;
+}
+
+void interp(PatchBox *box, const PresetEntry *a, const PresetEntry *b, double t)
+{
+    using routine = void (*)(void *, t_dictionary *, t_dictionary *, double);
+    auto fn = hostra::app::routine_cast<routine>(
+        hostra::app::class_routine(object_class(box->object), "presetinterp"));
+    ASSERT_TRUE(fn);
+    t_dictionary *da = hostra::app::preset_dictionary(a);
+    t_dictionary *db = hostra::app::preset_dictionary(b);
+    fn(box->object, da, db, t);
+    object_free(da);
+    object_free(db);
+}
+
+void multi(PatchBox *box, const std::vector<const PresetEntry *> &presets,
+           std::vector<t_atom> weights, double factor)
+{
+    using routine = void (*)(void *, t_dictionary **, long, t_atom *, double);
+    auto fn = hostra::app::routine_cast<routine>(
+        hostra::app::class_routine(object_class(box->object), "presetinterpmulti"));
+    ASSERT_TRUE(fn);
+    std::vector<t_dictionary *> dicts;
+    for (const PresetEntry *p : presets)
+        dicts.push_back(p ? hostra::app::preset_dictionary(p) : nullptr);
+    fn(box->object, dicts.data(), static_cast<long>(dicts.size()), weights.data(), factor);
+    for (t_dictionary *d : dicts)
+        object_free(d);
+}
+
+std::string text(PatchBox *box)
+{
+    std::vector<t_atom> v = raw_value(box);
+    return hostra::app::format_atoms(static_cast<long>(v.size()), v.data());
+}
+
+void expect_points(const Value &v, const std::vector<P> &want)
+{
+    ASSERT_EQ(v.points.size(), want.size());
+    for (size_t i = 0; i < want.size(); i++) {
+        EXPECT_NEAR(v.points[i].x, want[i].x, 1e-9) << "point " << i;
+        EXPECT_NEAR(v.points[i].y, want[i].y, 1e-9) << "point " << i;
+        EXPECT_EQ(v.points[i].flags, want[i].flags) << "point " << i;
+        EXPECT_NEAR(v.points[i].curve, want[i].curve, 1e-9) << "point " << i;
+    }
+}
+
+class Blend : public ::testing::Test {
+protected:
+    PatchBox *make(const char *cls, std::vector<std::pair<const char *, std::vector<t_atom>>> e = {})
+    {
+        PatchBox *b = make_box("blend" + std::to_string(boxes_.size()), cls, std::move(e));
+        if (b)
+            boxes_.push_back(b);
+        return b;
+    }
+    void TearDown() override
+    {
+        for (PatchBox *b : boxes_)
+            patch().free_box(b);
+        console().clear();
+    }
+    std::vector<PatchBox *> boxes_;
+};
+
+double mix(double a, double b, double t) { return a * (1 - t) + b * t; }
+
+TEST_F(Blend, InterpBlendsPointsAndWindowAtBothEndsAndHalfway)
+{
+    PresetEntry a = preset({block(0, {{0, 0, 0, 0}, {1000, 1, 0, 0}}, false)}, 1000, 0.2, 1, false);
+    PresetEntry b = preset({block(0, {{0, 1, 0, 0}, {500, 0.5, 2, 0}}, false)}, 2000, 0.6, 3, false);
+    for (double t : {0.0, 0.5, 1.0}) {
+        PatchBox *e = make("envel");
+        ASSERT_TRUE(e);
+        interp(e, &a, &b, t);
+        Value v = value(e);
+        EXPECT_EQ(v.form, "linear") << t;
+        EXPECT_NEAR(v.domain, mix(1000, 2000, t), 1e-3) << t;
+        EXPECT_NEAR(v.low, mix(0.2, 0.6, t), 1e-6) << t;
+        EXPECT_NEAR(v.high, mix(1, 3, t), 1e-6) << t;
+        // The flags of A win unless they are 0.
+        expect_points(v, {{0, mix(0, 1, t), 0, 0}, {mix(1000, 500, t), mix(1, 0.5, t), 2, 0}});
+    }
+}
+
+TEST_F(Blend, InterpCopiesThePointsBeyondTheShorterPreset)
+{
+    PresetEntry a = preset({block(0, {{0, 0, 0, 0}, {100, 1, 0, 0}, {200, 0, 0, 0}}, false)}, 1000,
+                           0.5, 1, false);
+    PresetEntry b = preset({block(0, {{0, 1, 0, 0}, {300, 0, 0, 0}, {400, 1, 0, 0},
+                                      {600, 0.5, 2, 0}, {800, 0.25, 1, 0}},
+                                  false)},
+                           1000, 0.5, 1, false);
+    PatchBox *e = make("envel");
+    ASSERT_TRUE(e);
+    interp(e, &a, &b, 0.5);
+    expect_points(value(e), {{0, 0.5, 0, 0}, {200, 0.5, 0, 0}, {300, 0.5, 0, 0},
+                             {600, 0.5, 2, 0}, {800, 0.25, 1, 0}});
+}
+
+TEST_F(Blend, InterpOfALinearAndACurvePresetIsInCurveForm)
+{
+    PresetEntry a = preset({block(0, {{0, 0, 0, 0}, {100, 1, 0, 0}}, false)}, 1000, 0.5, 1, false);
+    PresetEntry b = preset({block(0, {{0, 0, 0, -0.5}, {100, 1, 0, 0.5}}, true)}, 1000, 0.5, 1,
+                           true);
+    PatchBox *e = make("envel");
+    ASSERT_TRUE(e);
+    interp(e, &a, &b, 0.5);
+    Value v = value(e);
+    EXPECT_EQ(v.form, "curve");
+    expect_points(v, {{0, 0, 0, -0.25}, {100, 1, 0, 0.25}});
+}
+
+TEST_F(Blend, InterpWindowValuesOfZeroTakeTheCurrentOnesAndBadWindowsAreRefused)
+{
+    struct Case {
+        double da, la, ha, db, lb, hb;
+        double domain, low, high; // expected, with the box at 500, -1 .. 1
+    } cases[] = {
+        {1000, 0, 1, 1000, 0, 1, 1000, -1, 1},      // low 0: the current low
+        {400, 0.5, 1, -400, 0.5, 1, 500, 0.5, 1},   // domain 0: the current one
+        {100, 0.5, 1, -300, 0.5, 1, 500, 0.5, 1},   // domain below 0: kept
+        {1000, 0.5, 1, 1000, 1, 0.5, 1000, -1, 1},  // low == high: range kept
+        {1000, 0.9, 1, 1000, 2, 1.5, 1000, -1, 1},  // low above high: range kept
+    };
+    for (const Case &c : cases) {
+        PatchBox *e = make("envel", {{"domain", {num(500)}}, {"range", {num(-1), num(1)}}});
+        ASSERT_TRUE(e);
+        PresetEntry a = preset({block(0, {{0, 0.5, 0, 0}}, false)}, c.da, c.la, c.ha, false);
+        PresetEntry b = preset({block(0, {{10, 0.5, 0, 0}}, false)}, c.db, c.lb, c.hb, false);
+        interp(e, &a, &b, 0.5);
+        Value v = value(e);
+        EXPECT_NEAR(v.domain, c.domain, 1e-4) << c.da << " " << c.db;
+        EXPECT_NEAR(v.low, c.low, 1e-6) << c.la << " " << c.lb;
+        EXPECT_NEAR(v.high, c.high, 1e-6) << c.ha << " " << c.hb;
+        expect_points(v, {{5, 0.5, 0, 0}});
+    }
+}
+
+TEST_F(Blend, InterpBlendsEveryChannelAndKeepsTheDisplayedOne)
+{
+    PatchBox *n = make("nx.envel", {{"chans", {lng(3)}}});
+    ASSERT_TRUE(n);
+    send(n, "setvalue", {lng(3), sym("add"), num(7), num(0.7), lng(0)});
+    send(n, "displaychan", {lng(2)});
+    // A has three channel blocks, B two: the third channel is not blended.
+    PresetEntry a = preset({block(1, {{0, 0, 0, 0}}, false), block(2, {{100, 1, 0, 0}}, false),
+                            block(3, {{50, 0.5, 0, 0}}, false)},
+                           1000, 0.5, 1, false);
+    PresetEntry b = preset({block(1, {{0, 1, 0, 0}}, false), block(2, {{300, 0, 0, 0}}, false)},
+                           1000, 0.5, 1, false);
+    interp(n, &a, &b, 0.5);
+    expect_points(value(n, 0), {{0, 0.5, 0, 0}});
+    expect_points(value(n, 1), {{200, 0.5, 0, 0}});
+    expect_points(value(n, 2), {{7, 0.7, 0, 0}});
+    std::vector<t_atom> shown = hostra::attr_value(n->object, gensym("displaychan"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(atom_getlong(&shown[0]), 2);
+}
+
+TEST_F(Blend, InterpSkipsBlocksAimedOutsideTheBox)
+{
+    PatchBox *n = make("nx.envel", {{"chans", {lng(2)}}});
+    ASSERT_TRUE(n);
+    PresetEntry a = preset({block(5, {{1, 1, 0, 0}}, false), block(1, {{0, 0, 0, 0}}, false)},
+                           1000, 0.5, 1, false);
+    PresetEntry b = preset({block(5, {{3, 1, 0, 0}}, false), block(1, {{10, 1, 0, 0}}, false)},
+                           1000, 0.5, 1, false);
+    interp(n, &a, &b, 0.5);
+    expect_points(value(n, 0), {{5, 0.5, 0, 0}});
+    expect_points(value(n, 1), {});
+}
+
+TEST_F(Blend, PresetsOfAnotherShapeAndBadPositionsChangeNothing)
+{
+    PresetEntry good = preset({block(0, {{0, 0, 0, 0}, {100, 1, 0, 0}}, false)}, 1000, 0.5, 1,
+                              false);
+    auto lines = [](std::vector<std::pair<const char *, std::vector<t_atom>>> l) {
+        PresetEntry e;
+        for (auto &[msg, args] : l)
+            e.lines.push_back({gensym(msg), args});
+        return e;
+    };
+    std::vector<PresetEntry> bad = {
+        PresetEntry{},                                                       // no lines
+        lines({{"clear", {}}, {"domain", {num(10)}}, {"range", {num(0), num(1)}}}), // 3 lines
+        lines({{"clear", {}}, {"add", {num(1), num(1), lng(0)}}, {"domain", {num(10)}},
+               {"mode", {lng(0)}}, {"range", {num(0), num(1)}}}),            // window out of order
+        lines({{"add", {num(1), num(1), lng(0)}}, {"domain", {num(10)}},
+               {"range", {num(0), num(1)}}, {"mode", {lng(0)}}}),            // no block start
+        lines({{"target", {lng(1)}}, {"add", {num(1), num(1), lng(0)}}, {"domain", {num(10)}},
+               {"range", {num(0), num(1)}}, {"mode", {lng(0)}}}),            // target without clear
+        lines({{"clear", {}}, {"add", {num(1)}}, {"domain", {num(10)}},
+               {"range", {num(0), num(1)}}, {"mode", {lng(0)}}}),            // short point line
+        lines({{"clear", {}}, {"bang", {}}, {"domain", {num(10)}}, {"range", {num(0), num(1)}},
+               {"mode", {lng(0)}}}),                                         // foreign line
+    };
+    PatchBox *e = make("envel");
+    ASSERT_TRUE(e);
+    send(e, "add", {num(5), num(0.5), lng(2)});
+    std::string before = text(e);
+    for (size_t i = 0; i < bad.size(); i++) {
+        interp(e, &bad[i], &good, 0.5);
+        interp(e, &good, &bad[i], 0.5);
+        multi(e, {&bad[i]}, {num(0.5)}, 1);
+        EXPECT_EQ(text(e), before) << "bad preset " << i;
+    }
+    interp(e, &good, &good, NAN);
+    interp(e, &good, &good, INFINITY);
+    multi(e, {&good}, {num(0.5)}, NAN);
+    multi(e, {&good, &good}, {num(NAN), sym("heavy")}, 1);
+    multi(e, {nullptr, nullptr}, {num(0.5), num(0.5)}, 1);
+    EXPECT_EQ(text(e), before);
+}
+
+TEST_F(Blend, MultiWeighsByTheFractionalPartTimesTheFactorWithoutNormalising)
+{
+    PresetEntry a = preset({block(0, {{0, 0, 0, 0}, {100, 1, 2, 0}}, true)}, 1000, 0.4, 2, true);
+    PresetEntry b = preset({block(0, {{0, 1, 1, 0}, {300, 0, 0, 0.5}}, true)}, 2000, 0.8, 4, true);
+
+    PatchBox *both = make("envel");
+    ASSERT_TRUE(both);
+    multi(both, {&a, &b}, {num(3.5), num(7.5)}, 1);
+    Value v = value(both);
+    EXPECT_NEAR(v.domain, 1500, 1e-3);
+    EXPECT_NEAR(v.low, 0.6, 1e-6);
+    EXPECT_NEAR(v.high, 3, 1e-6);
+    // Flags: the first non-zero in preset order.
+    expect_points(v, {{0, 0.5, 1, 0}, {200, 0.5, 2, 0.25}});
+
+    PatchBox *quarter = make("envel");
+    ASSERT_TRUE(quarter);
+    multi(quarter, {&a}, {num(0.125)}, 2);
+    v = value(quarter);
+    EXPECT_NEAR(v.domain, 250, 1e-3);
+    EXPECT_NEAR(v.low, 0.1, 1e-6);
+    EXPECT_NEAR(v.high, 0.5, 1e-6);
+    expect_points(v, {{0, 0, 0, 0}, {25, 0.25, 2, 0}});
+
+    // A none entry and a whole-number weight (fraction 0) add nothing.
+    PatchBox *with_none = make("envel");
+    ASSERT_TRUE(with_none);
+    multi(with_none, {&a, nullptr, &b, &a}, {num(0.5), num(0.9), num(0.5), lng(3)}, 1);
+    expect_points(value(with_none), {{0, 0.5, 1, 0}, {200, 0.5, 2, 0.25}});
+}
+
+TEST_F(Blend, MultiWarnsOfInconsistentTargetsAndUsesPresetZerosChannel)
+{
+    PatchBox *n = make("nx.envel", {{"chans", {lng(2)}}});
+    ASSERT_TRUE(n);
+    send(n, "displaychan", {lng(2)});
+    send(n, "setvalue", {lng(2), sym("add"), num(9), num(0.9), lng(0)});
+    PresetEntry first = preset({block(1, {{0, 0, 0, 0}}, false)}, 1000, 0.5, 1, false);
+    PresetEntry shown = preset({block(0, {{100, 1, 0, 0}}, false)}, 1000, 0.5, 1, false);
+    console().clear();
+    multi(n, {&first, &shown}, {num(0.5), num(0.5)}, 1);
+    ASSERT_EQ(console().size(), 1u);
+    EXPECT_EQ(console()[0], "warn interpmulti: inconsistent targets");
+    expect_points(value(n, 0), {{50, 0.5, 0, 0}});
+    expect_points(value(n, 1), {{9, 0.9, 0, 0}});
+    // The displayed channel is left at the blended one.
+    std::vector<t_atom> now = hostra::attr_value(n->object, gensym("displaychan"));
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(atom_getlong(&now[0]), 1);
+}
+
+TEST_F(Blend, MultiWithWeightsSummingToZeroKeepsTheWindowAndRefusesNegativePositions)
+{
+    PresetEntry a = preset({block(0, {{0, 0.5, 0, 0}, {100, 1, 0, 0}}, false)}, 1000, 0.5, 1, false);
+    PresetEntry b = preset({block(0, {{0, 0.5, 0, 0}, {200, 1, 0, 0}}, false)}, 1000, 0.5, 1, false);
+    PatchBox *e = make("envel", {{"domain", {num(700)}}, {"range", {num(-2), num(2)}}});
+    ASSERT_TRUE(e);
+    send(e, "add", {num(3), num(0.3), lng(0)});
+    std::string before = text(e);
+    // 0.5·100 − 0.5·200 = −50: a position the box cannot hold.
+    multi(e, {&a, &b}, {num(0.5), num(-0.5)}, 1);
+    EXPECT_EQ(text(e), before);
+    // Equal presets cancel out: every point at 0, the window kept.
+    multi(e, {&a, &a}, {num(0.5), num(-0.5)}, 1);
+    Value v = value(e);
+    EXPECT_NEAR(v.domain, 700, 1e-4);
+    EXPECT_NEAR(v.low, -2, 1e-6);
+    EXPECT_NEAR(v.high, 2, 1e-6);
+    expect_points(v, {{0, 0, 0, 0}, {0, 0, 0, 0}});
+}
+
+} // namespace
+} // namespace presets_test

@@ -1,0 +1,149 @@
+// The lines a box writes into the host's preset buffer: order, message
+// names, atom kinds and counts.
+#include "presets_env.h"
+
+#include <cmath>
+
+namespace presets_test {
+namespace {
+
+using hostra::app::PatchBox;
+
+std::vector<std::vector<t_atom>> written_lines(PatchBox *box)
+{
+    t_binbuf *buffer = binbuf_new();
+    t_symbol *bound = gensym("_preset");
+    bound->s_thing = reinterpret_cast<t_object *>(buffer);
+    send(box, "preset");
+    bound->s_thing = nullptr;
+    std::vector<std::vector<t_atom>> lines;
+    for (t_atom_long i = 0; i < binbuf_getlinecount(buffer); i++) {
+        long argc = 0;
+        t_atom *argv = nullptr;
+        binbuf_getline(buffer, i, &argc, &argv);
+        lines.emplace_back(argv, argv + argc);
+    }
+    object_free(buffer);
+    return lines;
+}
+
+// "msg" then the arguments, each atom with its kind: the box and class name
+// come first in every line.
+void expect_line(const std::vector<t_atom> &line, PatchBox *box, const char *msg,
+                 const std::vector<t_atom> &args)
+{
+    ASSERT_EQ(line.size(), 3 + args.size()) << msg;
+    EXPECT_EQ(line[0].a_type, A_OBJ);
+    EXPECT_EQ(line[0].a_w.w_obj, box->object);
+    EXPECT_EQ(line[1].a_type, A_SYM);
+    EXPECT_EQ(line[1].a_w.w_sym, box->class_name);
+    EXPECT_EQ(line[2].a_type, A_SYM);
+    EXPECT_EQ(line[2].a_w.w_sym, gensym(msg));
+    for (size_t i = 0; i < args.size(); i++) {
+        EXPECT_EQ(line[3 + i].a_type, args[i].a_type) << msg << " argument " << i;
+        EXPECT_DOUBLE_EQ(atom_getfloat(&line[3 + i]), atom_getfloat(&args[i]))
+            << msg << " argument " << i;
+    }
+}
+
+struct BoxGuard {
+    PatchBox *box;
+    ~BoxGuard()
+    {
+        if (box)
+            patch().free_box(box);
+    }
+};
+
+TEST(PresetLines, LinearEnvelWritesClearPointsDomainRangeMode)
+{
+    PatchBox *e = make_box("lines_e", "envel",
+                           {{"domain", {num(1000)}}, {"range", {num(0), num(1)}}});
+    ASSERT_TRUE(e);
+    BoxGuard guard{e};
+    send(e, "add", {num(0), num(0), lng(0)});
+    send(e, "add", {num(500), num(1), lng(0)});
+    send(e, "add", {num(1000), num(0), lng(0)});
+
+    auto lines = written_lines(e);
+    ASSERT_EQ(lines.size(), 7u);
+    expect_line(lines[0], e, "clear", {});
+    expect_line(lines[1], e, "add", {num(0), num(0), lng(0)});
+    expect_line(lines[2], e, "add", {num(500), num(1), lng(0)});
+    expect_line(lines[3], e, "add", {num(1000), num(0), lng(0)});
+    expect_line(lines[4], e, "domain", {num(1000)});
+    expect_line(lines[5], e, "range", {num(0), num(1)});
+    expect_line(lines[6], e, "mode", {lng(0)});
+}
+
+TEST(PresetLines, CurveModeWritesTheCurveAsTheSeventhAtomAndKeepsFlags)
+{
+    PatchBox *e = make_box("lines_c", "envel", {{"mode", {lng(1)}}});
+    ASSERT_TRUE(e);
+    BoxGuard guard{e};
+    send(e, "add_with_curve", {num(0), num(0.25), lng(1), num(0)});
+    send(e, "add_with_curve", {num(300), num(0.75), lng(2), num(-0.5)});
+
+    auto lines = written_lines(e);
+    ASSERT_EQ(lines.size(), 6u);
+    expect_line(lines[0], e, "clear", {});
+    expect_line(lines[1], e, "add_with_curve", {num(0), num(0.25), lng(1), num(0)});
+    expect_line(lines[2], e, "add_with_curve", {num(300), num(0.75), lng(2), num(-0.5)});
+    expect_line(lines[5], e, "mode", {lng(1)});
+}
+
+TEST(PresetLines, MultichannelBoxWritesATargetBlockPerChannelOnlyWithSeveralChannels)
+{
+    PatchBox *one = make_box("lines_n1", "nx.envel");
+    ASSERT_TRUE(one);
+    BoxGuard guard_one{one};
+    send(one, "add", {num(10), num(0.5), lng(0)});
+    auto single = written_lines(one);
+    ASSERT_EQ(single.size(), 5u);
+    expect_line(single[0], one, "clear", {});
+    expect_line(single[1], one, "add", {num(10), num(0.5), lng(0)});
+
+    PatchBox *n = make_box("lines_n3", "nx.envel", {{"chans", {lng(3)}}});
+    ASSERT_TRUE(n);
+    BoxGuard guard{n};
+    // Channel 1 two points, channel 2 none, channel 3 one.
+    send(n, "setvalue", {lng(1), sym("add"), num(0), num(1), lng(0)});
+    send(n, "setvalue", {lng(1), sym("add"), num(200), num(0), lng(0)});
+    send(n, "setvalue", {lng(3), sym("add"), num(50), num(0.5), lng(2)});
+
+    auto lines = written_lines(n);
+    ASSERT_EQ(lines.size(), 12u);
+    expect_line(lines[0], n, "target", {lng(1)});
+    expect_line(lines[1], n, "clear", {});
+    expect_line(lines[2], n, "add", {num(0), num(1), lng(0)});
+    expect_line(lines[3], n, "add", {num(200), num(0), lng(0)});
+    expect_line(lines[4], n, "target", {lng(2)});
+    expect_line(lines[5], n, "clear", {});
+    expect_line(lines[6], n, "target", {lng(3)});
+    expect_line(lines[7], n, "clear", {});
+    expect_line(lines[8], n, "add", {num(50), num(0.5), lng(2)});
+    expect_line(lines[9], n, "domain", {num(1000)});
+    expect_line(lines[10], n, "range", {num(0), num(1)});
+    expect_line(lines[11], n, "mode", {lng(0)});
+}
+
+TEST(PresetLines, NothingIsWrittenWhenNoBufferIsBound)
+{
+    PatchBox *e = make_box("lines_none", "envel");
+    ASSERT_TRUE(e);
+    BoxGuard guard{e};
+    send(e, "add", {num(10), num(0.5), lng(0)});
+    t_symbol *bound = gensym("_preset");
+    bound->s_thing = nullptr;
+    send(e, "preset");
+    // Something that is not a preset buffer bound there is left alone.
+    t_dictionary *other = dictionary_new();
+    bound->s_thing = reinterpret_cast<t_object *>(other);
+    send(e, "preset");
+    bound->s_thing = nullptr;
+    EXPECT_EQ(dictionary_getentrycount(other), 0);
+    object_free(other);
+}
+
+} // namespace
+} // namespace presets_test

@@ -1,0 +1,133 @@
+// Test environment of the preset and clipboard tests: one host record with
+// the module loaded for the whole program, a patch to make boxes in, the
+// console lines of the run, and small helpers that message boxes by name
+// and read their parameter value. Main thread only.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <hostra/hostra.h>
+
+#include "api/hostra_host.h"
+#include "app/patch.h"
+#include "app/presets.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace presets_test {
+
+hostra::app::Patch &patch();
+// Console lines since the last clear: "warn TEXT", "error TEXT", "post TEXT".
+std::vector<std::string> &console();
+
+inline t_atom num(double v)
+{
+    t_atom a;
+    atom_setfloat(&a, v);
+    return a;
+}
+
+inline t_atom lng(t_atom_long v)
+{
+    t_atom a;
+    atom_setlong(&a, v);
+    return a;
+}
+
+inline t_atom sym(const char *s)
+{
+    t_atom a;
+    atom_setsym(&a, gensym(s));
+    return a;
+}
+
+// Makes a box with dictionary entries (attribute name, atoms).
+inline hostra::app::PatchBox *
+make_box(const std::string &name, const char *cls,
+         std::vector<std::pair<const char *, std::vector<t_atom>>> entries = {})
+{
+    hostra::app::BoxSpec spec;
+    for (auto &[key, atoms] : entries)
+        spec.entries.emplace_back(gensym(key), atoms);
+    hostra::app::PatchBox *box = nullptr;
+    if (patch().create(name, gensym(cls), spec, &box) != hostra::app::CreateResult::ok)
+        return nullptr;
+    return box;
+}
+
+inline void send(hostra::app::PatchBox *box, const char *msg, std::vector<t_atom> atoms = {})
+{
+    object_method_typed(box->object, gensym(msg), static_cast<long>(atoms.size()),
+                        atoms.empty() ? nullptr : atoms.data(), nullptr);
+}
+
+// One point as the parameter value gives it.
+struct Point {
+    double x, y;
+    long flags;
+    double curve;
+};
+
+// The box's value through its "getvalueof" routine, decoded as one channel
+// block (envel) or the block of the channel with the given index (nx.envel).
+struct Value {
+    double domain = 0, low = 0, high = 0;
+    std::vector<Point> points;
+    std::string form;
+    bool found = false;
+};
+
+inline std::vector<t_atom> raw_value(hostra::app::PatchBox *box)
+{
+    using getvalueof = t_err (*)(void *, long *, t_atom **);
+    auto get = hostra::app::routine_cast<getvalueof>(
+        hostra::app::class_routine(object_class(box->object), "getvalueof"));
+    long argc = 0;
+    t_atom *argv = nullptr;
+    std::vector<t_atom> out;
+    if (get && get(box->object, &argc, &argv) == ERR_NONE && argv)
+        out.assign(argv, argv + argc);
+    sysmem_freeptr(argv);
+    return out;
+}
+
+inline Value decode_block(const t_atom *a, long n)
+{
+    Value v;
+    if (n < 4)
+        return v;
+    v.found = true;
+    v.domain = atom_getfloat(a);
+    v.low = atom_getfloat(a + 1);
+    v.high = atom_getfloat(a + 2);
+    t_symbol *form = atom_getsym(a + n - 1);
+    v.form = form ? form->s_name : "";
+    long w = v.form == "curve" ? 4 : 3;
+    for (long k = 3; k + w <= n - 1; k += w)
+        v.points.push_back({atom_getfloat(a + k), atom_getfloat(a + k + 1),
+                            static_cast<long>(atom_getlong(a + k + 2)),
+                            w == 4 ? atom_getfloat(a + k + 3) : 0.});
+    return v;
+}
+
+inline Value value(hostra::app::PatchBox *box, long channel = -1)
+{
+    std::vector<t_atom> all = raw_value(box);
+    if (channel < 0)
+        return decode_block(all.data(), static_cast<long>(all.size()));
+    long pos = 0, n = static_cast<long>(all.size());
+    while (pos + 3 <= n) {
+        long index = static_cast<long>(atom_getlong(&all[pos + 1]));
+        long m = static_cast<long>(atom_getlong(&all[pos + 2]));
+        if (pos + 3 + m > n)
+            break;
+        if (index == channel)
+            return decode_block(&all[pos + 3], m);
+        pos += 3 + m;
+    }
+    return Value{};
+}
+
+} // namespace presets_test
