@@ -94,15 +94,14 @@ t_err nxenvel_getvalueof(envel_box *x, long *argc, t_atom **argv)
 
 // ---- setvalueof ------------------------------------------------------------
 
-// A channel block read and checked, with its points made but not yet in
-// any list.
+// A channel block read and checked, with its points already in a list of
+// their own, so that applying it cannot fail half way.
 typedef struct channel_value {
     char mode;
     char keep_domain, keep_range;
     float domain;
     float range[2];
-    long count;
-    envelpair **points; // count points, owned until applied or dropped
+    t_linklist *points; // owned until applied or dropped
 } channel_value;
 
 static int is_number(const t_atom *a)
@@ -111,13 +110,12 @@ static int is_number(const t_atom *a)
     return type == A_LONG || type == A_FLOAT;
 }
 
-static void drop_points(channel_value *v, long made)
+static void drop_points(t_linklist *points)
 {
-    for (long i = 0; i < made; i++)
-        object_free(v->points[i]);
-    sysmem_freeptr(v->points);
-    v->points = NULL;
-    v->count = 0;
+    if (!points)
+        return;
+    linklist_clear(points);
+    object_free(points);
 }
 
 // Reads a block into v. Returns 0 when it reads; otherwise non-zero and
@@ -126,7 +124,6 @@ static void drop_points(channel_value *v, long made)
 static int read_block(envel_box *x, long argc, const t_atom *argv, channel_value *v)
 {
     v->points = NULL;
-    v->count = 0;
     if (argc < WINDOW_SIZE || !argv)
         return 1;
     for (long k = 0; k < WINDOW_SIZE; k++)
@@ -156,40 +153,34 @@ static int read_block(envel_box *x, long argc, const t_atom *argv, channel_value
     v->range[1] = (float)atom_getfloat(argv + 2);
     v->keep_range = !(isfinite(v->range[0]) && isfinite(v->range[1]) && v->range[0] < v->range[1]);
 
-    long count = body / group;
-    if (count == 0)
-        return 0;
-    v->points = (envelpair **)sysmem_newptr((size_t)count * sizeof(envelpair *));
+    v->points = linklist_new();
     if (!v->points)
         return 1;
-    for (long i = 0; i < count; i++) {
-        const t_atom *a = argv + WINDOW_SIZE + i * group;
+    for (long k = WINDOW_SIZE; k < end; k += group) {
+        const t_atom *a = argv + k;
         double curve = group == 4 ? atom_getfloat(a + 3) : 0.;
         envelpair *p = envelpair_make_values(atom_getfloat(a), atom_getfloat(a + 1), curve);
-        if (!p) {
-            drop_points(v, i);
+        if (p)
+            p->flags = (int32_t)atom_getlong(a + 2);
+        if (!p || channel_insert_in_order(v->points, p) < 0) {
+            drop_points(v->points);
+            v->points = NULL;
             return 1;
         }
-        p->flags = (int32_t)atom_getlong(a + 2);
-        v->points[i] = p;
     }
-    v->count = count;
     return 0;
 }
 
-// Replaces channel ch's points with v's and sets mode, domain and range
+// Replaces channel ch's point list with v's and sets mode, domain and range
 // directly (no setter, no notice): the points go in as given, without the
 // autosustain rule. The caller then invalidates both layers, since the
 // grid follows the window. Caller holds mutex and has checked ch.
 static void apply_block(envel_box *x, long ch, channel_value *v)
 {
     channel_empty(x, ch);
-    t_linklist *points = envel_points(x, ch);
-    for (long i = 0; i < v->count; i++)
-        channel_insert_in_order(points, v->points[i]);
-    sysmem_freeptr(v->points);
+    object_free(x->channels[ch].points);
+    x->channels[ch].points = v->points;
     v->points = NULL;
-    v->count = 0;
     x->mode = v->mode;
     if (!v->keep_domain)
         x->domain = v->domain;
@@ -209,7 +200,7 @@ t_err envel_setvalueof(envel_box *x, long argc, t_atom *argv)
     envel_lock(x);
     if (!envel_channel_valid(x, x->displaychan)) {
         envel_unlock(x);
-        drop_points(&v, v.count);
+        drop_points(v.points);
         return ERR_NONE;
     }
     apply_block(x, x->displaychan, &v);
@@ -259,7 +250,7 @@ t_err nxenvel_setvalueof(envel_box *x, long argc, t_atom *argv)
             envel_invalidate(x, 1);
         } else {
             envel_unlock(x);
-            drop_points(&v, v.count);
+            drop_points(v.points);
         }
         envel_touch_state(x);
     }
