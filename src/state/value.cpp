@@ -210,11 +210,15 @@ t_err envel_setvalueof(envel_box *x, long argc, t_atom *argv)
     return ERR_NONE;
 }
 
+static int is_channel_key(const t_atom *a)
+{
+    return atom_gettype(a) == A_SYM && atom_getsym(a) == envel_common->s_chan;
+}
+
 // Index of the next channel key at or after from, or argc.
 static long next_header(long argc, const t_atom *argv, long from)
 {
-    while (from < argc &&
-           !(atom_gettype(argv + from) == A_SYM && atom_getsym(argv + from) == envel_common->s_chan))
+    while (from < argc && !is_channel_key(argv + from))
         from++;
     return from;
 }
@@ -229,7 +233,7 @@ t_err nxenvel_setvalueof(envel_box *x, long argc, t_atom *argv)
     if (argc <= 0 || !argv)
         return ERR_NONE;
     long pos = 0;
-    while (pos < argc && next_header(argc, argv, pos) == pos) {
+    while (pos < argc && is_channel_key(argv + pos)) {
         long end = next_header(argc, argv, pos + 1);
         long len = end - pos;
         const t_atom *header = argv + pos;
@@ -244,6 +248,7 @@ t_err nxenvel_setvalueof(envel_box *x, long argc, t_atom *argv)
         if (read_block(x, len - HEADER_SIZE, header + HEADER_SIZE, &v) != 0)
             continue;
         envel_lock(x);
+        // The limit is checked before the index narrows to long.
         if (ch >= 0 && ch < ENVEL_MAX_CHANS && envel_channel_valid(x, (long)ch)) {
             apply_block(x, (long)ch, &v);
             envel_unlock(x);
