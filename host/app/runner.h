@@ -52,6 +52,11 @@ public:
     // Frees every box and receiver (the observer stays).
     void clear();
 
+    // For the interactive window: the patch the runner drives, and a copy
+    // of its printing observer, which the window wraps to learn of repaints.
+    Patch &patch() { return patch_; }
+    Observer printing_observer() { return make_observer(); }
+
 private:
     using Handler = void (Runner::*)(const ScriptLine &);
     static const std::map<std::string, Handler> &commands();
