@@ -15,6 +15,30 @@ static int is_number(const t_atom *a)
     return type == A_LONG || type == A_FLOAT;
 }
 
+// Inserts p in x order, after points of equal x, as channel_insert does.
+// On ordered lists the place is found by halves and a point that goes last
+// is appended, so adding points in x order stays linear; a list that may be
+// out of order keeps the scan from the front, which defines the place.
+static t_atom_long insert_point(envel_box *x, t_linklist *points, envelpair *p)
+{
+    if (!x->ordered)
+        return channel_insert(points, p);
+    t_atom_long size = linklist_getsize(points);
+    envelpair *last = channel_point(points, size - 1);
+    if (!last || !(p->x < last->x))
+        return linklist_append(points, p);
+    // The first point e with p->x < e->x; the last point is one.
+    t_atom_long low = 0, high = size - 1;
+    while (low < high) {
+        t_atom_long middle = low + (high - low) / 2;
+        if (p->x < channel_point(points, middle)->x)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return linklist_insertindex(points, p, low);
+}
+
 // Change-rule steps 4 to 7 for a routine entered with mutex held.
 static void announce_and_relock(envel_box *x)
 {
@@ -69,7 +93,7 @@ t_atom_long envel_list_locked(envel_box *x, long ch, long argc, t_atom *argv)
             return -1;
         channel_remove_point(x, points, old);
     }
-    t_atom_long index = channel_insert(points, p);
+    t_atom_long index = insert_point(x, points, p);
     envel_apply_autosustain(x, points, index);
     if (!x->ordered)
         envel_update_ordered(x);
@@ -100,7 +124,7 @@ void envel_add_locked(envel_box *x, long ch, long argc, t_atom *argv, int with_c
     if (!p)
         return;
     t_linklist *points = envel_points(x, ch);
-    envel_apply_autosustain(x, points, channel_insert(points, p));
+    envel_apply_autosustain(x, points, insert_point(x, points, p));
     // Flags and curve are written after the autosustain rule ran, so a
     // sustain mark given here stays; still under the lock, so no reader
     // sees the point half made.
@@ -153,7 +177,7 @@ void envel_target_xyc(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
         return;
     }
     t_linklist *points = envel_points(x, (long)ch);
-    envel_apply_autosustain(x, points, channel_insert(points, p));
+    envel_apply_autosustain(x, points, insert_point(x, points, p));
     envel_unlock(x);
     envel_notify_modified(x);
     envel_invalidate(x, 0);
