@@ -1,0 +1,122 @@
+// Paint benchmarks through the host's headless view: a 64-channel nx.envel
+// of 1000 points per channel painted from cached layers against a full
+// repaint (both layers invalidated first), and the drag frame of an envel
+// (only "point_layer" rebuilt) against a bare cairo polyline of the same
+// points on an image surface of the same size.
+#include <benchmark/benchmark.h>
+
+#include <cairo.h>
+
+#include "bench_host.h"
+
+#include <vector>
+
+namespace {
+
+constexpr double BOX_W = 600;
+constexpr double BOX_H = 300;
+constexpr double DOMAIN = 1000;
+
+void set_attr(envel_box *x, const char *name, double v)
+{
+    t_atom a = bench::number(v);
+    object_attr_setvalueof(x, gensym(name), 1, &a);
+}
+
+envel_box *sized_box(const char *name)
+{
+    envel_box *x = bench::make_box(name);
+    hostra::box_resize((t_object *)x, BOX_W, BOX_H);
+    set_attr(x, "domain", DOMAIN);
+    set_attr(x, "gridstep_x", DOMAIN / 20);
+    set_attr(x, "gridstep_y", 0.1);
+    return x;
+}
+
+envel_box *many_channels()
+{
+    envel_box *x = sized_box("nx.envel");
+    set_attr(x, "chans", 64);
+    for (long ch = 0; ch < x->chans; ch++) {
+        bench::append_points(x, ch, 1000, DOMAIN);
+    }
+    return x;
+}
+
+void BM_PaintFull64x1000(benchmark::State &state)
+{
+    envel_box *x = many_channels();
+    t_object *view = hostra::view_new((t_object *)x);
+    hostra::Picture pic;
+    for (auto _ : state) {
+        jbox_invalidate_layer((t_object *)x, view, gensym("grid_layer"));
+        jbox_invalidate_layer((t_object *)x, view, gensym("point_layer"));
+        hostra::view_paint(view, &pic);
+    }
+    hostra::view_free(view);
+    object_free(x);
+}
+BENCHMARK(BM_PaintFull64x1000)->Unit(benchmark::kMillisecond);
+
+void BM_PaintCached64x1000(benchmark::State &state)
+{
+    envel_box *x = many_channels();
+    t_object *view = hostra::view_new((t_object *)x);
+    hostra::Picture pic;
+    hostra::view_paint(view, &pic); // builds the layers once
+    for (auto _ : state) {
+        hostra::view_paint(view, &pic);
+    }
+    hostra::view_free(view);
+    object_free(x);
+}
+BENCHMARK(BM_PaintCached64x1000)->Unit(benchmark::kMillisecond);
+
+void BM_PaintDragFrame(benchmark::State &state)
+{
+    envel_box *x = sized_box("envel");
+    bench::append_points(x, 0, (long)state.range(0), DOMAIN);
+    t_object *view = hostra::view_new((t_object *)x);
+    hostra::Picture pic;
+    hostra::view_paint(view, &pic);
+    for (auto _ : state) {
+        jbox_invalidate_layer((t_object *)x, view, gensym("point_layer"));
+        hostra::view_paint(view, &pic);
+    }
+    hostra::view_free(view);
+    object_free(x);
+}
+BENCHMARK(BM_PaintDragFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The floor of a drag frame: the same points mapped into the same plot and
+// stroked once as a polyline on a fresh image surface of the box's size.
+void BM_CairoPolyline(benchmark::State &state)
+{
+    long n = (long)state.range(0);
+    std::vector<double> px((size_t)n), py((size_t)n);
+    double margin = 6;
+    for (long i = 0; i < n; i++) {
+        px[(size_t)i] = margin + (BOX_W - 2 * margin) * i / n;
+        py[(size_t)i] = BOX_H - margin - (BOX_H - 2 * margin) * ((i % 7) / 7.0);
+    }
+    for (auto _ : state) {
+        cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, (int)BOX_W,
+                                                        (int)BOX_H);
+        cairo_t *cr = cairo_create(s);
+        cairo_set_line_width(cr, 1);
+        cairo_move_to(cr, px[0], py[0]);
+        for (long i = 1; i < n; i++) {
+            cairo_line_to(cr, px[(size_t)i], py[(size_t)i]);
+        }
+        cairo_stroke(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(s));
+        cairo_surface_destroy(s);
+    }
+}
+BENCHMARK(BM_CairoPolyline)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
