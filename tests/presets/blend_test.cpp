@@ -333,5 +333,35 @@ TEST_F(Blend, MultiWithWeightsSummingToZeroKeepsTheWindowAndRefusesNegativePosit
     expect_points(v, {{0, 0, 0, 0}, {0, 0, 0, 0}});
 }
 
+// Every allocation of a blend may fail: the box then holds either its old
+// value or the whole blend, never a part of it.
+TEST_F(Blend, AFailedAllocationLeavesTheOldValueOrTheWholeBlend)
+{
+    PresetEntry a = preset({block(0, {{0, 0, 0, 0}, {100, 1, 0, 0}}, false)}, 1000, 0.5, 1, false);
+    PresetEntry b = preset({block(0, {{0, 1, 0, 0}, {300, 0, 2, 0}}, false)}, 2000, 0.5, 2, false);
+    PatchBox *reference = make("envel");
+    ASSERT_TRUE(reference);
+    interp(reference, &a, &b, 0.5);
+    std::string blended = text(reference);
+    for (long nth = 1; nth <= 40; nth++) {
+        PatchBox *e = make("envel");
+        ASSERT_TRUE(e);
+        send(e, "add", {num(5), num(0.5), lng(0)});
+        std::string before = text(e);
+        t_dictionary *da = hostra::app::preset_dictionary(&a);
+        t_dictionary *db = hostra::app::preset_dictionary(&b);
+        using routine = void (*)(void *, t_dictionary *, t_dictionary *, double);
+        auto fn = hostra::app::routine_cast<routine>(
+            hostra::app::class_routine(object_class(e->object), "presetinterp"));
+        hostra::sysmem_fail_nth(nth);
+        fn(e->object, da, db, 0.5);
+        hostra::sysmem_fail_nth(0);
+        object_free(da);
+        object_free(db);
+        std::string after = text(e);
+        EXPECT_TRUE(after == before || after == blended) << "allocation " << nth << ": " << after;
+    }
+}
+
 } // namespace
 } // namespace presets_test
