@@ -31,13 +31,15 @@ typedef struct preset_symbols {
     t_symbol *curve, *linear;
 } preset_symbols;
 
+// Interned on first use (a thread-safe static), compared by pointer after.
 static const preset_symbols *psym(void)
 {
     static const preset_symbols table = {
-        gensym("lines"), gensym("message"),        gensym("args"),   gensym("target"),
-        gensym("clear"), gensym("add"),            gensym("add_with_curve"),
-        gensym("domain"), gensym("range"),         gensym("mode"),   gensym("curve"),
-        gensym("linear")};
+        gensym("lines"),  gensym("message"), gensym("args"),
+        gensym("target"), gensym("clear"),   gensym("add"),
+        gensym("add_with_curve"), gensym("domain"), gensym("range"),
+        gensym("mode"),   gensym("curve"),   gensym("linear"),
+    };
     return &table;
 }
 
@@ -238,6 +240,13 @@ static void read_point(const preset_view *p, const preset_block *b, long i, blen
 
 // ---- applying a blend --------------------------------------------------------
 
+// m zeroed blend slots (one more, so that m = 0 still gets a block); NULL
+// when memory runs out.
+static blend_point *new_points(long m)
+{
+    return (blend_point *)sysmem_newptrclear(sizeof(blend_point) * (size_t)(m + 1));
+}
+
 static void set_displaychan(envel_box *x, long ch)
 {
     envel_lock(x);
@@ -316,7 +325,7 @@ void envel_presetinterp(envel_box *x, t_dictionary *a, t_dictionary *b, double t
         int more_b = read_block(x, &pb, &pos_b, &bb);
         long m = ba.count > bb.count ? ba.count : bb.count;
         long shorter = ba.count < bb.count ? ba.count : bb.count;
-        blend_point *points = (blend_point *)sysmem_newptrclear(sizeof(blend_point) * (size_t)(m + 1));
+        blend_point *points = new_points(m);
         if (!points)
             break;
         for (long i = 0; i < m; i++) {
@@ -421,7 +430,7 @@ void envel_presetinterpmulti(envel_box *x, t_dictionary **presets, long n, t_ato
             if (e[k].read && (k != reference_from || reference_default) &&
                 e[k].block.channel != reference)
                 object_warn(x, "interpmulti: inconsistent targets");
-        blend_point *points = (blend_point *)sysmem_newptrclear(sizeof(blend_point) * (size_t)(m + 1));
+        blend_point *points = new_points(m);
         if (!points)
             break;
         for (long k = 0; k < n; k++) {
