@@ -157,9 +157,14 @@ long outlet_float(t_outlet *o, double v)
     return hostra::send("outlet_float", o, common_symbols_gettable()->s_float, 1, &a);
 }
 
-long outlet_list(t_outlet *o, t_symbol *, short argc, t_atom *argv)
+// A list sent under a selector of its own (a box's "mouse" report, say)
+// keeps that selector, so receivers can tell such lists apart; NULL or
+// "list" sends a plain list.
+long outlet_list(t_outlet *o, t_symbol *s, short argc, t_atom *argv)
 {
-    return hostra::send("outlet_list", o, common_symbols_gettable()->s_list, argc, argv);
+    t_symbol *list = common_symbols_gettable()->s_list;
+    return hostra::send("outlet_list", o, s && s != common_symbols_gettable()->s_nothing ? s : list,
+                        argc, argv);
 }
 
 long outlet_anything(t_outlet *o, t_symbol *s, short argc, t_atom *argv)

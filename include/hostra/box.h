@@ -97,7 +97,8 @@ HOSTRA_API t_outlet *listout(void *x);
 HOSTRA_API long outlet_bang(t_outlet *o);
 HOSTRA_API long outlet_int(t_outlet *o, t_atom_long v);
 HOSTRA_API long outlet_float(t_outlet *o, double v);
-/* s is the "list" symbol or NULL; argc is a 16-bit count. */
+/* argc is a 16-bit count. s is the selector: NULL or "list" for a plain
+ * list; any other symbol is kept, so the list arrives as that message. */
 HOSTRA_API long outlet_list(t_outlet *o, t_symbol *s, short argc, t_atom *argv);
 HOSTRA_API long outlet_anything(t_outlet *o, t_symbol *s, short argc, t_atom *argv);
 
