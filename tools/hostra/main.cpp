@@ -1,7 +1,10 @@
 // The hostra command: `hostra run SCRIPT [--module-path DIR] [--patch FILE]`
 // runs a script against the loaded envel module; `hostra info` lists the
-// module's classes. Exit status 0 ok, 2 script error, 1 anything else.
+// module's classes (`--markdown`: the reference page). Exit status 0 ok,
+// 2 script error, 1 anything else.
 #include "module_loader.h"
+#include "reference_markdown.h"
+#include "window_command.h"
 
 #include "app/runner.h"
 
@@ -18,7 +21,9 @@ namespace {
 void usage()
 {
     std::cerr << "usage: hostra run SCRIPT.hostra [--module-path DIR] [--patch PATCH.json]\n"
-                 "       hostra info [--module-path DIR]\n"
+                 "       hostra info [--markdown] [--module-path DIR]\n"
+                 "       hostra window [PATCH.json] [SCRIPT.hostra] [--screenshot FILE.png]"
+                 " [--replay EVENTS]\n"
                  "SCRIPT \"-\" reads the script from standard input.\n";
 }
 
@@ -27,6 +32,7 @@ struct Options {
     std::string script;
     std::string module_dir;
     std::string patch;
+    bool markdown = false;
 };
 
 bool parse(int argc, char **argv, Options *o)
@@ -36,7 +42,9 @@ bool parse(int argc, char **argv, Options *o)
     o->command = argv[1];
     for (int i = 2; i < argc; i++) {
         std::string arg = argv[i];
-        if ((arg == "--module-path" || arg == "--patch") && i + 1 < argc)
+        if (arg == "--markdown")
+            o->markdown = true;
+        else if ((arg == "--module-path" || arg == "--patch") && i + 1 < argc)
             (arg == "--patch" ? o->patch : o->module_dir) = argv[++i];
         else if (o->script.empty() && (arg == "-" || arg.rfind("--", 0) != 0))
             o->script = arg;
@@ -44,7 +52,7 @@ bool parse(int argc, char **argv, Options *o)
             return false;
     }
     if (o->command == "run")
-        return !o->script.empty();
+        return !o->script.empty() && !o->markdown;
     return o->command == "info" && o->script.empty() && o->patch.empty();
 }
 
@@ -60,7 +68,10 @@ int run(const Options &o, hostra::Host *host)
         return run_failed;
     }
     if (o.command == "info") {
-        runner.print_info();
+        if (o.markdown)
+            hostra::tool::print_reference_markdown(std::cout);
+        else
+            runner.print_info();
         return run_ok;
     }
     if (!o.patch.empty()) {
@@ -94,6 +105,8 @@ int main(int argc, char **argv)
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
+    if (argc >= 2 && std::string(argv[1]) == "window")
+        return hostra::tool::window_command(argc - 2, argv + 2);
     Options options;
     if (!parse(argc, argv, &options)) {
         usage();

@@ -1,0 +1,35 @@
+// The interactive window of `hostra window`: shows every box of the
+// runner's patch at its rectangle, routes the real mouse and keyboard to
+// them, and has a console strip with a message entry at the bottom. Built
+// only with SDL2 (HOSTRA_WINDOW). Main thread only; the host record of the
+// patch must be current.
+#pragma once
+
+#include "window_console.h"
+#include "window_replay.h"
+
+#include "app/runner.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace hostra::tool {
+
+struct WindowOptions {
+    std::string title;
+    std::string save_path;       // Ctrl+S writes the patch here ("" = nowhere)
+    bool replay = false;         // play `events` instead of waiting for input
+    std::vector<ReplayEvent> events;
+    std::string screenshot_path; // written when the window closes ("" = none)
+};
+
+// Opens the window, runs it until the user quits (Esc or closing it) or, with
+// a replay, until the replay's end, then closes it. `notes` is the stream
+// the window writes its own lines to (the runner's output stream). Returns
+// 0, or 1 when the window could not open or the screenshot not be written
+// (the reason on stderr).
+int window_run(Host *host, app::Runner &runner, ConsoleLog &log, std::ostream &notes,
+               const WindowOptions &options);
+
+} // namespace hostra::tool

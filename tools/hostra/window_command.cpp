@@ -1,0 +1,146 @@
+// The `window` command: options, the host record, module, patch and script,
+// then the window itself (window_app.cpp) when this build has SDL2.
+#include "window_command.h"
+
+#include "module_loader.h"
+#include "window_app.h"
+
+#include "app/runner.h"
+
+#include <fstream>
+#include <iostream>
+
+namespace hostra::tool {
+namespace {
+
+struct Options {
+    std::string patch, script, replay, screenshot, module_dir;
+};
+
+bool ends_with(const std::string &text, const std::string &end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool parse(int argc, char **argv, Options *o)
+{
+    for (int i = 0; i < argc; i++) {
+        std::string arg = argv[i];
+        std::string *value = arg == "--replay"        ? &o->replay
+                             : arg == "--screenshot"  ? &o->screenshot
+                             : arg == "--module-path" ? &o->module_dir
+                                                      : nullptr;
+        if (value) {
+            if (i + 1 >= argc)
+                return false;
+            *value = argv[++i];
+        } else if (arg.rfind("--", 0) == 0) {
+            return false;
+        } else if (ends_with(arg, ".json") && o->patch.empty() && o->script.empty()) {
+            o->patch = arg;
+        } else if (o->script.empty()) {
+            o->script = arg;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Ctrl+S writes the patch file it was opened from, or next to the script
+// (demo.hostra -> demo.json).
+std::string save_path(const Options &o)
+{
+    if (!o.patch.empty())
+        return o.patch;
+    if (o.script.empty())
+        return "patch.json";
+    std::string path = o.script;
+    size_t slash = path.find_last_of("/\\");
+    size_t dot = path.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        path.erase(dot);
+    return path + ".json";
+}
+
+std::string file_name(const std::string &path)
+{
+    size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int run_with_host(const Options &o, Host *host)
+{
+    WindowOptions window;
+    if (!o.replay.empty()) {
+        std::string error;
+        if (!replay_read(o.replay, &window.events, &error)) {
+            std::cerr << "hostra: " << error << '\n';
+            return 2;
+        }
+        window.replay = true;
+    }
+    window.screenshot_path = o.screenshot;
+    window.save_path = save_path(o);
+    window.title = "hostra - " + file_name(!o.patch.empty() ? o.patch
+                                           : !o.script.empty() ? o.script
+                                                               : std::string("empty patch"));
+
+    ConsoleLog log;
+    ConsoleStreamBuf out_buf(log, std::cout, false), err_buf(log, std::cerr, true);
+    std::ostream out(&out_buf), err(&err_buf);
+    app::Runner runner(host, out, err);
+    std::string error;
+    std::string dir = o.module_dir.empty() ? executable_dir() : o.module_dir;
+    if (!load_module(dir, &error)) {
+        std::cerr << "hostra: " << error << '\n';
+        return 1;
+    }
+    if (!o.patch.empty()) {
+        // A patch that does not load opens no window, so nothing can be
+        // saved over the file.
+        int status = runner.load_patch(o.patch);
+        if (status != app::run_ok)
+            return status;
+    }
+    if (!o.script.empty()) {
+        std::ifstream in(o.script);
+        if (!in) {
+            std::cerr << "hostra: cannot open " << o.script << '\n';
+            return 1;
+        }
+        int status = runner.run(in, o.script);
+        if (status != app::run_ok)
+            return status;
+    }
+#ifdef HOSTRA_WINDOW
+    int status = window_run(host, runner, log, out, window);
+#else
+    (void)window;
+    std::cerr << "hostra: this hostra was built without SDL2, which the window needs "
+                 "(install libsdl2-dev and build again)\n";
+    int status = 1;
+#endif
+    runner.clear();
+    host_quit(host);
+    return status;
+}
+
+} // namespace
+
+int window_command(int argc, char **argv)
+{
+    Options options;
+    if (!parse(argc, argv, &options)) {
+        std::cerr << "usage: hostra window [PATCH.json] [SCRIPT.hostra] [--screenshot FILE.png]\n"
+                     "                     [--replay EVENTS] [--module-path DIR]\n";
+        return 2;
+    }
+    Host *host = host_new();
+    host_make_current(host);
+    int status = run_with_host(options, host);
+    host_free(host);
+    return status;
+}
+
+} // namespace hostra::tool
