@@ -1,0 +1,85 @@
+// Fuzz target: mouse gestures (the box's internal mouse routines, as the
+// host calls them) with positions inside, on the edge of, far outside the
+// box and not numbers at all, random modifiers and drag-delta reporting,
+// interleaved with edits by message, resizes and paints.
+//
+// Input: per step one byte: low bit the box, the rest the action (a mouse
+// event, an edit, a resize or a paint), then the action's payload.
+#include "fuzz_support.h"
+
+namespace {
+
+const char *const events[] = {"mousedown",  "mousedrag",  "mouseup",          "mousemove",
+                              "mouseenter", "mouseleave", "mousedoubleclick", "mousedragdelta"};
+
+// A coordinate: mostly inside the box (so gestures hit points), sometimes
+// anything at all.
+double coordinate(fuzz::Reader &in, double extent)
+{
+    uint8_t kind = in.u8();
+    if (kind < 200)
+        return (double)kind / 199.0 * (extent + 8.0) - 4.0;
+    return in.number();
+}
+
+long modifiers(fuzz::Reader &in)
+{
+    uint8_t m = in.u8();
+    return m < 240 ? (long)(m & 15) : (long)in.integer();
+}
+
+void run_mouse(const uint8_t *data, size_t size)
+{
+    fuzz::Boxes boxes;
+    static const std::vector<t_symbol *> single =
+        fuzz::selectors_of(object_class(boxes.single->object));
+    static const std::vector<t_symbol *> multi =
+        fuzz::selectors_of(object_class(boxes.multi->object));
+    fuzz::Reader in(data, size);
+    for (int step = 0; step < 512 && !in.done(); step++) {
+        uint8_t op = in.u8();
+        hostra::app::PatchBox *box = boxes.pick(op);
+        uint8_t action = (uint8_t)(op >> 1) % 12;
+        t_rect r = hostra::box_get_rect(box->object);
+        if (action < 8) {
+            const char *routine = events[action];
+            t_pt pt{coordinate(in, r.width), coordinate(in, r.height)};
+            long mods = modifiers(in);
+            if (action == 1 && hostra::box_mousedragdelta(box->object)) {
+                // The host reports drags as movements while the box asks.
+                routine = "mousedragdelta";
+                t_pt last = box->last_mouse;
+                box->last_mouse = pt;
+                pt = {pt.x - last.x, pt.y - last.y};
+            } else if (action != 7) {
+                box->last_mouse = pt;
+            }
+            fuzz::mouse(box, routine, pt, mods);
+        } else if (action < 10) {
+            const std::vector<t_symbol *> &table = (op & 1) ? multi : single;
+            uint8_t which = in.u8();
+            t_symbol *sel = which == 0xFF ? gensym(in.text(255).c_str())
+                                          : table[which % table.size()];
+            std::vector<t_atom> atoms = in.atoms(6);
+            fuzz::send(box->object, sel, atoms);
+        } else if (action == 10) {
+            double w = in.number(), h = in.number();
+            hostra::box_resize(box->object, w, h);
+        } else {
+            fuzz::paint(box);
+        }
+        fuzz::check_all();
+    }
+    // A gesture left open ends as the host would end it.
+    fuzz::mouse(boxes.single, "mouseup", boxes.single->last_mouse, 0);
+    fuzz::mouse(boxes.multi, "mouseup", boxes.multi->last_mouse, 0);
+    fuzz::check_all();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    run_mouse(data, size);
+    return 0;
+}
