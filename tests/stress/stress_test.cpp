@@ -1,0 +1,242 @@
+// Two threads on one box at once, as a host may drive it: one sends editing
+// and output messages, the other paints and plays mouse gestures. Under
+// ThreadSanitizer (scripts/tsan) any data race fails the run; in every build
+// a lock held across an outlet call, notify or redraw (reported by the
+// host's checked mutex) fails the test, and the box must end consistent.
+#include <gtest/gtest.h>
+
+#include <hostra/hostra.h>
+
+#include "api/hostra_host.h"
+#include "binding/envel_box.h"
+#include "model/envelpair.h"
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern "C" void ext_main(void *r);
+
+namespace {
+
+struct Seen {
+    std::mutex lock;
+    std::vector<std::string> errors; // console errors about locking
+    std::atomic<long> outlets{0};
+};
+
+Seen &seen()
+{
+    static Seen s;
+    return s;
+}
+
+class StressEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        host = hostra::host_new();
+        hostra::host_make_current(host);
+        hostra::Observer obs;
+        // Called on whichever thread made the call: keep it thread-safe.
+        obs.outlet = [](t_object *, long, t_symbol *, long, const t_atom *) {
+            seen().outlets++;
+        };
+        obs.console = [](const char *kind, t_object *, const std::string &text) {
+            if (std::string(kind) == "error" && text.find("mutex") != std::string::npos) {
+                std::lock_guard<std::mutex> g(seen().lock);
+                seen().errors.push_back(text);
+            }
+        };
+        hostra::host_set_observer(host, obs);
+        ext_main(nullptr);
+    }
+    void TearDown() override
+    {
+        hostra::host_quit(host);
+        hostra::host_free(host);
+    }
+    static hostra::Host *host;
+};
+hostra::Host *StressEnvironment::host = nullptr;
+
+::testing::Environment *const environment =
+    ::testing::AddGlobalTestEnvironment(new StressEnvironment);
+
+t_atom num(double v)
+{
+    t_atom a;
+    atom_setfloat(&a, v);
+    return a;
+}
+
+t_atom lng(t_atom_long v)
+{
+    t_atom a;
+    atom_setlong(&a, v);
+    return a;
+}
+
+void send(t_object *x, const char *sel, std::vector<t_atom> atoms = {})
+{
+    object_method_typed(x, gensym(sel), (long)atoms.size(), atoms.empty() ? nullptr : atoms.data(),
+                        nullptr);
+}
+
+t_object *make_box(const char *cls)
+{
+    t_dictionary *d = dictionary_new();
+    t_atom arg;
+    atom_setobj(&arg, d);
+    auto *x = (t_object *)object_new_typed(CLASS_BOX, gensym(cls), 1, &arg);
+    object_free(d);
+    return x;
+}
+
+using mouse_routine = void (*)(void *x, t_object *view, t_pt pt, long modifiers);
+
+void mouse(t_object *x, t_object *view, const char *name, double px, double py, long mods)
+{
+    method m = object_getmethod(x, gensym(name));
+    if (m)
+        reinterpret_cast<mouse_routine>(reinterpret_cast<void (*)()>(m))(x, view, {px, py}, mods);
+}
+
+// Edits and outputs: adds, moves, deletes, curves, sustain, lookups,
+// playback, dumps, attribute changes, clears; channel changes in nx.envel.
+void message_thread(t_object *x, bool multi, int rounds)
+{
+    hostra::host_make_current(StressEnvironment::host);
+    for (int i = 0; i < rounds; i++) {
+        double px = (i * 37) % 1000, py = ((i * 13) % 100) / 100.0;
+        switch (i % 16) {
+        case 0: send(x, "add", {num(px), num(py)}); break;
+        case 1: send(x, "add_with_curve", {num(px + 5), num(py), lng(0), num(0.4)}); break;
+        case 2: send(x, "list", {num(px / 10), num(1 - py)}); break;
+        case 3: send(x, "float", {num(px)}); break;
+        case 4: send(x, "bang"); break;
+        case 5: send(x, "set", {lng(i % 7), num(px), num(py)}); break;
+        case 6: send(x, "setcurve", {lng(i % 5), num(-0.5)}); break;
+        case 7: send(x, "sustain", {lng(i % 4), lng(1)}); break;
+        case 8: send(x, "next"); break;
+        case 9: send(x, "dump"); break;
+        case 10: send(x, "listdump"); break;
+        case 11: send(x, "nth", {lng(i % 9)}); break;
+        case 12: send(x, "mode", {lng(i % 2)}); break;
+        case 13: send(x, "setrange", {num(-1), num(1 + (i % 3))}); break;
+        case 14:
+            if (multi)
+                send(x, (i / 16) % 2 ? "chans" : "displaychan", {lng(1 + (i / 16) % 4)});
+            else
+                send(x, "quantize_x");
+            break;
+        default:
+            if (i % 64 == 15)
+                send(x, "clear");
+            else
+                send(x, "xyc", {num(px), num(py), num(0.2)});
+            break;
+        }
+    }
+}
+
+// Paints and mouse gestures until the message thread is done (at least a
+// few rounds either way).
+void ui_thread(t_object *x, t_object *view, std::atomic<bool> *done, int *paints)
+{
+    hostra::host_make_current(StressEnvironment::host);
+    t_rect r = hostra::box_get_rect(x);
+    int round = 0;
+    while (!done->load() || round < 20) {
+        hostra::Picture pic;
+        hostra::view_paint(view, &pic);
+        (*paints)++;
+        // Presses stay in the upper part of the box, off nx.envel's channel
+        // strip: a press there changes displaychan, which the plain message
+        // handlers still read without the lock before forwarding.
+        double fx = (round * 29 % 100) / 100.0 * r.width;
+        double fy = (round * 17 % 60) / 100.0 * r.height;
+        mouse(x, view, "mouseenter", fx, fy, 0);
+        mouse(x, view, "mousemove", fx, fy, 0);
+        mouse(x, view, "mousedown", fx, fy, round % 3 == 0 ? eShiftKey : 0);
+        mouse(x, view, "mousedrag", fx + 5, fy - 5, 0);
+        mouse(x, view, "mousedrag", fx + 10, fy + 3, round % 4 == 0 ? eAltKey : 0);
+        mouse(x, view, "mouseup", fx + 10, fy + 3, 0);
+        if (round % 7 == 0)
+            mouse(x, view, "mousedoubleclick", fx, fy, 0);
+        mouse(x, view, "mouseleave", -1, -1, 0);
+        round++;
+    }
+}
+
+// The box's lists are ordered where they must be and every mouse reference
+// points into a list.
+void expect_consistent(envel_box *x)
+{
+    envel_lock(x);
+    ASSERT_GE(x->chans, 1);
+    ASSERT_LE(x->chans, ENVEL_MAX_CHANS);
+    EXPECT_GE(x->displaychan, 0);
+    EXPECT_LT(x->displaychan, x->chans);
+    auto listed = [&](envelpair *p) {
+        for (long ch = 0; ch < x->chans; ch++)
+            if (linklist_objptr2index(x->channels[ch].points, p) >= 0)
+                return true;
+        return false;
+    };
+    for (long ch = 0; ch < x->chans; ch++) {
+        t_linklist *l = x->channels[ch].points;
+        for (t_atom_long i = 0; i < linklist_getsize(l); i++) {
+            auto *p = (envelpair *)linklist_getindex(l, i);
+            EXPECT_LE(p->curve, ENVEL_CURVE_LIMIT);
+            EXPECT_GE(p->curve, -ENVEL_CURVE_LIMIT);
+        }
+        if (x->ordered) {
+            EXPECT_TRUE(channel_is_ordered(l)) << "channel " << ch;
+        }
+    }
+    EXPECT_TRUE(!x->grabbed_point || listed(x->grabbed_point));
+    EXPECT_TRUE(!x->active_point || listed(x->active_point));
+    EXPECT_TRUE(!x->hover_point || listed(x->hover_point));
+    envel_unlock(x);
+}
+
+class Stress : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(Stress, MessagesWhilePaintingAndMouse)
+{
+    bool multi = std::string(GetParam()) == "nx.envel";
+    t_object *x = make_box(GetParam());
+    ASSERT_NE(x, nullptr);
+    t_object *view = hostra::view_new(x);
+    ASSERT_NE(view, nullptr);
+    if (multi)
+        send(x, "chans", {lng(3)});
+
+    std::atomic<bool> done{false};
+    int paints = 0;
+    std::thread ui(ui_thread, x, view, &done, &paints);
+    message_thread(x, multi, 20000);
+    done = true;
+    ui.join();
+
+    EXPECT_GE(paints, 20);
+    EXPECT_GT(seen().outlets.load(), 0);
+    {
+        std::lock_guard<std::mutex> g(seen().lock);
+        EXPECT_EQ(seen().errors, std::vector<std::string>()) << "lock misuse";
+        seen().errors.clear();
+    }
+    expect_consistent((envel_box *)x);
+    hostra::view_free(view);
+    object_free(x);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothClasses, Stress, ::testing::Values("envel", "nx.envel"),
+                         [](const auto &info) {
+                             return std::string(info.param) == "envel" ? "envel" : "nx_envel";
+                         });
+
+} // namespace
