@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -273,6 +274,37 @@ bool fail(std::string *error, const std::string &path, const std::string &text)
     return false;
 }
 
+// Deepest nesting of arrays and objects a patch file may have. Copying and
+// converting JSON values recurses, so a hostile file nested a hundred
+// thousand deep would overflow the stack; real patches nest a few levels.
+constexpr int max_nesting = 256;
+
+// True when the text nests arrays and objects no deeper than max_nesting
+// (brackets inside strings do not count).
+bool nesting_ok(const std::string &text)
+{
+    int depth = 0;
+    bool in_string = false, escaped = false;
+    for (char c : text) {
+        if (in_string) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > max_nesting)
+                return false;
+        } else if (c == ']' || c == '}') {
+            depth--;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool patch_load(Patch &patch, const std::string &path, std::string *error)
@@ -280,7 +312,10 @@ bool patch_load(Patch &patch, const std::string &path, std::string *error)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return fail(error, path, "cannot open");
-    json file = json::parse(in, nullptr, false);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!nesting_ok(text))
+        return fail(error, path, "nested too deeply (more than 256 levels)");
+    json file = json::parse(text, nullptr, false);
     if (file.is_discarded())
         return fail(error, path, "not valid JSON");
     if (!file.is_object() || file.value("format", json()) != format_name)
