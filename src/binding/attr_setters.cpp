@@ -8,6 +8,21 @@
 
 #include "model/sustain.h"
 
+// Fields that list walkers (lookup, playback, paint) read under mutex are
+// stored under it too, so a setter on one thread never races a paint on
+// another. The constructor runs setters before the mutex exists.
+static void lock_if_ready(envel_box *x)
+{
+    if (x->mutex)
+        envel_lock(x);
+}
+
+static void unlock_if_ready(envel_box *x)
+{
+    if (x->mutex)
+        envel_unlock(x);
+}
+
 static void invalidate_points(envel_box *x)
 {
     jbox_invalidate_layer((t_object *)x, NULL, envel_sym.point_layer);
@@ -46,8 +61,10 @@ t_err envel_range_set(envel_box *x, t_object *, long argc, t_atom *argv)
         float hi = (float)b;
         // Equal ends would make the y mapping divide by zero: keep the old pair.
         if (lo != hi) {
+            lock_if_ready(x);
             x->range[0] = lo < hi ? lo : hi;
             x->range[1] = lo < hi ? hi : lo;
+            unlock_if_ready(x);
         }
     }
     invalidate_points_and_grid(x);
@@ -103,7 +120,9 @@ t_err envel_mode_set(envel_box *x, t_object *, long argc, t_atom *argv)
 {
     if (argc < 1 || !argv)
         return ERR_NONE;
+    lock_if_ready(x);
     x->mode = atom_getlong(argv) != 0 ? 1 : 0;
+    unlock_if_ready(x);
     object_notify(x, envel_common->s_modified, NULL);
     return ERR_NONE;
 }

@@ -5,7 +5,15 @@
 
 void envel_notify_modified(envel_box *x)
 {
-    if (!x->notify_suppressed)
+    // A mouse press on the UI thread sets the flag under mutex while
+    // messages may arrive on another thread: read it under mutex too.
+    char suppressed = 0;
+    if (x->mutex)
+        envel_lock(x);
+    suppressed = x->notify_suppressed;
+    if (x->mutex)
+        envel_unlock(x);
+    if (!suppressed)
         object_notify(x, envel_common->s_modified, NULL);
 }
 

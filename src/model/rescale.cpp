@@ -66,9 +66,9 @@ void envel_setrange(envel_box *x, double lo, double hi)
             }
         }
     }
-    envel_unlock(x);
     x->range[0] = low;
     x->range[1] = high;
+    envel_unlock(x);
     envel_notify_modified(x);
     envel_invalidate(x, 1);
     object_attr_touch(x, envel_boxsym.range);

@@ -56,11 +56,12 @@ void envel_mousedrag(envel_box *x, t_object *view, t_pt pt, long modifiers)
     (void)modifiers;
     plot_area area;
     plot_area_for_view(x, view, &area);
-    x->dragging = 1;
-    if (!mouse_position_usable(&area, pt))
-        return;
-
     envel_lock(x);
+    x->dragging = 1; // read under mutex by edits and lookups on other threads
+    if (!mouse_position_usable(&area, pt)) {
+        envel_unlock(x);
+        return;
+    }
     t_linklist *points = mouse_displayed_points(x);
     envelpair *p = x->active_point;
     long index = mouse_index_of(points, p);
@@ -108,14 +109,17 @@ void envel_mousedragdelta(envel_box *x, t_object *view, t_pt pt, long modifiers)
 void envel_mouseup(envel_box *x, t_object *view, t_pt pt, long modifiers)
 {
     (void)pt, (void)modifiers;
-    x->dragging = 0;
-    mouse_set_cursor(x, view, MOUSE_CURSOR_POINTER);
-    if (!x->deleted_on_press) {
-        envel_output_channel(x, x->displaychan);
-        outlet_bang(x->bang_outlet);
-    }
+    // Edits by message read dragging under mutex on their own thread.
     envel_lock(x);
+    x->dragging = 0;
+    char deleted = x->deleted_on_press;
+    long ch = x->displaychan;
     x->legend_text[0] = '\0';
     envel_unlock(x);
+    mouse_set_cursor(x, view, MOUSE_CURSOR_POINTER);
+    if (!deleted) {
+        envel_output_channel(x, ch);
+        outlet_bang(x->bang_outlet);
+    }
     jbox_redraw(&x->ob);
 }

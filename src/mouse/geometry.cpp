@@ -50,7 +50,11 @@ void plot_area_for_view(envel_box *x, t_object *view, plot_area *p)
         r.width = 0;
         r.height = 0;
     }
+    // The fields read here are written under mutex by the setters, so a
+    // mouse or paint thread reads them under it too.
+    envel_lock(x);
     plot_area_compute(x, r.width, r.height, p);
+    envel_unlock(x);
 }
 
 int geometry_plot_usable(const plot_area *p)

@@ -65,21 +65,29 @@ void envel_lookup(envel_box *x, long ch, double value)
     outlet_float(x->float_outlet, y);
 }
 
+// The displayed channel, or -1 while a drag changes the value under the
+// mouse (answer after the drag). Both fields are written under mutex by the
+// mouse thread.
+static long lookup_channel(envel_box *x)
+{
+    envel_lock(x);
+    long ch = x->dragging ? -1 : x->displaychan;
+    envel_unlock(x);
+    return ch;
+}
+
 void envel_float(envel_box *x, double f)
 {
-    // The value under the mouse is being changed: answer after the drag.
-    if (x->dragging) {
-        return;
-    }
-    envel_lookup(x, x->displaychan, f);
+    long ch = lookup_channel(x);
+    if (ch >= 0)
+        envel_lookup(x, ch, f);
 }
 
 void envel_int(envel_box *x, t_atom_long n)
 {
-    if (x->dragging) {
-        return;
-    }
-    envel_lookup(x, x->displaychan, (double)n);
+    long ch = lookup_channel(x);
+    if (ch >= 0)
+        envel_lookup(x, ch, (double)n);
 }
 
 void envel_target_float(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
