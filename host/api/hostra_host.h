@@ -131,3 +131,16 @@ void symbol_bind(t_symbol *s, t_object *o);
 void symbol_unbind(t_symbol *s, t_object *o);
 
 } // namespace hostra
+
+namespace hostra {
+
+// The clip filter of a class's attribute (attr_addfilter_clip), for the
+// runner's reference page: false when the class has no such attribute or it
+// has no filter. attr_clip.cpp.
+struct AttrClip {
+    double min = 0, max = 0;
+    bool use_min = false, use_max = false;
+};
+bool class_attr_clip(t_class *c, t_symbol *name, AttrClip *out);
+
+} // namespace hostra

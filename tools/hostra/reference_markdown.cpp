@@ -1,0 +1,336 @@
+// The reference page: one section per registered class with its box size,
+// its inlets and outlets (asked of a fresh box), the messages a patch can
+// send and the visible attributes grouped by inspector category.
+#include "reference_markdown.h"
+
+#include "app/atom_text.h"
+#include "app/patch.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace hostra::tool {
+
+namespace {
+
+using app::format_atoms;
+using app::format_float;
+
+using assist_routine = void (*)(void *x, void *box, long kind, long index, char *text);
+
+// Table cells: a '|' would end the cell, a line break the row.
+std::string cell(const std::string &text)
+{
+    std::string out;
+    for (char ch : text) {
+        if (ch == '|')
+            out += "\\|";
+        else if (ch == '\n')
+            out += ' ';
+        else
+            out += ch;
+    }
+    return out;
+}
+
+std::string code(const std::string &text) { return text.empty() ? "" : "`" + cell(text) + "`"; }
+
+// A limit as written by hand: "0", "10", "0.01".
+std::string number_text(double v)
+{
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+        return std::to_string(static_cast<long long>(v));
+    return format_float(v);
+}
+
+std::string kind_text(short kind)
+{
+    switch (kind) {
+    case A_LONG: return "long";
+    case A_FLOAT: return "float";
+    case A_SYM: return "symbol";
+    case A_OBJ: return "object";
+    case A_DEFLONG: return "[long]";
+    case A_DEFFLOAT: return "[float]";
+    case A_DEFSYM: return "[symbol]";
+    case A_GIMME: return "atoms...";
+    default: return "?";
+    }
+}
+
+bool internal(const MethodInfo &m)
+{
+    for (short kind : m.types)
+        if (kind == A_CANT)
+            return true;
+    return false;
+}
+
+std::string atoms_text(const std::vector<t_atom> *atoms)
+{
+    if (!atoms || atoms->empty())
+        return "";
+    return format_atoms(static_cast<long>(atoms->size()), atoms->data());
+}
+
+// The symbols of a property joined by ", " (menu items).
+std::string items_text(const std::vector<t_atom> *atoms)
+{
+    std::string out;
+    if (!atoms)
+        return out;
+    for (const t_atom &a : *atoms) {
+        if (!out.empty())
+            out += ", ";
+        out += a.a_type == A_SYM ? std::string(atom_getsym(&a)->s_name) : app::format_atom(a);
+    }
+    return out;
+}
+
+bool visible(const AttrInfo &a) { return a.property_number("invisible") == 0; }
+
+std::string style_text(const AttrInfo &a)
+{
+    std::string style = a.property_symbol("style")->s_name;
+    if (style == "enumindex" || style == "enum") {
+        std::string items = items_text(a.property("enumvals"));
+        return items.empty() ? style : style + ": " + items;
+    }
+    return style;
+}
+
+std::string default_text(const AttrInfo &a)
+{
+    for (const char *prop : {"default", "defaultname", "legacydefault"})
+        if (const std::vector<t_atom> *v = a.property(prop))
+            return code(atoms_text(v));
+    return "";
+}
+
+std::string limits_text(t_class *c, const AttrInfo &a)
+{
+    AttrClip clip;
+    if (!class_attr_clip(c, a.name, &clip))
+        return "";
+    if (clip.use_min && clip.use_max)
+        return number_text(clip.min) + " to " + number_text(clip.max);
+    if (clip.use_min)
+        return "at least " + number_text(clip.min);
+    if (clip.use_max)
+        return "at most " + number_text(clip.max);
+    return "";
+}
+
+std::string kind_of(const AttrInfo &a)
+{
+    std::string kind = a.kind ? a.kind->s_name : "?";
+    return a.size > 1 ? kind + "[" + std::to_string(a.size) + "]" : kind;
+}
+
+std::string assist_text(t_object *box, long kind, long index)
+{
+    char text[ASSIST_STRING_MAXSIZE] = {0};
+    if (auto assist = app::routine_cast<assist_routine>(
+            app::class_routine(object_class(box), "assist")))
+        assist(box, box, kind, index, text);
+    text[sizeof text - 1] = 0;
+    return text;
+}
+
+struct Port {
+    std::string name; // "inlet 0", "outlet 2"
+    long kind;
+    long index;
+    std::string text;               // on a new box
+    std::vector<std::string> other; // "with `mode` 1 (Curve): TEXT"
+};
+
+// The box's ports; a port whose text depends on a menu or switch attribute
+// lists the other texts with the setting that gives them.
+std::vector<Port> ports_of(t_object *box, t_class *c)
+{
+    std::vector<Port> ports;
+    // Inlets answer until the first one without a text.
+    for (long i = 0; i < 16; i++) {
+        std::string text = assist_text(box, ASSIST_INLET, i);
+        if (text.empty())
+            break;
+        ports.push_back({"inlet " + std::to_string(i), ASSIST_INLET, i, text, {}});
+    }
+    long outlets = object_outlet_count(box);
+    for (long i = 0; i < outlets; i++)
+        ports.push_back({"outlet " + std::to_string(i), ASSIST_OUTLET, i,
+                         assist_text(box, ASSIST_OUTLET, i), {}});
+
+    for (const AttrInfo &a : class_attributes(c)) {
+        std::string style = a.property_symbol("style")->s_name;
+        if (!visible(a) || a.size != 1 || (style != "enumindex" && style != "onoff"))
+            continue;
+        std::vector<t_atom> before = attr_value(box, a.name);
+        if (before.size() != 1)
+            continue;
+        const std::vector<t_atom> *items = a.property("enumvals");
+        long count = style == "onoff" ? 2 : (items ? static_cast<long>(items->size()) : 0);
+        for (long v = 0; v < count; v++) {
+            if (v == atom_getlong(&before[0]))
+                continue;
+            t_atom value;
+            atom_setlong(&value, v);
+            if (object_attr_setvalueof(box, a.name, 1, &value) != ERR_NONE)
+                continue;
+            std::string setting = "with " + code(a.name->s_name) + " " + std::to_string(v);
+            if (items && v < static_cast<long>(items->size()) && (*items)[v].a_type == A_SYM)
+                setting += std::string(" (") + atom_getsym(&(*items)[v])->s_name + ")";
+            for (Port &p : ports) {
+                std::string text = assist_text(box, p.kind, p.index);
+                if (text != p.text)
+                    p.other.push_back(setting + ": " + text);
+            }
+        }
+        object_attr_setvalueof(box, a.name, 1, before.data());
+    }
+    return ports;
+}
+
+void print_ports(std::ostream &out, const std::vector<Port> &ports)
+{
+    out << "### Inlets and outlets\n\n"
+           "| Port | Assist text |\n"
+           "|---|---|\n";
+    for (const Port &p : ports) {
+        out << "| " << p.name << " | " << cell(p.text);
+        for (const std::string &o : p.other)
+            out << "; " << cell(o);
+        out << " |\n";
+    }
+    out << '\n';
+}
+
+void print_messages(std::ostream &out, t_class *c)
+{
+    out << "### Messages\n\n";
+    std::vector<MethodInfo> sendable;
+    for (const MethodInfo &m : class_methods(c))
+        if (!internal(m))
+            sendable.push_back(m);
+    if (sendable.empty()) {
+        out << "None that a patch can send.\n\n";
+        return;
+    }
+    out << "| Message | Arguments |\n"
+           "|---|---|\n";
+    for (const MethodInfo &m : sendable) {
+        std::string args;
+        for (short kind : m.types)
+            args += (args.empty() ? "" : " ") + kind_text(kind);
+        out << "| " << code(m.name->s_name) << " | " << (args.empty() ? "none" : args) << " |\n";
+    }
+    out << '\n';
+}
+
+void print_attributes(std::ostream &out, t_class *c)
+{
+    out << "### Attributes\n\n";
+    std::vector<AttrInfo> attrs;
+    for (AttrInfo &a : class_attributes(c))
+        if (visible(a))
+            attrs.push_back(std::move(a));
+    if (attrs.empty()) {
+        out << "None.\n\n";
+        return;
+    }
+    // Categories in the order of their first attribute; attributes without
+    // one (the host's box attributes and a few others) last.
+    std::vector<std::string> categories;
+    bool uncategorised = false;
+    for (const AttrInfo &a : attrs) {
+        std::string cat = a.property_symbol("category")->s_name;
+        if (cat.empty())
+            uncategorised = true;
+        else if (std::find(categories.begin(), categories.end(), cat) == categories.end())
+            categories.push_back(cat);
+    }
+    if (uncategorised)
+        categories.push_back("");
+    for (const std::string &cat : categories) {
+        out << "#### " << (cat.empty() ? "Without a category" : cell(cat)) << "\n\n"
+            << "| Attribute | Kind | Label | Style | Default | Limits | Saved |\n"
+               "|---|---|---|---|---|---|---|\n";
+        for (const AttrInfo &a : attrs) {
+            if (a.property_symbol("category")->s_name != cat)
+                continue;
+            out << "| " << code(a.name->s_name) << " | " << kind_of(a) << " | "
+                << cell(a.property_symbol("label")->s_name) << " | " << cell(style_text(a))
+                << " | " << default_text(a) << " | " << limits_text(c, a) << " | "
+                << (a.property_number("save") != 0 ? "yes" : "no") << " |\n";
+        }
+        out << '\n';
+    }
+}
+
+std::string anchor(const std::string &name)
+{
+    std::string out;
+    for (char ch : name)
+        if (std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_')
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return out;
+}
+
+bool is_box_class(t_class *c)
+{
+    return class_findbyname(CLASS_BOX, class_nameget(c)) == c;
+}
+
+} // namespace
+
+void print_reference_markdown(std::ostream &out)
+{
+    std::vector<t_class *> classes = host_classes(host_current());
+    out << "# envel reference\n\n"
+           "<!-- Generated by `hostra info --markdown`; run scripts/reference to rewrite it. -->\n\n"
+           "What the envel module registers when it loads: its classes, the messages a patch "
+           "can send them, their attributes as the inspector shows them, and the inlets and "
+           "outlets of a new box with their assist texts. Messages the host calls itself "
+           "(mouse, paint, save, the `target_` twins reached through `setvalue`) are left out, "
+           "and so are invisible attributes.\n\n"
+           "Argument kinds: `long`, `float` and `symbol` are one atom of that kind; `[long]` and "
+           "`[symbol]` may be left out (0 or the empty symbol); `atoms...` is any list. Limits "
+           "are the host's clip filter: values set through the attribute are clamped to them; "
+           "setters may clamp further.\n\n";
+    for (t_class *c : classes) {
+        std::string name = class_nameget(c)->s_name;
+        out << "- [`" << name << "`](#" << anchor(name) << ")"
+            << (is_box_class(c) ? " — box" : " — object without a box") << '\n';
+    }
+    out << '\n';
+
+    for (t_class *c : classes) {
+        std::string name = class_nameget(c)->s_name;
+        out << "## `" << name << "`\n\n";
+        if (is_box_class(c)) {
+            app::Patch patch;
+            app::PatchBox *box = nullptr;
+            if (patch.create("reference", class_nameget(c), app::BoxSpec{}, &box) ==
+                    app::CreateResult::ok &&
+                box) {
+                t_rect r = box_get_rect(box->object);
+                out << "A box. A new one is " << number_text(r.width) << " by "
+                    << number_text(r.height) << " pixels.\n\n";
+                print_ports(out, ports_of(box->object, c));
+            } else {
+                out << "A box (a new one could not be created to ask its ports).\n\n";
+            }
+        } else {
+            out << "An object without a box, made by the module itself.\n\n";
+        }
+        print_messages(out, c);
+        print_attributes(out, c);
+    }
+}
+
+} // namespace hostra::tool
