@@ -4,7 +4,6 @@
 // 2 script error, 1 anything else.
 #include "module_loader.h"
 #include "reference_markdown.h"
-#include "reference_markdown.h"
 #include "window_command.h"
 
 #include "app/runner.h"
@@ -70,9 +69,6 @@ int run(const Options &o, hostra::Host *host)
     }
     if (o.command == "info") {
         if (o.markdown)
-            hostra::tool::print_reference_markdown(std::cout);
-        else
-            if (o.markdown)
             hostra::tool::print_reference_markdown(std::cout);
         else
             runner.print_info();
