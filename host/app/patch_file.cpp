@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -102,7 +104,32 @@ static t_dictionary *box_dictionary(const PatchBox &box)
     return d;
 }
 
-bool patch_save(const Patch &patch, const std::string &path, std::string *error)
+// The preset store as the "presets" array, slots in ascending order.
+static json presets_to_json(const PresetStore &store)
+{
+    json slots = json::array();
+    for (const auto &[slot, preset] : store.slots()) {
+        json boxes = json::array();
+        for (const PresetEntry &entry : preset) {
+            json lines = json::array();
+            for (const PresetLine &line : entry.lines) {
+                json atoms = json::array();
+                atoms.push_back(line.message ? line.message->s_name : "");
+                for (const t_atom &a : line.args)
+                    atoms.push_back(atom_to_json(a, max_depth));
+                lines.push_back(std::move(atoms));
+            }
+            boxes.push_back({{"name", entry.box_name},
+                             {"class", entry.class_name ? entry.class_name->s_name : ""},
+                             {"lines", std::move(lines)}});
+        }
+        slots.push_back({{"slot", slot}, {"boxes", std::move(boxes)}});
+    }
+    return slots;
+}
+
+bool patch_save(const Patch &patch, const std::string &path, std::string *error,
+                const PresetStore *presets)
 {
     json file = {{"format", format_name}, {"version", format_version}};
     json boxes = json::array();
@@ -124,6 +151,8 @@ bool patch_save(const Patch &patch, const std::string &path, std::string *error)
     for (const PatchConnection &c : patch.connections())
         connections.push_back({c.from->name, c.outlet, c.to->name});
     file["connections"] = std::move(connections);
+    if (presets && !presets->slots().empty())
+        file["presets"] = presets_to_json(*presets);
 
     std::string temp = path + ".tmp";
     {
@@ -248,6 +277,111 @@ static t_dictionary *json_to_dictionary(const json &j, int depth, std::string *e
     return d;
 }
 
+// ---- JSON -> preset store ------------------------------------------------
+
+// One argument of a preset line: a number, a string or a special float.
+static bool json_to_preset_arg(const json &j, t_atom *out, std::string *error)
+{
+    if (j.is_array() || (j.is_object() && !j.contains("#float"))) {
+        *error = "an argument must be a number or a string";
+        return false;
+    }
+    return json_to_atom(j, max_depth, out, error);
+}
+
+// The slot number, when it is an integer a long holds.
+static bool json_to_slot(const json &j, long *slot)
+{
+    if (!j.is_number_integer())
+        return false;
+    if (j.is_number_unsigned()) {
+        if (j.get<std::uint64_t>() >
+            static_cast<std::uint64_t>(std::numeric_limits<long>::max()))
+            return false;
+        *slot = static_cast<long>(j.get<std::uint64_t>());
+        return true;
+    }
+    std::int64_t v = j.get<std::int64_t>();
+    if (v < std::numeric_limits<long>::min() || v > std::numeric_limits<long>::max())
+        return false;
+    *slot = static_cast<long>(v);
+    return true;
+}
+
+static bool json_to_preset_entry(const json &b, const std::string &where, PresetEntry *entry,
+                                 std::string *error)
+{
+    if (!b.is_object() || !b.contains("name") || !b["name"].is_string() ||
+        !b.contains("class") || !b["class"].is_string() || !b.contains("lines") ||
+        !b["lines"].is_array()) {
+        *error = where + ": each box needs a \"name\" and a \"class\" string and a "
+                         "\"lines\" array";
+        return false;
+    }
+    entry->box_name = b["name"].get<std::string>();
+    entry->class_name = gensym(b["class"].get<std::string>().c_str());
+    const json &lines = b["lines"];
+    for (size_t k = 0; k < lines.size(); k++) {
+        const json &l = lines[k];
+        std::string at = where + ", box " + entry->box_name + ", line " + std::to_string(k + 1);
+        if (!l.is_array() || l.empty() || !l[0].is_string() || l[0].get<std::string>().empty()) {
+            *error = at + ": needs [MESSAGE, ARGS...] with a message name";
+            return false;
+        }
+        PresetLine line;
+        line.message = gensym(l[0].get<std::string>().c_str());
+        for (size_t m = 1; m < l.size(); m++) {
+            t_atom a;
+            std::string why;
+            if (!json_to_preset_arg(l[m], &a, &why)) {
+                *error = at + ": " + why;
+                return false;
+            }
+            line.args.push_back(a);
+        }
+        entry->lines.push_back(std::move(line));
+    }
+    return true;
+}
+
+// Reads the "presets" array into slots; false with *error on the first fault.
+static bool json_to_presets(const json &j, std::map<long, Preset> *slots, std::string *error)
+{
+    if (!j.is_array()) {
+        *error = "\"presets\" must be an array";
+        return false;
+    }
+    for (size_t i = 0; i < j.size(); i++) {
+        const json &s = j[i];
+        long slot = 0;
+        if (!s.is_object() || !s.contains("slot") || !json_to_slot(s["slot"], &slot) ||
+            !s.contains("boxes") || !s["boxes"].is_array()) {
+            *error = "preset " + std::to_string(i + 1) +
+                     ": needs a \"slot\" number and a \"boxes\" array";
+            return false;
+        }
+        std::string where = "preset slot " + std::to_string(slot);
+        if (slots->count(slot)) {
+            *error = where + ": repeated slot";
+            return false;
+        }
+        Preset preset;
+        std::set<std::string> names;
+        for (const json &b : s["boxes"]) {
+            PresetEntry entry;
+            if (!json_to_preset_entry(b, where, &entry, error))
+                return false;
+            if (entry.box_name.empty() || !names.insert(entry.box_name).second) {
+                *error = where + ", box " + entry.box_name + ": empty or repeated name";
+                return false;
+            }
+            preset.push_back(std::move(entry));
+        }
+        (*slots)[slot] = std::move(preset);
+    }
+    return true;
+}
+
 // ---- load ----------------------------------------------------------------
 
 namespace {
@@ -307,7 +441,8 @@ bool nesting_ok(const std::string &text)
 
 } // namespace
 
-bool patch_load(Patch &patch, const std::string &path, std::string *error)
+bool patch_load(Patch &patch, const std::string &path, std::string *error,
+                PresetStore *presets)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -373,6 +508,12 @@ bool patch_load(Patch &patch, const std::string &path, std::string *error)
             return fail(error, path, "connection " + std::to_string(i + 1) +
                                          ": needs [FROM, OUTLET, TO] with names of boxes");
     }
+    std::map<long, Preset> slots;
+    if (file.contains("presets")) {
+        std::string why;
+        if (!json_to_presets(file["presets"], &slots, &why))
+            return fail(error, path, why);
+    }
 
     // Everything reads well: build the new patch aside.
     Patch fresh;
@@ -394,6 +535,11 @@ bool patch_load(Patch &patch, const std::string &path, std::string *error)
                                          " has no outlet " + std::to_string(c[1].get<long>()));
     }
     patch.swap(fresh); // the old boxes go with `fresh`
+    if (presets) {
+        presets->clear();
+        for (auto &[slot, preset] : slots)
+            presets->set(slot, std::move(preset));
+    }
     return true;
 }
 

@@ -4,7 +4,16 @@
 //
 //   {"format": "hostra-patch", "version": 1,
 //    "boxes": [{"name": N, "class": C, "rect": [x, y, w, h], "dictionary": {...}}],
-//    "connections": [[FROM, OUTLET, TO], ...]}
+//    "connections": [[FROM, OUTLET, TO], ...],
+//    "presets": [{"slot": N, "boxes": [{"name": N, "class": C,
+//                                       "lines": [[MESSAGE, ARGS...], ...]}]}]}
+//
+// "presets" is the preset store, slots in ascending order; it is left out
+// when the store is empty, and a file without it loads with an empty store.
+// A preset line is stored without the box and class atoms a box writes in
+// front of it: they are the entry's "name" and "class", and recall sends
+// MESSAGE ARGS... to the box of that name again. ARGS are longs, floats and
+// symbols, written as the dictionary atoms below.
 //
 // A dictionary entry with one atom is a JSON scalar, with several (or none)
 // an array. Atoms: long -> integer, float -> number with '.' or exponent
@@ -14,6 +23,7 @@
 #pragma once
 
 #include "patch.h"
+#include "presets.h"
 
 #include <string>
 
@@ -22,12 +32,16 @@ namespace hostra::app {
 // Writes the patch to path through a temporary file renamed over it, so a
 // failed save leaves the old file. Each box dictionary holds every attribute
 // with the "save" property on, then what the box's "jsave" routine adds.
-// False with *error (naming the file) on failure.
-bool patch_save(const Patch &patch, const std::string &path, std::string *error);
+// With `presets`, its slots go under "presets". False with *error (naming
+// the file) on failure.
+bool patch_save(const Patch &patch, const std::string &path, std::string *error,
+                const PresetStore *presets = nullptr);
 
 // Reads path, checks all of it, and builds the boxes and wiring into a new
-// patch; only when everything is good does it replace `patch`. False with
-// *error (naming the file) and `patch` unchanged otherwise.
-bool patch_load(Patch &patch, const std::string &path, std::string *error);
+// patch; only when everything is good does it replace `patch`, and the
+// contents of `presets` (when given) by the file's slots. False with *error
+// (naming the file), and `patch` and `presets` unchanged otherwise.
+bool patch_load(Patch &patch, const std::string &path, std::string *error,
+                PresetStore *presets = nullptr);
 
 } // namespace hostra::app

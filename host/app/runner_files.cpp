@@ -9,7 +9,7 @@ void Runner::cmd_save(const ScriptLine &line)
 {
     need(line, 2, "save FILE.json");
     std::string error;
-    if (!patch_save(patch_, line.words[1].text, &error))
+    if (!patch_save(patch_, line.words[1].text, &error, &presets_))
         throw CommandError{run_failed, error};
 }
 
@@ -17,14 +17,14 @@ void Runner::cmd_load(const ScriptLine &line)
 {
     need(line, 2, "load FILE.json");
     std::string error;
-    if (!patch_load(patch_, line.words[1].text, &error))
+    if (!patch_load(patch_, line.words[1].text, &error, &presets_))
         throw CommandError{run_failed, error};
 }
 
 int Runner::load_patch(const std::string &path)
 {
     std::string error;
-    if (patch_load(patch_, path, &error))
+    if (patch_load(patch_, path, &error, &presets_))
         return run_ok;
     out_.flush();
     err_ << "error " << error << '\n';

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
 
 using hostra::app::BoxSpec;
 using hostra::app::CreateResult;
@@ -181,4 +184,171 @@ TEST(PatchFile, AFailedSaveLeavesNoFileBehind)
     EXPECT_FALSE(hostra::app::patch_save(patch, path, &error));
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+namespace {
+
+using hostra::app::Preset;
+using hostra::app::PresetEntry;
+using hostra::app::PresetLine;
+using hostra::app::PresetStore;
+
+t_atom long_atom(t_atom_long v)
+{
+    t_atom a;
+    atom_setlong(&a, v);
+    return a;
+}
+
+t_atom sym_atom(const char *s)
+{
+    t_atom a;
+    atom_setsym(&a, gensym(s));
+    return a;
+}
+
+std::string read_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Same slots, boxes, messages and atoms, floats compared bit for bit.
+void expect_same_store(const PresetStore &got, const PresetStore &want)
+{
+    ASSERT_EQ(got.slots().size(), want.slots().size());
+    for (const auto &[slot, preset] : want.slots()) {
+        ASSERT_TRUE(got.has(slot)) << slot;
+        const Preset &g = got.slots().at(slot);
+        ASSERT_EQ(g.size(), preset.size()) << slot;
+        for (size_t i = 0; i < preset.size(); i++) {
+            EXPECT_EQ(g[i].box_name, preset[i].box_name);
+            EXPECT_EQ(g[i].class_name, preset[i].class_name);
+            ASSERT_EQ(g[i].lines.size(), preset[i].lines.size());
+            for (size_t k = 0; k < preset[i].lines.size(); k++) {
+                const PresetLine &gl = g[i].lines[k], &wl = preset[i].lines[k];
+                EXPECT_EQ(gl.message, wl.message);
+                ASSERT_EQ(gl.args.size(), wl.args.size());
+                for (size_t m = 0; m < wl.args.size(); m++) {
+                    const t_atom &ga = gl.args[m], &wa = wl.args[m];
+                    ASSERT_EQ(ga.a_type, wa.a_type) << slot << " " << k << " " << m;
+                    if (wa.a_type == A_FLOAT)
+                        EXPECT_EQ(std::memcmp(&ga.a_w.w_float, &wa.a_w.w_float,
+                                              sizeof(double)),
+                                  0);
+                    else if (wa.a_type == A_LONG)
+                        EXPECT_EQ(ga.a_w.w_long, wa.a_w.w_long);
+                    else
+                        EXPECT_EQ(ga.a_w.w_sym, wa.a_w.w_sym);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+TEST(PatchFile, PresetsSaveAndLoadBackBitForBit)
+{
+    (void)app_test::host();
+    Patch patch;
+    make(patch, "e");
+    PresetStore store;
+    PresetEntry e{"e", gensym("envel"), {}};
+    e.lines.push_back({gensym("clear"), {}});
+    e.lines.push_back({gensym("add"), {float_atom(0.1 + 0.2), float_atom(1e-300), long_atom(-7)}});
+    e.lines.push_back(
+        {gensym("odd"), {float_atom(NAN), float_atom(-INFINITY), sym_atom("12"), sym_atom("a b")}});
+    // A box that is not in the patch stays in the slot.
+    PresetEntry gone{"gone", gensym("nx.envel"), {{gensym("domain"), {float_atom(2000)}}}};
+    store.set(-3, {e, gone});
+    store.set(4, {}); // stored while the patch had no preset boxes
+    long big = std::numeric_limits<long>::max();
+    store.set(big, {gone});
+
+    std::string path = temp_path("presets.json");
+    std::string error;
+    ASSERT_TRUE(hostra::app::patch_save(patch, path, &error, &store)) << error;
+    EXPECT_NE(read_file(path).find("\"presets\""), std::string::npos);
+
+    Patch loaded;
+    PresetStore back;
+    back.set(99, {});
+    ASSERT_TRUE(hostra::app::patch_load(loaded, path, &error, &back)) << error;
+    expect_same_store(back, store);
+    EXPECT_FALSE(back.has(99));
+
+    std::string again = temp_path("presets2.json");
+    ASSERT_TRUE(hostra::app::patch_save(loaded, again, &error, &back)) << error;
+    EXPECT_EQ(read_file(again), read_file(path));
+
+    // An empty store writes no "presets" key, so files without presets stay
+    // as they were; such a file loads with an empty store.
+    PresetStore empty;
+    std::string plain = temp_path("plain.json"), plain2 = temp_path("plain2.json");
+    ASSERT_TRUE(hostra::app::patch_save(patch, plain, &error)) << error;
+    ASSERT_TRUE(hostra::app::patch_save(patch, plain2, &error, &empty)) << error;
+    EXPECT_EQ(read_file(plain), read_file(plain2));
+    EXPECT_EQ(read_file(plain).find("\"presets\""), std::string::npos);
+    ASSERT_TRUE(hostra::app::patch_load(loaded, plain, &error, &back)) << error;
+    EXPECT_TRUE(back.slots().empty());
+}
+
+TEST(PatchFile, AMalformedPresetsSectionLeavesPatchAndStoreAsTheyWere)
+{
+    (void)app_test::host();
+    const std::string head =
+        R"({"format": "hostra-patch", "version": 1, "boxes": [{"name": "a", "class": "envel"}], "presets": )";
+    auto slot = [](const std::string &lines) {
+        return R"([{"slot": 1, "boxes": [{"name": "a", "class": "envel", "lines": )" + lines +
+               "}]}]";
+    };
+    struct Case {
+        const char *what;
+        std::string presets;
+        const char *error_part;
+    } cases[] = {
+        {"not an array", R"({"slot": 1})", "\"presets\" must be an array"},
+        {"no slot", R"([{"boxes": []}])", "preset 1: needs a \"slot\" number"},
+        {"fractional slot", R"([{"slot": 1.5, "boxes": []}])", "preset 1: needs a \"slot\""},
+        {"slot out of range", R"([{"slot": 9223372036854775808, "boxes": []}])",
+         "preset 1: needs a \"slot\""},
+        {"no boxes", R"([{"slot": 1}])", "a \"boxes\" array"},
+        {"repeated slot", R"([{"slot": 2, "boxes": []}, {"slot": 2, "boxes": []}])",
+         "preset slot 2: repeated slot"},
+        {"box without lines", R"([{"slot": 1, "boxes": [{"name": "a", "class": "envel"}]}])",
+         "preset slot 1: each box needs"},
+        {"box without class", R"([{"slot": 1, "boxes": [{"name": "a", "lines": []}]}])",
+         "preset slot 1: each box needs"},
+        {"repeated box",
+         R"([{"slot": 1, "boxes": [{"name": "a", "class": "envel", "lines": []}, {"name": "a", "class": "envel", "lines": []}]}])",
+         "preset slot 1, box a: empty or repeated name"},
+        {"empty line", slot("[[]]"), "preset slot 1, box a, line 1: needs [MESSAGE, ARGS...]"},
+        {"line not an array", slot(R"(["add"])"), "line 1: needs [MESSAGE, ARGS...]"},
+        {"number as message", slot("[[1, 2]]"), "line 1: needs [MESSAGE, ARGS...]"},
+        {"array argument", slot(R"([["clear"], ["add", [1]]])"),
+         "line 2: an argument must be a number or a string"},
+        {"dictionary argument", slot(R"([["add", {"x": 1}]])"),
+         "line 1: an argument must be a number or a string"},
+        {"boolean argument", slot(R"([["add", true]])"), "line 1: a value of type boolean"},
+        {"bad special float", slot(R"([["add", {"#float": "huge"}]])"), "bad #float value"},
+        {"integer too big", slot(R"([["add", 18446744073709551615]])"), "integer out of range"},
+    };
+    for (const Case &c : cases) {
+        Patch patch;
+        PatchBox *keep = make(patch, "keep");
+        PresetStore store;
+        PresetEntry entry{"keep", gensym("envel"), {{gensym("domain"), {float_atom(500)}}}};
+        store.set(5, {entry});
+        PresetStore before = store;
+        std::string path = temp_path("badpresets.json");
+        write_file(path, head + c.presets + "}");
+        std::string error;
+        EXPECT_FALSE(hostra::app::patch_load(patch, path, &error, &store)) << c.what;
+        EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.error_part), std::string::npos) << c.what << ": " << error;
+        ASSERT_EQ(patch.boxes().size(), 1u) << c.what;
+        EXPECT_EQ(patch.find("keep"), keep) << c.what;
+        expect_same_store(store, before);
+    }
 }
