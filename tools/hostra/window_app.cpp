@@ -288,8 +288,7 @@ int Window::run()
         drain_events();
         if (!options_.screenshot_path.empty())
             return write_screenshot() ? 0 : 1;
-        if (quit_)
-            return 0;
+        return 0;
     }
     while (!quit_) {
         SDL_Event e;

@@ -21,11 +21,12 @@ struct WindowOptions {
     std::string save_path;       // Ctrl+S writes the patch here ("" = nowhere)
     bool replay = false;         // play `events` instead of waiting for input
     std::vector<ReplayEvent> events;
-    std::string screenshot_path; // written when the window closes ("" = none)
+    std::string screenshot_path; // written as the window closes ("" = none)
 };
 
 // Opens the window, runs it until the user quits (Esc or closing it) or, with
-// a replay, until the replay's end, then closes it. `notes` is the stream
+// a replay, until the replay's end (the screenshot is taken then), then
+// closes it. `notes` is the stream
 // the window writes its own lines to (the runner's output stream). Returns
 // 0, or 1 when the window could not open or the screenshot not be written
 // (the reason on stderr).

@@ -4,6 +4,7 @@
 
 #include "window_frame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -40,8 +41,9 @@ bool Window::play(const ReplayEvent &event, std::string *error)
 {
     SDL_Event e{};
     Uint32 window_id = SDL_GetWindowID(window_);
-    int x = static_cast<int>(std::lround(event.x));
-    int y = static_cast<int>(std::lround(event.y));
+    // Far outside the window is as good as a little outside it.
+    int x = static_cast<int>(std::lround(std::clamp(event.x, -1e6, 1e6)));
+    int y = static_cast<int>(std::lround(std::clamp(event.y, -1e6, 1e6)));
     using Kind = ReplayEvent::Kind;
     switch (event.kind) {
     case Kind::down:
