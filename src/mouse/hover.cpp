@@ -12,23 +12,23 @@ void envel_mouseenter(envel_box *x, t_object *view, t_pt pt, long modifiers)
 }
 
 // Nothing of the displayed channel under the pointer: the inactive channel
-// there, if any, is highlighted. Caller holds mutex. Returns non-zero when
-// the highlight changed.
-static int hover_nothing(envel_box *x, const plot_area *p, t_pt pt)
+// there, if any, is highlighted. Caller holds mutex; it is released around
+// the highlight's repaint, so the caller fetches the list again.
+static void hover_nothing(envel_box *x, const plot_area *p, t_pt pt)
 {
-    int changed = 0;
     if (x->multichannel && x->clickinactive != 0) {
         envelpair *hit = NULL;
         long index = -1;
         long k = hit_test_inactive(x, pt, p, &hit, &index);
         if (k != x->hover_channel) {
             x->hover_channel = (int32_t)k;
-            changed = 1;
+            envel_unlock(x);
+            envel_invalidate(x, 0);
+            envel_lock(x);
         }
     }
     x->grabbed_point = NULL;
     x->legend_text[0] = '\0';
-    return changed;
 }
 
 void envel_mousemove(envel_box *x, t_object *view, t_pt pt, long modifiers)
@@ -39,7 +39,6 @@ void envel_mousemove(envel_box *x, t_object *view, t_pt pt, long modifiers)
     envelpair *was_grabbed = x->grabbed_point;
     envelpair *was_hover = x->hover_point;
     t_linklist *points = mouse_displayed_points(x);
-    int highlight_changed = 0;
 
     if (!points || !mouse_position_usable(&p, pt)) {
         // No mapping: nothing can be under the pointer.
@@ -63,7 +62,8 @@ void envel_mousemove(envel_box *x, t_object *view, t_pt pt, long modifiers)
             x->grabbed_point = found;
             mouse_describe_point(x, found, index);
         } else {
-            highlight_changed = hover_nothing(x, &p, pt);
+            hover_nothing(x, &p, pt);
+            points = mouse_displayed_points(x);
         }
         mouse_report(x, points, &p, pt, 0);
     }
@@ -71,8 +71,6 @@ void envel_mousemove(envel_box *x, t_object *view, t_pt pt, long modifiers)
     int changed = x->grabbed_point != was_grabbed || x->hover_point != was_hover;
     int repaint_layer = x->mode == 1 && x->hover_point != was_hover;
     envel_unlock(x);
-    if (highlight_changed)
-        envel_invalidate(x, 0);
     if (changed) {
         if (repaint_layer)
             jbox_invalidate_layer((t_object *)x, NULL, envel_sym.point_layer);

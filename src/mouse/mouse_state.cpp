@@ -40,10 +40,14 @@ void mouse_describe_point(envel_box *x, const envelpair *p, long index)
     }
 }
 
-void mouse_change_output(envel_box *x)
+// The change output; with sustain_flipped, the repaint that the flipped
+// mark asks for comes first, outside the lock like every repaint.
+static void change_output(envel_box *x, int sustain_flipped)
 {
     long ch = x->displaychan;
     envel_unlock(x);
+    if (sustain_flipped)
+        envel_invalidate(x, 0);
     envel_output_channel(x, ch);
     outlet_bang(x->bang_outlet);
     // The press's own notice: sent even while notify_suppressed holds back
@@ -51,6 +55,16 @@ void mouse_change_output(envel_box *x)
     object_notify(x, envel_common->s_modified, NULL);
     envel_invalidate(x, 0);
     envel_lock(x);
+}
+
+void mouse_change_output(envel_box *x)
+{
+    change_output(x, 0);
+}
+
+void mouse_sustain_change_output(envel_box *x)
+{
+    change_output(x, 1);
 }
 
 void mouse_report(envel_box *x, t_linklist *points, const plot_area *p, t_pt pt,

@@ -28,6 +28,9 @@ void mouse_describe_point(envel_box *x, const envelpair *p, long index);
 // layer invalidated and the box redrawn. Entered and left with mutex held;
 // released around the outputs, so callers fetch lists and points again.
 void mouse_change_output(envel_box *x);
+// The same after a sustain mark was flipped: the flip's own invalidation
+// and redraw come first. Same lock rule.
+void mouse_sustain_change_output(envel_box *x);
 
 // Sends one mouse report for points (displayed channel) unless mousereport
 // is off or it equals the last one sent. Entered and left with mutex held;

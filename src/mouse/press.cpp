@@ -42,7 +42,8 @@ static void press_channel_strip(envel_box *x, t_pt pt, double w, double h)
 }
 
 // Flips p's sustain mark and applies the autosustain rule. Caller holds
-// mutex; the redraw comes with the change output that follows.
+// mutex; the flip's repaint waits for the lock to go, in
+// mouse_sustain_change_output, which callers send next.
 static void toggle_sustain(envel_box *x, t_linklist *points, envelpair *p, long index)
 {
     p->flags ^= ENVEL_SUSTAIN;
@@ -80,7 +81,7 @@ static void press_on_point(envel_box *x, t_linklist *points, envelpair *p, long 
     mouse_describe_point(x, p, i);
     if (command && x->clicksustain == 1) {
         toggle_sustain(x, points, p, i);
-        mouse_change_output(x);
+        mouse_sustain_change_output(x);
     }
 }
 
@@ -133,9 +134,9 @@ static void press_curve(envel_box *x, t_object *view, t_linklist *points, const 
 
 // nx.envel: a press on another channel's point or segment. Returns non-zero
 // when the press ends here; on zero it goes on adding to the channel, which
-// is now the displayed one. Caller holds mutex.
-static int press_inactive(envel_box *x, t_pt pt, const plot_area *p, int shift, int command,
-                          int *shown)
+// is now the displayed one. Caller holds mutex; the switch's repaint comes
+// at once, outside the lock, before anything else the press sends.
+static int press_inactive(envel_box *x, t_pt pt, const plot_area *p, int shift, int command)
 {
     envelpair *hit = NULL;
     long hit_index = -1;
@@ -147,12 +148,20 @@ static int press_inactive(envel_box *x, t_pt pt, const plot_area *p, int shift, 
     x->active_point = NULL;
     if (k != x->displaychan) {
         x->displaychan = (int32_t)k;
-        *shown = 1;
+        envel_unlock(x);
+        envel_invalidate(x, 0);
+        envel_lock(x);
+        // A message may have changed the channels meanwhile.
+        if (!envel_channel_valid(x, k))
+            return 1;
+        if (hit)
+            hit_index = mouse_index_of(envel_points(x, k), hit);
     }
     if (x->clickinactive == 2) {
         if (!hit)
             return 0;
-        press_on_point(x, envel_points(x, k), hit, hit_index, shift, command);
+        if (hit_index >= 0)
+            press_on_point(x, envel_points(x, k), hit, hit_index, shift, command);
     }
     return 1;
 }
@@ -188,17 +197,14 @@ void envel_mousedown(envel_box *x, t_object *view, t_pt pt, long modifiers)
     }
     jbox_set_mousedragdelta((t_object *)x, 0);
 
-    int shown = 0; // displaychan changed: repaint once the lock is gone
     envelpair *hit = NULL;
     long index = hit_test_point(x, points, pt, &p, &hit);
     if (hit) {
         press_on_point(x, points, hit, index, shift, command);
     } else if (x->multichannel && x->clickinactive != 0 &&
-               press_inactive(x, pt, &p, shift, command, &shown)) {
+               press_inactive(x, pt, &p, shift, command)) {
         x->notify_suppressed = 0;
         envel_unlock(x);
-        if (shown)
-            envel_invalidate(x, 0);
         return;
     } else if (!x->clickadd) {
         x->grabbed_point = NULL;
@@ -211,8 +217,6 @@ void envel_mousedown(envel_box *x, t_object *view, t_pt pt, long modifiers)
     points = mouse_displayed_points(x);
     mouse_report(x, points, &p, pt, 1);
     envel_unlock(x);
-    if (shown)
-        envel_invalidate(x, 0);
 }
 
 void envel_mousedoubleclick(envel_box *x, t_object *view, t_pt pt, long modifiers)
@@ -233,7 +237,7 @@ void envel_mousedoubleclick(envel_box *x, t_object *view, t_pt pt, long modifier
             x->notify_suppressed = 0;
         } else {
             toggle_sustain(x, points, hit, index);
-            mouse_change_output(x);
+            mouse_sustain_change_output(x);
         }
     }
     envel_unlock(x);
