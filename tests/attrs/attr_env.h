@@ -1,59 +1,54 @@
-// Test environment of the attribute tests: one host record for the whole
-// program with the module loaded once, an event recorder fed by the host's
-// observer, and helpers to make boxes and read attribute properties.
-// Main thread only.
+// Test environment of the attribute tests: the shared module environment
+// and its event log, boxes made from a box dictionary, and attribute values
+// and properties read back. Main thread only.
 #pragma once
 
-#include <hostra/hostra.h>
+#include "support/boxes.h"
+#include "support/module_env.h"
 
-#include "api/hostra_host.h"
-
-#include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace attrs {
 
-// What the boxes did since the last reset.
-struct Events {
-    std::vector<std::pair<t_object *, std::string>> invalidated; // box, layer name
-    std::vector<std::string> errors;                             // object_error texts
-    int modified = 0;
-    void reset() { *this = Events(); }
-};
+using support::attr_numbers;
+using support::attr_prop;
+using support::box_new;
+using support::events;
+using support::float_atom;
+using support::long_atom;
+using support::sym_atom;
+using Box = support::OwnedBox;
 
-Events &events();
+// Sets the attribute as the inspector would: every value a float.
+inline t_err attr_set(t_object *box, const char *name, const std::vector<double> &values)
+{
+    return support::attr_set_atoms(box, name, support::float_atoms(values));
+}
 
-// A new box of class cls ("envel" or "nx.envel") whose box dictionary holds
-// the given entries (name, then atoms). NULL when the host refuses.
-struct DictEntry {
-    const char *key;
-    std::vector<t_atom> atoms;
-};
-t_object *box_new(const char *cls, const std::vector<DictEntry> &entries = {});
-
-// Frees the box when a test leaves early on a failed assertion.
-struct BoxFree {
-    void operator()(t_object *box) const { object_free(box); }
-};
-using Box = std::unique_ptr<t_object, BoxFree>;
-
-t_atom long_atom(t_atom_long v);
-t_atom float_atom(double v);
-t_atom sym_atom(const char *s);
-
-// The attribute's value as numbers (symbols read as 0).
-std::vector<double> attr_numbers(t_object *box, const char *name);
-// Sets the attribute as the inspector would.
-t_err attr_set(t_object *box, const char *name, const std::vector<double> &values);
-
-// Property atoms of the box's attribute: empty when absent.
-std::vector<t_atom> attr_prop(t_object *box, const char *name, const char *prop);
 // A property read as one text: words joined by one space, numbers printed
 // with %g, symbols by name.
-std::string prop_text(t_object *box, const char *name, const char *prop);
+inline std::string prop_text(t_object *box, const char *name, const char *prop)
+{
+    return support::words(attr_prop(box, name, prop));
+}
 
-// Layer names invalidated on box since the last reset, without repeats.
-std::vector<std::string> layers_of(t_object *box);
+// Console errors since the last clear of the event log.
+inline std::vector<std::string> errors() { return events().console_texts("error"); }
+
+// Change notices of all boxes since the last clear.
+inline long modified_count() { return (long)events().all_lines(support::ev_modified).size(); }
+
+// Layer names invalidated on box since the last clear, without repeats.
+inline std::vector<std::string> layers_of(t_object *box)
+{
+    std::vector<std::string> out;
+    for (const support::Event &e : events().events)
+        if (e.kind == support::ev_invalidate && e.box == box &&
+            std::find(out.begin(), out.end(), e.text) == out.end())
+            out.push_back(e.text);
+    return out;
+}
 
 } // namespace attrs

@@ -159,7 +159,7 @@ TEST(AttributeSetters, EachInputLeavesTheStoredValueLayersAndMessages)
                                              before.data()),
                       ERR_NONE);
         }
-        events().reset();
+        events().clear();
 
         std::vector<t_atom> input = c.input;
         object_attr_setvalueof(box, gensym(c.attr), (long)input.size(), input.data());
@@ -174,11 +174,11 @@ TEST(AttributeSetters, EachInputLeavesTheStoredValueLayersAndMessages)
         std::vector<std::string> want_errors;
         if (*c.error)
             want_errors.push_back(c.error);
-        EXPECT_EQ(events().errors, want_errors);
+        EXPECT_EQ(errors(), want_errors);
         for (const auto &[name, way] : c.disabled)
             EXPECT_EQ(object_attr_getdisabled(box, gensym(name)), way) << name;
         if (c.modified) {
-            EXPECT_GE(events().modified, 1);
+            EXPECT_GE(modified_count(), 1);
         }
     }
 }
@@ -200,7 +200,7 @@ TEST(AttributeSetters, AutosustainReappliesTheRuleToEveryChannelWhenItChanges)
     ASSERT_EQ(sustain_marks(box, 1), (std::vector<int>{1, 1, 0, 0}));
 
     // 5 is limited to 2, "any single point": the last marked point keeps it.
-    events().reset();
+    events().clear();
     ASSERT_EQ(attr_set(box, "autosustain", {5}), ERR_NONE);
     EXPECT_EQ(attr_numbers(box, "autosustain"), std::vector<double>{2});
     EXPECT_EQ(sustain_marks(box, 0), (std::vector<int>{0, 1, 0, 0}));
@@ -214,7 +214,7 @@ TEST(AttributeSetters, AutosustainReappliesTheRuleToEveryChannelWhenItChanges)
 
     // Setting the current value again changes no point.
     send(box, "clearsustain", {});
-    events().reset();
+    events().clear();
     ASSERT_EQ(attr_set(box, "autosustain", {1}), ERR_NONE);
     EXPECT_EQ(sustain_marks(box, 0), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_TRUE(box_layers(box).empty());
