@@ -1,87 +1,64 @@
-// Test environment of the state tests: one host record with the module
-// loaded for the whole program, boxes made from box dictionaries as a patch
-// makes them, the box's internal jsave / getvalueof / setvalueof routines
-// called as the host calls them, and a log of what the boxes announced.
-// Main thread.
+// Test environment of the state tests: the shared module environment, boxes
+// made from box dictionaries as a patch makes them, the box's internal
+// jsave / getvalueof / setvalueof routines called as the host calls them,
+// and a log of what the boxes announced. Main thread.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <hostra/hostra.h>
-
-#include "binding/envel_box.h"
-
-#include <math.h>
+#include "support/boxes.h"
+#include "support/module_env.h"
+#include "support/points.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace state_test {
 
-// One atom from a literal: integers are longs, doubles floats, texts
-// symbols.
-struct Atom {
-    t_atom a;
-    Atom(int v) { atom_setlong(&a, v); }
-    Atom(long long v) { atom_setlong(&a, v); }
-    Atom(double v) { atom_setfloat(&a, v); }
-    Atom(const char *s) { atom_setsym(&a, gensym(s)); }
-};
-using Atoms = std::vector<Atom>;
-using Entries = std::vector<std::pair<const char *, Atoms>>;
+using support::Atom;
+using support::Atoms;
+using support::box_from;
+using support::box_new;
+using support::dictionary_of;
+using support::Entries;
+using support::entry;
+using support::getvalueof;
+using support::Point;
+using support::raw;
+using support::rec;
+using support::saved;
+using support::send;
+using support::setvalueof;
+using support::value_of;
 
-std::vector<t_atom> raw(const Atoms &atoms);
 // Atoms as text: longs plain, floats with a '.', symbols as is,
-// dictionaries as "{...}".
-std::string text(long argc, const t_atom *argv);
-inline std::string text(const std::vector<t_atom> &atoms)
-{
-    return text((long)atoms.size(), atoms.data());
-}
+// dictionaries as "{dict}".
+inline std::string text(long argc, const t_atom *argv) { return support::value_text(argc, argv); }
+inline std::string text(const std::vector<t_atom> &atoms) { return support::value_text(atoms); }
 
 // Log of one box since clear_log(): "modified", "invalidate LAYER",
 // "redraw", "touch ATTR", "error TEXT"; console posts without a box are
 // logged for box NULL as "post TEXT".
-std::vector<std::string> log_of(t_object *box);
-void clear_log();
-
-// A dictionary holding the given entries; the caller frees it.
-t_dictionary *dictionary_of(const Entries &entries);
-// A box of class cls made from d (which stays the caller's), or NULL.
-t_object *box_from(const char *cls, t_dictionary *d);
-t_object *box_new(const char *cls, const Entries &entries = {});
-
-t_err send(t_object *box, const char *selector, const Atoms &atoms = {});
-// The internal target_ twin of a message on channel ch.
-void send_to_channel(t_object *box, long ch, const char *selector, const Atoms &atoms);
-
-// jsave into a new dictionary that already holds entries (the caller frees
-// it).
-t_dictionary *saved(t_object *box, const Entries &entries = {});
-// The atoms stored under key in d (empty when absent).
-std::vector<t_atom> entry(t_dictionary *d, const char *key);
-
-t_err getvalueof(t_object *box, long *argc, t_atom **argv);
-// The whole value, or an empty list when getvalueof fails.
-std::vector<t_atom> value_of(t_object *box);
-t_err setvalueof(t_object *box, const Atoms &atoms);
-
-struct Point {
-    double x, y;
-    int32_t flags;
-    double curve;
-};
-inline bool operator==(const Point &a, const Point &b)
+inline std::vector<std::string> log_of(t_object *box)
 {
-    auto near = [](double u, double v) { return fabs(u - v) <= 1e-6 * (1. + fabs(v)); };
-    return near(a.x, b.x) && near(a.y, b.y) && a.flags == b.flags && near(a.curve, b.curve);
+    using namespace support;
+    return events().lines_of(box, ev_modified | ev_invalidate | ev_redraw | ev_touch | ev_console);
 }
-void PrintTo(const Point &p, std::ostream *os);
 
-inline envel_box *rec(t_object *box) { return (envel_box *)box; }
-std::vector<Point> points(t_object *box, long ch = 0);
+inline void clear_log() { support::events().clear(); }
+
+// The internal target_ twin of a message on channel ch.
+inline void send_to_channel(t_object *box, long ch, const char *selector, const Atoms &atoms)
+{
+    support::send_target(box, (std::string("target_") + selector).c_str(), ch, raw(atoms));
+}
+
+// The points of channel ch (empty for a channel the box does not have).
+inline std::vector<Point> points(t_object *box, long ch = 0) { return support::points(box, ch); }
+
 // Fills channel ch with pts through add_with_curve (x y flags curve).
-void fill(t_object *box, long ch, const std::vector<Point> &pts);
+inline void fill(t_object *box, long ch, const std::vector<Point> &pts)
+{
+    for (const Point &p : pts)
+        send_to_channel(box, ch, "add_with_curve", {p.x, p.y, (long long)p.flags, p.curve});
+}
 
 } // namespace state_test

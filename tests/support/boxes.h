@@ -125,4 +125,57 @@ inline void send_target(void *box, const char *selector, t_atom_long ch,
     fn((envel_box *)box, ch, (long)atoms.size(), atoms.data());
 }
 
+// The box's own getvalueof / setvalueof / jsave routines, called as the
+// host calls them (ERR_GENERIC when the class has none).
+inline t_err getvalueof(t_object *box, long *argc, t_atom **argv)
+{
+    using get_fn = t_err (*)(t_object *, long *, t_atom **);
+    auto fn = routine<get_fn>(box, "getvalueof");
+    return fn ? fn(box, argc, argv) : (t_err)ERR_GENERIC;
+}
+
+// The whole value, or an empty list when getvalueof fails.
+inline std::vector<t_atom> value_of(t_object *box)
+{
+    long argc = 0;
+    t_atom *argv = nullptr;
+    std::vector<t_atom> out;
+    if (getvalueof(box, &argc, &argv) == ERR_NONE && argv)
+        out.assign(argv, argv + argc);
+    sysmem_freeptr(argv);
+    return out;
+}
+
+inline t_err setvalueof(t_object *box, const Atoms &atoms)
+{
+    using set_fn = t_err (*)(t_object *, long, t_atom *);
+    auto fn = routine<set_fn>(box, "setvalueof");
+    std::vector<t_atom> argv = raw(atoms);
+    return fn ? fn(box, (long)argv.size(), argv.empty() ? nullptr : argv.data())
+              : (t_err)ERR_GENERIC;
+}
+
+// jsave into a new dictionary that already holds entries (the caller frees
+// it).
+inline t_dictionary *saved(t_object *box, const Entries &entries = {})
+{
+    using jsave_fn = void (*)(t_object *, t_dictionary *);
+    t_dictionary *d = dictionary_of(entries);
+    auto fn = routine<jsave_fn>(box, "jsave");
+    EXPECT_NE(fn, nullptr);
+    if (fn)
+        fn(box, d);
+    return d;
+}
+
+// The atoms stored under key in d (empty when absent).
+inline std::vector<t_atom> entry(t_dictionary *d, const char *key)
+{
+    long argc = 0;
+    t_atom *argv = nullptr;
+    if (dictionary_getatoms(d, gensym(key), &argc, &argv) != ERR_NONE)
+        return {};
+    return std::vector<t_atom>(argv, argv + argc);
+}
+
 } // namespace support
