@@ -252,12 +252,12 @@ TEST(ListDump, LongChannelIsCutToWholePoints)
     }
     Receivers r;
     r.listen("long_dump");
-    recorded().clear();
+    clear_record();
     t_atom name;
     atom_setsym(&name, gensym("long_dump"));
     send(x, "listdump", {name});
     ASSERT_EQ(r.got.size(), 1u);
-    EXPECT_EQ(recorded().warnings, std::vector<std::string>({"listdump cut to 65535 atoms"}));
+    EXPECT_EQ(warnings(), std::vector<std::string>({"listdump cut to 65535 atoms"}));
     // 21845 whole triplets: the last one is the point at x = 21844.
     size_t atoms = 0;
     for (char c : r.got[0]) {
@@ -268,9 +268,9 @@ TEST(ListDump, LongChannelIsCutToWholePoints)
     EXPECT_EQ(r.got[0].find(" 21845 "), std::string::npos);
 
     // The dump outlet counts atoms in a signed 16-bit number: 10922 triplets.
-    recorded().clear();
+    clear_record();
     send(x, "listdump");
-    EXPECT_EQ(recorded().warnings, std::vector<std::string>({"listdump cut to 32767 atoms"}));
+    EXPECT_EQ(warnings(), std::vector<std::string>({"listdump cut to 32767 atoms"}));
     std::vector<Output> out = take(x);
     ASSERT_EQ(out.size(), 1u);
     ASSERT_EQ(out[0].atoms.size(), 32766u);

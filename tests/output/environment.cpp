@@ -1,5 +1,9 @@
-// Registers the one host record of this test program.
-#include "output_env.h"
+// The program-wide host record of test_output; any console error in the run
+// fails it.
+#include "support/module_env.h"
 
-static ::testing::Environment *const host_environment =
-    ::testing::AddGlobalTestEnvironment(new output_test::HostEnvironment);
+static auto *const environment = [] {
+    support::ModuleOptions options;
+    options.expect_no_console_errors = true;
+    return support::add_module_environment(options);
+}();

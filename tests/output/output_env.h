@@ -1,152 +1,57 @@
-// Test environment of the output tests: one host record with the module
-// loaded for the whole program, boxes made as a patch would make them, and
-// a record of every outlet call and console line. Main thread only.
+// Test environment of the output tests: the shared module environment
+// (which fails the run on any console error), boxes made as a patch would
+// make them, and the record of every outlet call and console line. Main
+// thread only.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <hostra/hostra.h>
+#include "support/boxes.h"
+#include "support/module_env.h"
 
 #include "app/receiver.h"
-#include "api/hostra_host.h"
-#include "binding/envel_box.h"
-#include "binding/handlers.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
-
-extern "C" void ext_main(void *r);
 
 namespace output_test {
 
-// One outlet call (or a message that reached a named receiver).
-struct Output {
-    t_object *box;
-    long outlet; // -1 for a named receiver
-    std::string selector;
-    std::vector<t_atom> atoms;
+// One outlet call (outlet -1: a message that reached a named receiver).
+using Output = support::Event;
 
-    std::vector<double> numbers() const
-    {
-        std::vector<double> v;
-        for (const t_atom &a : atoms) {
-            v.push_back(atom_getfloat(&a));
-        }
-        return v;
-    }
-};
+using support::send_target;
 
-struct Recorded {
-    std::vector<Output> outputs;
-    std::vector<std::string> warnings;
-    // Console errors of the whole run (a lock held across an outlet call is
-    // reported here by the checked mutex); never cleared.
-    std::vector<std::string> errors;
-    void clear()
-    {
-        outputs.clear();
-        warnings.clear();
-    }
-};
+inline t_atom number(double v) { return support::float_atom(v); }
+inline t_atom integer(t_atom_long v) { return support::long_atom(v); }
 
-inline Recorded &recorded()
-{
-    static Recorded r;
-    return r;
-}
+// Console warnings since the last clear_record or take.
+inline std::vector<std::string> warnings() { return support::events().console_texts("warn"); }
+inline void clear_record() { support::events().clear(); }
 
-// Called from the outlet observer; a test may react to an output (change
+// Called inside every outlet call; a test may react to an output (change
 // the box from "downstream") by setting it.
-inline std::function<void(const Output &)> &on_output()
-{
-    static std::function<void(const Output &)> f;
-    return f;
-}
-
-class HostEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override
-    {
-        host = hostra::host_new();
-        hostra::host_make_current(host);
-        hostra::Observer obs;
-        obs.outlet = [](t_object *box, long outlet, t_symbol *sel, long argc,
-                        const t_atom *argv) {
-            Output o{box, outlet, sel ? sel->s_name : "", std::vector<t_atom>(argv, argv + argc)};
-            recorded().outputs.push_back(o);
-            if (on_output()) {
-                on_output()(o);
-            }
-        };
-        obs.console = [](const char *kind, t_object *, const std::string &text) {
-            if (std::string(kind) == "warn") {
-                recorded().warnings.push_back(text);
-            } else if (std::string(kind) == "error") {
-                recorded().errors.push_back(text);
-            }
-        };
-        hostra::host_set_observer(host, obs);
-        ext_main(nullptr);
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(recorded().errors, std::vector<std::string>()) << "console errors";
-        hostra::host_quit(host);
-        hostra::host_free(host);
-    }
-    hostra::Host *host = nullptr;
-};
+inline std::function<void(const Output &)> &on_output() { return support::outlet_hook(); }
 
 // A box of class name ("envel" or "nx.envel") with the given attributes in
-// its box dictionary, e.g. {{"chans", 4}}.
+// its box dictionary, each a float, e.g. {{"chans", 4}}.
 inline envel_box *make_box(const char *name,
                            std::vector<std::pair<const char *, double>> attrs = {})
 {
-    t_dictionary *d = dictionary_new();
-    for (auto &[key, value] : attrs) {
-        dictionary_appendfloat(d, gensym(key), value);
-    }
-    t_atom arg;
-    atom_setobj(&arg, d);
-    auto *x = (envel_box *)object_new_typed(CLASS_BOX, gensym(name), 1, &arg);
-    object_free(d);
-    return x;
-}
-
-inline t_atom number(double v)
-{
-    t_atom a;
-    atom_setfloat(&a, v);
-    return a;
-}
-
-inline t_atom integer(t_atom_long v)
-{
-    t_atom a;
-    atom_setlong(&a, v);
-    return a;
+    support::Entries entries;
+    for (auto &[key, value] : attrs)
+        entries.push_back({key, {value}});
+    return (envel_box *)support::box_new(name, entries);
 }
 
 // A message by name through the host's typed dispatch, as a patch sends it.
 inline t_err send(envel_box *x, const char *sel, std::vector<t_atom> atoms = {})
 {
-    return object_method_typed(x, gensym(sel), (long)atoms.size(), atoms.data(), nullptr);
-}
-
-// An internal target_ handler, called the way the module's own dispatch
-// calls it.
-inline void send_target(envel_box *x, const char *sel, t_atom_long ch,
-                        std::vector<t_atom> atoms = {})
-{
-    auto fn = (envel_target_fn)(void (*)(void))object_getmethod(x, gensym(sel));
-    ASSERT_NE(fn, nullptr) << sel;
-    fn(x, ch, (long)atoms.size(), atoms.data());
+    return support::send_atoms(x, sel, std::move(atoms));
 }
 
 inline void set_attr(envel_box *x, const char *name, double v)
 {
-    t_atom a = number(v);
-    object_attr_setvalueof(x, gensym(name), 1, &a);
+    support::attr_set_atoms(x, name, {number(v)});
 }
 
 // Adds a point with curve and flags to the displayed channel.
@@ -158,13 +63,8 @@ inline void add_point(envel_box *x, double px, double py, double curve = 0, long
 // Outputs of x only (receivers excluded), from the record; clears it.
 inline std::vector<Output> take(envel_box *x)
 {
-    std::vector<Output> mine;
-    for (const Output &o : recorded().outputs) {
-        if (o.box == (t_object *)x) {
-            mine.push_back(o);
-        }
-    }
-    recorded().clear();
+    std::vector<Output> mine = support::events().outputs_of((t_object *)x);
+    clear_record();
     return mine;
 }
 

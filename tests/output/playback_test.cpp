@@ -251,15 +251,15 @@ TEST(Playback, CutIsReportedOnTheConsole)
     for (long i = 16384; i >= 0; i--) {
         add_point(x, (double)i, 0);
     }
-    recorded().clear();
+    clear_record();
     send(x, "bang");
-    ASSERT_EQ(recorded().warnings.size(), 1u);
-    EXPECT_EQ(recorded().warnings[0], "playback list cut to 32767 atoms");
+    ASSERT_EQ(warnings().size(), 1u);
+    EXPECT_EQ(warnings()[0], "playback list cut to 32767 atoms");
     // One point fewer fits exactly (origin float plus 16383 pairs).
     send(x, "clear", {integer(0)});
-    recorded().clear();
+    clear_record();
     send(x, "bang");
-    EXPECT_TRUE(recorded().warnings.empty());
+    EXPECT_TRUE(warnings().empty());
     object_free(x);
 }
 
