@@ -1,5 +1,4 @@
-// Registers the one host record of this test program.
-#include "paint_env.h"
+// The program-wide host record of test_paint.
+#include "support/module_env.h"
 
-static ::testing::Environment *const host_environment =
-    ::testing::AddGlobalTestEnvironment(new paint_test::HostEnvironment);
+static auto *const environment = support::add_module_environment();

@@ -1,15 +1,12 @@
-// Test environment of the paint tests: one host record with the module
-// loaded, boxes made as a patch makes them, attributes and points set by
-// name, paints into a view with the drawing trace, and pixel probes on the
+// Test environment of the paint tests: the shared module environment,
+// boxes made as a patch makes them, attributes and points set by name,
+// paints into a view with the drawing trace, and pixel probes on the
 // picture. Main thread only.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "support/boxes.h"
+#include "support/module_env.h"
 
-#include <hostra/hostra.h>
-
-#include "api/hostra_host.h"
-#include "binding/envel_box.h"
 #include "model/envelpair.h"
 
 #include <cstdint>
@@ -17,60 +14,25 @@
 #include <string>
 #include <vector>
 
-extern "C" void ext_main(void *r);
-
 namespace paint_test {
 
-class HostEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override
-    {
-        host = hostra::host_new();
-        hostra::host_make_current(host);
-        ext_main(nullptr);
-    }
-    void TearDown() override
-    {
-        hostra::host_quit(host);
-        hostra::host_free(host);
-    }
-    hostra::Host *host = nullptr;
-};
-
-inline t_atom number(double v)
-{
-    t_atom a;
-    atom_setfloat(&a, v);
-    return a;
-}
+inline t_atom number(double v) { return support::float_atom(v); }
 
 inline void set_attr(envel_box *x, const char *name, std::initializer_list<double> values)
 {
-    std::vector<t_atom> atoms;
-    for (double v : values) {
-        atoms.push_back(number(v));
-    }
-    object_attr_setvalueof(x, gensym(name), (long)atoms.size(), atoms.data());
+    support::attr_set_atoms(x, name, support::float_atoms(values));
 }
 
 inline t_err send(envel_box *x, const char *sel, std::initializer_list<double> values = {})
 {
-    std::vector<t_atom> atoms;
-    for (double v : values) {
-        atoms.push_back(number(v));
-    }
-    return object_method_typed(x, gensym(sel), (long)atoms.size(), atoms.data(), nullptr);
+    return support::send_atoms(x, sel, support::float_atoms(values));
 }
 
 // A box of class name ("envel" or "nx.envel") of size w by h, legend off
 // unless a test turns it on, white background and an opaque black line.
 inline envel_box *make_box(const char *name, double w, double h)
 {
-    t_dictionary *d = dictionary_new();
-    t_atom arg;
-    atom_setobj(&arg, d);
-    auto *x = (envel_box *)object_new_typed(CLASS_BOX, gensym(name), 1, &arg);
-    object_free(d);
+    auto *x = (envel_box *)support::box_new(name);
     if (!x) {
         return nullptr;
     }
