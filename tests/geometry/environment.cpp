@@ -1,5 +1,4 @@
-// Registers the one host record of this test program.
-#include "geometry_env.h"
+// The program-wide host record of test_geometry (points are host objects).
+#include "support/module_env.h"
 
-static ::testing::Environment *const host_environment =
-    ::testing::AddGlobalTestEnvironment(new geometry_test::HostEnvironment);
+static auto *const environment = support::add_module_environment();

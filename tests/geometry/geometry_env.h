@@ -3,11 +3,8 @@
 // field by field, and point lists built directly. Main thread only.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "support/module_env.h"
 
-#include <hostra/hostra.h>
-
-#include "api/hostra_host.h"
 #include "binding/envel_box.h"
 #include "model/envelpair.h"
 #include "mouse/geometry.h"
@@ -15,25 +12,7 @@
 #include <initializer_list>
 #include <utility>
 
-extern "C" void ext_main(void *r);
-
 namespace geometry_test {
-
-class HostEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override
-    {
-        host = hostra::host_new();
-        hostra::host_make_current(host);
-        ext_main(nullptr);
-    }
-    void TearDown() override
-    {
-        hostra::host_quit(host);
-        hostra::host_free(host);
-    }
-    hostra::Host *host = nullptr;
-};
 
 // An envel record with the attribute defaults that matter to geometry.
 inline envel_box default_box()
