@@ -107,7 +107,7 @@ protected:
     {
         for (PatchBox *b : boxes_)
             patch().free_box(b);
-        console().clear();
+        clear_console();
     }
     std::vector<PatchBox *> boxes_;
 };
@@ -301,10 +301,10 @@ TEST_F(Blend, MultiWarnsOfInconsistentTargetsAndUsesPresetZerosChannel)
     send(n, "setvalue", {lng(2), sym("add"), num(9), num(0.9), lng(0)});
     PresetEntry first = preset({block(1, {{0, 0, 0, 0}}, false)}, 1000, 0.5, 1, false);
     PresetEntry shown = preset({block(0, {{100, 1, 0, 0}}, false)}, 1000, 0.5, 1, false);
-    console().clear();
+    clear_console();
     multi(n, {&first, &shown}, {num(0.5), num(0.5)}, 1);
-    ASSERT_EQ(console().size(), 1u);
-    EXPECT_EQ(console()[0], "warn interpmulti: inconsistent targets");
+    ASSERT_EQ(console_lines().size(), 1u);
+    EXPECT_EQ(console_lines()[0], "warn interpmulti: inconsistent targets");
     expect_points(value(n, 0), {{50, 0.5, 0, 0}});
     expect_points(value(n, 1), {{9, 0.9, 0, 0}});
     // The displayed channel is left at the blended one.

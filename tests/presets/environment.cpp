@@ -1,52 +1,13 @@
-// The preset tests' host record; the module registers its classes once.
+// The program-wide host record of test_presets, with the patch boxes are
+// made in.
 #include "presets_env.h"
 
-extern "C" void ext_main(void *r);
-
-namespace presets_test {
-
-namespace {
-
-hostra::Host *the_host = nullptr;
-hostra::app::Patch *the_patch = nullptr;
-
-class HostEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        the_host = hostra::host_new();
-        hostra::host_make_current(the_host);
-        hostra::Observer obs;
-        obs.console = [](const char *kind, t_object *, const std::string &text) {
-            std::string body = text;
-            while (!body.empty() && body.back() == '\n')
-                body.pop_back();
-            console().push_back(std::string(kind ? kind : "post") + ' ' + body);
-        };
-        hostra::host_set_observer(the_host, obs);
-        ext_main(nullptr);
-        the_patch = new hostra::app::Patch();
-    }
-    void TearDown() override
-    {
-        delete the_patch;
-        the_patch = nullptr;
-        hostra::host_quit(the_host);
-        hostra::host_free(the_host);
-        the_host = nullptr;
-    }
-};
-
-const auto *const environment = ::testing::AddGlobalTestEnvironment(new HostEnvironment);
-
-} // namespace
-
-hostra::app::Patch &patch() { return *the_patch; }
-
-std::vector<std::string> &console()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-} // namespace presets_test
+static auto *const environment = [] {
+    support::ModuleOptions options;
+    options.after_setup = [] { presets_test::patch_of_run() = new hostra::app::Patch(); };
+    options.before_teardown = [] {
+        delete presets_test::patch_of_run();
+        presets_test::patch_of_run() = nullptr;
+    };
+    return support::add_module_environment(options);
+}();

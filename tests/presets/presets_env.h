@@ -1,14 +1,12 @@
-// Test environment of the preset and clipboard tests: one host record with
-// the module loaded for the whole program, a patch to make boxes in, the
-// console lines of the run, and small helpers that message boxes by name
-// and read their parameter value. Main thread only.
+// Test environment of the preset and clipboard tests: the shared module
+// environment, a patch to make boxes in, the console lines of the run, and
+// small helpers that message boxes by name and read their parameter value.
+// Main thread only.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "support/boxes.h"
+#include "support/module_env.h"
 
-#include <hostra/hostra.h>
-
-#include "api/hostra_host.h"
 #include "app/patch.h"
 #include "app/presets.h"
 
@@ -18,30 +16,25 @@
 
 namespace presets_test {
 
-hostra::app::Patch &patch();
-// Console lines since the last clear: "warn TEXT", "error TEXT", "post TEXT".
-std::vector<std::string> &console();
-
-inline t_atom num(double v)
+// The patch of the run, made once the module is loaded.
+inline hostra::app::Patch *&patch_of_run()
 {
-    t_atom a;
-    atom_setfloat(&a, v);
-    return a;
+    static hostra::app::Patch *the_patch = nullptr;
+    return the_patch;
 }
+inline hostra::app::Patch &patch() { return *patch_of_run(); }
 
-inline t_atom lng(t_atom_long v)
+// Console lines since the last clear_console: "warn TEXT", "error TEXT",
+// "post TEXT".
+inline std::vector<std::string> console_lines()
 {
-    t_atom a;
-    atom_setlong(&a, v);
-    return a;
+    return support::events().all_lines(support::ev_console);
 }
+inline void clear_console() { support::events().clear(); }
 
-inline t_atom sym(const char *s)
-{
-    t_atom a;
-    atom_setsym(&a, gensym(s));
-    return a;
-}
+inline t_atom num(double v) { return support::float_atom(v); }
+inline t_atom lng(t_atom_long v) { return support::long_atom(v); }
+inline t_atom sym(const char *s) { return support::sym_atom(s); }
 
 // Makes a box with dictionary entries (attribute name, atoms).
 inline hostra::app::PatchBox *
@@ -59,8 +52,7 @@ make_box(const std::string &name, const char *cls,
 
 inline void send(hostra::app::PatchBox *box, const char *msg, std::vector<t_atom> atoms = {})
 {
-    object_method_typed(box->object, gensym(msg), static_cast<long>(atoms.size()),
-                        atoms.empty() ? nullptr : atoms.data(), nullptr);
+    support::send_atoms(box->object, msg, std::move(atoms));
 }
 
 // One point as the parameter value gives it.
@@ -81,16 +73,7 @@ struct Value {
 
 inline std::vector<t_atom> raw_value(hostra::app::PatchBox *box)
 {
-    using getvalueof = t_err (*)(void *, long *, t_atom **);
-    auto get = hostra::app::routine_cast<getvalueof>(
-        hostra::app::class_routine(object_class(box->object), "getvalueof"));
-    long argc = 0;
-    t_atom *argv = nullptr;
-    std::vector<t_atom> out;
-    if (get && get(box->object, &argc, &argv) == ERR_NONE && argv)
-        out.assign(argv, argv + argc);
-    sysmem_freeptr(argv);
-    return out;
+    return support::value_of(box->object);
 }
 
 inline Value decode_block(const t_atom *a, long n)
