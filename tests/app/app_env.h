@@ -1,11 +1,12 @@
-// Test environment of the host app tests: one host record, current for the
-// whole program, with the module's classes registered once. Main thread.
+// Test environment of the host app tests: the shared module environment,
+// one host record current for the whole program with the module's classes
+// registered once. Main thread.
 #pragma once
 
-#include "api/hostra_host.h"
+#include "support/module_env.h"
 
 namespace app_test {
 
-hostra::Host *host();
+inline hostra::Host *host() { return support::module_host(); }
 
 } // namespace app_test
