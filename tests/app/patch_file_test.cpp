@@ -3,6 +3,8 @@
 #include "app/patch_file.h"
 
 #include "app_env.h"
+#include "support/atoms.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -17,25 +19,15 @@ using hostra::app::BoxSpec;
 using hostra::app::CreateResult;
 using hostra::app::Patch;
 using hostra::app::PatchBox;
+using support::float_atom;
+using support::long_atom;
+using support::read_file;
+using support::sym_atom;
+using support::write_file;
 
 namespace {
 
-std::string temp_path(const std::string &name)
-{
-    return (std::filesystem::path(::testing::TempDir()) / ("app_patch_" + name)).string();
-}
-
-void write_file(const std::string &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-t_atom float_atom(double v)
-{
-    t_atom a;
-    atom_setfloat(&a, v);
-    return a;
-}
+std::string temp_path(const std::string &name) { return support::temp_path("app_patch_", name); }
 
 PatchBox *make(Patch &patch, const char *name, BoxSpec spec = {})
 {
@@ -192,26 +184,6 @@ using hostra::app::Preset;
 using hostra::app::PresetEntry;
 using hostra::app::PresetLine;
 using hostra::app::PresetStore;
-
-t_atom long_atom(t_atom_long v)
-{
-    t_atom a;
-    atom_setlong(&a, v);
-    return a;
-}
-
-t_atom sym_atom(const char *s)
-{
-    t_atom a;
-    atom_setsym(&a, gensym(s));
-    return a;
-}
-
-std::string read_file(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 // Same slots, boxes, messages and atoms, floats compared bit for bit.
 void expect_same_store(const PresetStore &got, const PresetStore &want)

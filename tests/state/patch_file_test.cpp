@@ -3,6 +3,7 @@
 // open patch as it was, and hostile point data loads what makes sense.
 #include "app/patch_file.h"
 #include "state/state_env.h"
+#include "support/files.h"
 
 #include <filesystem>
 #include <fstream>
@@ -13,26 +14,12 @@ using hostra::app::BoxSpec;
 using hostra::app::CreateResult;
 using hostra::app::Patch;
 using hostra::app::PatchBox;
+using support::read_file;
+using support::write_file;
 
 namespace {
 
-std::string temp_path(const std::string &name)
-{
-    return (std::filesystem::path(::testing::TempDir()) / ("state_patch_" + name)).string();
-}
-
-void write_file(const std::string &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-std::string read_file(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string temp_path(const std::string &name) { return support::temp_path("state_patch_", name); }
 
 PatchBox *make(Patch &patch, const char *name, const char *cls, const Entries &entries = {})
 {
