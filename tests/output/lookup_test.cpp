@@ -11,15 +11,6 @@ namespace {
 const long FLOAT_OUTLET = 0;
 const long CHANNEL_OUTLET = 4;
 
-// The envelope of the worked example: (x, y, curve, flags).
-void add_example_points(envel_box *x)
-{
-    add_point(x, 0, 0, 0);
-    add_point(x, 100, 1, 0.5);
-    add_point(x, 300, 0.6, -0.3, ENVEL_SUSTAIN);
-    add_point(x, 700, 0, 0.2);
-}
-
 // The single float a lookup sent, or NAN when it sent nothing.
 double lookup(envel_box *x, double at)
 {

@@ -60,6 +60,17 @@ inline void add_point(envel_box *x, double px, double py, double curve = 0, long
     send(x, "add_with_curve", {number(px), number(py), integer(flags), number(curve)});
 }
 
+// The envelope of the worked example of the output tests: (0, 0),
+// (100, 1) curve 0.5, (300, 0.6) curve -0.3 holding the sustain point,
+// (700, 0) curve 0.2.
+inline void add_example_points(envel_box *x)
+{
+    add_point(x, 0, 0, 0);
+    add_point(x, 100, 1, 0.5);
+    add_point(x, 300, 0.6, -0.3, ENVEL_SUSTAIN);
+    add_point(x, 700, 0, 0.2);
+}
+
 // Outputs of x only (receivers excluded), from the record; clears it.
 inline std::vector<Output> take(envel_box *x)
 {

@@ -10,14 +10,6 @@ namespace {
 const long LIST_OUTLET = 1;
 const long CHANNEL_OUTLET = 4;
 
-void add_example_points(envel_box *x)
-{
-    add_point(x, 0, 0, 0);
-    add_point(x, 100, 1, 0.5);
-    add_point(x, 300, 0.6, -0.3, ENVEL_SUSTAIN);
-    add_point(x, 700, 0, 0.2);
-}
-
 // Outputs as text, one per call: "float 0" or "list 1 100 0.6 200", with
 // "chan N" for the channel outlet.
 std::vector<std::string> describe(const std::vector<Output> &out)
