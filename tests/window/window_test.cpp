@@ -130,6 +130,11 @@ RunResult run_window(const fs::path &dir, const std::vector<std::string> &args)
         dup2(out, 1);
         dup2(err, 2);
         setenv("DISPLAY", g_display.name.c_str(), 1);
+        // Sanitizer builds: SDL2's X and D-Bus support keep blocks for the
+        // process's life that come without a usable stack to suppress them
+        // by, so leak checks are off for these runs; address and
+        // undefined-behaviour checks stay on.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         alarm(60);
         std::vector<char *> argv{const_cast<char *>(hostra.c_str()),
                                  const_cast<char *>("window")};
