@@ -6,6 +6,7 @@
 #include <hostra/hostra.h>
 
 #include "api/hostra_host.h"
+#include "support/picture.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,23 +25,9 @@ t_object *box_new(double w, double h);
 // Layer names reported as invalidated, as (box, name), since the last reset.
 std::vector<std::pair<t_object *, std::string>> &invalidations();
 
-// One pixel of a picture, alpha-unpremultiplied, components 0..255.
-struct Rgba {
-    int r, g, b, a;
-};
-
-inline Rgba pixel(const hostra::Picture &pic, int x, int y)
-{
-    uint32_t v = *reinterpret_cast<const uint32_t *>(&pic.pixels[(size_t)y * pic.stride + 4 * x]);
-    int a = (int)(v >> 24), r = (int)((v >> 16) & 255), g = (int)((v >> 8) & 255),
-        b = (int)(v & 255);
-    if (a > 0 && a < 255) {
-        r = (r * 255 + a / 2) / a;
-        g = (g * 255 + a / 2) / a;
-        b = (b * 255 + a / 2) / a;
-    }
-    return {r, g, b, a};
-}
+// One pixel, alpha-unpremultiplied, components 0..255.
+using support::pixel;
+using support::Rgba;
 
 // Paints the box into a new view, frees the view, and returns the picture.
 inline hostra::Picture paint_once(t_object *box)

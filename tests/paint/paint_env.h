@@ -6,6 +6,7 @@
 
 #include "support/boxes.h"
 #include "support/module_env.h"
+#include "support/picture.h"
 
 #include "model/envelpair.h"
 
@@ -144,22 +145,8 @@ inline std::vector<std::string> stroke_colours(const std::vector<std::string> &l
 }
 
 // One pixel, alpha-unpremultiplied, components 0..255.
-struct Rgba {
-    int r, g, b, a;
-};
-
-inline Rgba pixel(const hostra::Picture &pic, int x, int y)
-{
-    uint32_t v = *reinterpret_cast<const uint32_t *>(&pic.pixels[(size_t)y * pic.stride + 4 * x]);
-    int a = (int)(v >> 24), r = (int)((v >> 16) & 255), g = (int)((v >> 8) & 255),
-        b = (int)(v & 255);
-    if (a > 0 && a < 255) {
-        r = (r * 255 + a / 2) / a;
-        g = (g * 255 + a / 2) / a;
-        b = (b * 255 + a / 2) / a;
-    }
-    return {r, g, b, a};
-}
+using support::pixel;
+using support::Rgba;
 
 // Plot area of a box with the default pointsize 2.5 (margin 6), legend off.
 struct Plot {
