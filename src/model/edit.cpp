@@ -248,9 +248,10 @@ void envel_setcurve(envel_box *x, t_symbol *s, long argc, t_atom *argv)
                        : NULL;
     if (p)
         p->curve = envelpair_clamp_curve(atom_getfloat(argv + 1));
+    char mode = x->mode; // written under mutex by its setter
     envel_unlock(x);
     // A curve only shows in curve mode; in linear mode it is stored quietly.
-    if (x->mode != 0) {
+    if (mode != 0) {
         envel_notify_modified(x);
         envel_invalidate(x, 0);
     }
@@ -279,6 +280,9 @@ void envel_target_clear(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
     envel_update_ordered(x);
     envel_unlock(x);
     envel_notify_modified(x);
+    // Also when reached through setvalue: the channel emptied there may be
+    // the shown one or a drawn shadow, and a kept point layer would go on
+    // showing the deleted points.
     envel_invalidate(x, 0);
 }
 

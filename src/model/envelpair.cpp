@@ -129,9 +129,20 @@ void channel_empty(envel_box *x, long ch)
         x->active_point = NULL;
         x->hover_point = NULL;
     } else {
+        // grabbed_point and active_point describe one gesture: when either
+        // refers into this channel, both go.
+        int referenced = 0;
         t_atom_long size = linklist_getsize(points);
-        for (t_atom_long i = 0; i < size; i++)
-            envel_forget_point(x, (envelpair *)linklist_getindex(points, i));
+        for (t_atom_long i = 0; i < size; i++) {
+            envelpair *p = (envelpair *)linklist_getindex(points, i);
+            if (p == x->grabbed_point || p == x->active_point)
+                referenced = 1;
+            envel_forget_point(x, p);
+        }
+        if (referenced) {
+            x->grabbed_point = NULL;
+            x->active_point = NULL;
+        }
     }
     linklist_clear(points);
 }

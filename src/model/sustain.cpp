@@ -92,7 +92,9 @@ void envel_target_sustain(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 }
 
 // Clears one mark on every point of channel ch. No autosustain: clearing
-// sustain marks must be able to leave the channel without any.
+// sustain marks must be able to leave the channel without any. Both marks
+// change a point's look (a fixed point is drawn as a square), so clearfix
+// repaints as clearsustain does.
 static void clear_mark_channel(envel_box *x, long ch, int32_t bit)
 {
     envel_lock(x);

@@ -15,11 +15,12 @@ static long channel_index(t_atom_long ch)
 
 void envel_playback(envel_box *x, long ch, t_atom_long start)
 {
+    // mode is written under mutex by its setter: read it there, once, so the
+    // buffer size, the list and the event context agree.
+    envel_lock(x);
     char mode = x->mode;
     long per_point = mode == 1 ? 3 : 2;
     long max_points = PLAYBACK_MAX_ATOMS / per_point;
-
-    envel_lock(x);
     if (!envel_channel_valid(x, ch)) {
         envel_unlock(x);
         return;
@@ -86,7 +87,7 @@ void envel_playback(envel_box *x, long ch, t_atom_long start)
         object_warn(x, "playback list cut to %d atoms", PLAYBACK_MAX_ATOMS);
     }
     envel_output_channel(x, ch);
-    t_eventcontext *context = eventcontext_begin(2, 0xA00, x->mode, x);
+    t_eventcontext *context = eventcontext_begin(2, 0xA00, mode, x);
     if (has_origin) {
         outlet_float(x->list_outlet, origin);
     }

@@ -167,5 +167,36 @@ TEST(ChannelStore, RemovingAPointClearsEveryMouseReferenceToIt)
     object_free(box);
 }
 
+TEST(ChannelStore, EmptyingAnotherChannelDropsBothGestureReferencesWhenOneLeadsIntoIt)
+{
+    t_object *box = box_new("nx.envel", {{"chans", {2}}});
+    ASSERT_NE(box, nullptr);
+    envel_box *x = rec(box);
+    ASSERT_EQ(send(box, "list", {100, 0.5}), ERR_NONE);
+    ASSERT_EQ(send(box, "setvalue", {2, 200, 0.5}), ERR_NONE);
+    envelpair *shown = channel_point(x->channels[0].points, 0);
+    envelpair *other = channel_point(x->channels[1].points, 0);
+    ASSERT_NE(other, nullptr);
+
+    // Neither reference leads into channel 1: both stay.
+    x->grabbed_point = x->active_point = x->hover_point = shown;
+    channel_empty(x, 1);
+    EXPECT_EQ(x->grabbed_point, shown);
+    EXPECT_EQ(x->active_point, shown);
+    EXPECT_EQ(x->hover_point, shown);
+
+    // grabbed_point leads into the emptied channel: active_point goes too.
+    ASSERT_EQ(send(box, "setvalue", {2, 200, 0.5}), ERR_NONE);
+    x->grabbed_point = channel_point(x->channels[1].points, 0);
+    x->active_point = x->hover_point = shown;
+    channel_empty(x, 1);
+    EXPECT_EQ(x->grabbed_point, nullptr);
+    EXPECT_EQ(x->active_point, nullptr);
+    EXPECT_EQ(x->hover_point, shown);
+    EXPECT_EQ(linklist_getsize(x->channels[1].points), 0);
+    EXPECT_EQ(linklist_getsize(x->channels[0].points), 1);
+    object_free(box);
+}
+
 } // namespace
 } // namespace model_test
