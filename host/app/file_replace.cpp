@@ -4,6 +4,8 @@
 #include "file_replace.h"
 
 #ifdef _WIN32
+#include "wide_text.h"
+
 #include <windows.h>
 #else
 #include <cstdio>
@@ -12,22 +14,6 @@
 namespace hostra::app {
 
 #ifdef _WIN32
-
-namespace {
-
-std::wstring widen(const std::string &text)
-{
-    if (text.empty())
-        return std::wstring();
-    int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), (int)text.size(), nullptr, 0);
-    if (n <= 0)
-        return std::wstring();
-    std::wstring wide((size_t)n, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), (int)text.size(), wide.data(), n);
-    return wide;
-}
-
-} // namespace
 
 bool replace_file(const std::string &from, const std::string &path)
 {

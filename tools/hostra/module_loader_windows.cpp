@@ -5,6 +5,8 @@
 
 #include "module_loader.h"
 
+#include "app/wide_text.h"
+
 #include <windows.h>
 
 #include <string>
@@ -12,31 +14,8 @@
 namespace hostra::tool {
 namespace {
 
-std::wstring widen(const std::string &text)
-{
-    if (text.empty())
-        return std::wstring();
-    int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), (int)text.size(), nullptr, 0);
-    if (n <= 0)
-        return std::wstring();
-    std::wstring wide((size_t)n, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), (int)text.size(), wide.data(), n);
-    return wide;
-}
-
-std::string narrow(const std::wstring &wide)
-{
-    if (wide.empty())
-        return std::string();
-    int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), nullptr, 0, nullptr,
-                                nullptr);
-    if (n <= 0)
-        return std::string();
-    std::string text((size_t)n, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), text.data(), n, nullptr,
-                        nullptr);
-    return text;
-}
+using hostra::app::narrow;
+using hostra::app::widen;
 
 // The system's text for an error code, without its line end.
 std::string error_text(DWORD code)
