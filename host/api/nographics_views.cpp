@@ -3,11 +3,9 @@
 // calls no paint routine and gives an empty picture of the box's size, and
 // no view ever has a drawing context. Guarded by views_mutex(); view_new,
 // view_free and views_forget_box run on the main thread.
-#include "internal.h"
+#include "view_registry.h"
 
 #include <cmath>
-#include <map>
-#include <new>
 
 namespace hostra {
 namespace {
@@ -29,48 +27,20 @@ int picture_side(double size)
     return (int)std::ceil(size);
 }
 
-// The live views, so that a stale or foreign pointer is never taken for
-// one. Guarded by views_mutex().
-std::map<t_object *, NoDrawingView *> &live_views()
+ViewRegistry<NoDrawingView> &live_views()
 {
-    static std::map<t_object *, NoDrawingView *> views;
+    static ViewRegistry<NoDrawingView> views;
     return views;
 }
 
-NoDrawingView *lookup(t_object *view)
-{
-    auto it = live_views().find(view);
-    return it == live_views().end() ? nullptr : it->second;
-}
+NoDrawingView *lookup(t_object *view) { return live_views().lookup(view); }
 
 t_class *view_class()
 {
     return internal_class("patcherview", sizeof(NoDrawingView), nullptr);
 }
 
-void unlink_from_box(NoDrawingView *v)
-{
-    if (!v->box)
-        return;
-    if (BoxRecord *b = box_record(v->box)) {
-        auto &list = b->views;
-        for (auto it = list.begin(); it != list.end(); ++it) {
-            if (*it == &v->ob) {
-                list.erase(it);
-                break;
-            }
-        }
-    }
-    v->box = nullptr;
-}
-
 } // namespace
-
-std::mutex &views_mutex()
-{
-    static std::mutex m;
-    return m;
-}
 
 t_object *view_new(t_object *box)
 {
@@ -78,36 +48,20 @@ t_object *view_new(t_object *box)
     if (!c)
         return nullptr;
     std::lock_guard<std::mutex> lock(views_mutex());
-    BoxRecord *b = box_record(box);
-    if (!b)
-        return nullptr;
-    auto *v = new (std::nothrow) NoDrawingView;
-    if (!v)
-        return nullptr;
-    v->ob.o_class = c;
-    v->box = box;
-    b->views.push_back(&v->ob);
-    live_views()[&v->ob] = v;
-    return &v->ob;
+    NoDrawingView *v = live_views().add(box, c);
+    return v ? &v->ob : nullptr;
 }
 
 void view_free(t_object *view)
 {
     std::lock_guard<std::mutex> lock(views_mutex());
-    NoDrawingView *v = lookup(view);
-    if (!v)
-        return;
-    live_views().erase(view);
-    unlink_from_box(v);
-    delete v;
+    delete live_views().take(view);
 }
 
 void views_forget_box(t_object *box)
 {
     std::lock_guard<std::mutex> lock(views_mutex());
-    for (auto &entry : live_views())
-        if (entry.second->box == box)
-            unlink_from_box(entry.second);
+    live_views().forget_box(box, [](NoDrawingView *) {});
 }
 
 // No layer is ever built without drawing.

@@ -3,17 +3,14 @@
 // owns its layer cache. Any thread may look a view up; view_new, view_free
 // and views_forget_box run on the main thread.
 #include "view_record.h"
-
-#include <new>
+#include "view_registry.h"
 
 namespace hostra {
 namespace {
 
-// The live views, so that a stale or foreign pointer is never taken for
-// one. Guarded by views_mutex().
-std::map<t_object *, ViewRecord *> &live_views()
+ViewRegistry<ViewRecord> &live_views()
 {
-    static std::map<t_object *, ViewRecord *> views;
+    static ViewRegistry<ViewRecord> views;
     return views;
 }
 
@@ -23,35 +20,9 @@ t_class *view_class()
     return internal_class("patcherview", sizeof(ViewRecord), nullptr);
 }
 
-void unlink_from_box(ViewRecord *v)
-{
-    if (!v->box)
-        return;
-    if (BoxRecord *b = box_record(v->box)) {
-        auto &list = b->views;
-        for (auto it = list.begin(); it != list.end(); ++it) {
-            if (*it == &v->ob) {
-                list.erase(it);
-                break;
-            }
-        }
-    }
-    v->box = nullptr;
-}
-
 } // namespace
 
-std::mutex &views_mutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-ViewRecord *view_lookup(t_object *view)
-{
-    auto it = live_views().find(view);
-    return it == live_views().end() ? nullptr : it->second;
-}
+ViewRecord *view_lookup(t_object *view) { return live_views().lookup(view); }
 
 void layer_release(LayerCache &layer)
 {
@@ -69,27 +40,16 @@ t_object *view_new(t_object *box)
     if (!c)
         return nullptr;
     std::lock_guard<std::mutex> lock(views_mutex());
-    BoxRecord *b = box_record(box);
-    if (!b)
-        return nullptr;
-    auto *v = new (std::nothrow) ViewRecord;
-    if (!v)
-        return nullptr;
-    v->ob.o_class = c;
-    v->box = box;
-    b->views.push_back(&v->ob);
-    live_views()[&v->ob] = v;
-    return &v->ob;
+    ViewRecord *v = live_views().add(box, c);
+    return v ? &v->ob : nullptr;
 }
 
 void view_free(t_object *view)
 {
     std::lock_guard<std::mutex> lock(views_mutex());
-    ViewRecord *v = view_lookup(view);
+    ViewRecord *v = live_views().take(view);
     if (!v)
         return;
-    live_views().erase(view);
-    unlink_from_box(v);
     for (auto &entry : v->layers)
         layer_release(entry.second);
     delete v;
@@ -98,15 +58,11 @@ void view_free(t_object *view)
 void views_forget_box(t_object *box)
 {
     std::lock_guard<std::mutex> lock(views_mutex());
-    for (auto &[object, v] : live_views()) {
-        (void)object;
-        if (v->box != box)
-            continue;
-        unlink_from_box(v);
+    live_views().forget_box(box, [](ViewRecord *v) {
         for (auto &entry : v->layers)
             layer_release(entry.second);
         v->layers.clear();
-    }
+    });
 }
 
 long view_layer_rebuilds(t_object *view, t_symbol *layer)
