@@ -131,7 +131,10 @@ t_err envel_pointalign_set(envel_box *x, t_object *, long argc, t_atom *argv)
 {
     if (argc < 1 || !argv)
         return ERR_NONE;
-    x->pointalign = clamp_from_low(atom_getfloat(argv), 0., 20.);
+    double v = clamp_from_low(atom_getfloat(argv), 0., 20.);
+    lock_if_ready(x);
+    x->pointalign = v;
+    unlock_if_ready(x);
     invalidate_points_and_grid(x);
     return ERR_NONE;
 }
@@ -140,7 +143,10 @@ t_err envel_pointsize_set(envel_box *x, t_object *, long argc, t_atom *argv)
 {
     if (argc < 1 || !argv)
         return ERR_NONE;
-    x->pointsize = clamp_from_low(atom_getfloat(argv), 1., 20.);
+    double v = clamp_from_low(atom_getfloat(argv), 1., 20.);
+    lock_if_ready(x);
+    x->pointsize = v;
+    unlock_if_ready(x);
     invalidate_points_and_grid(x);
     return ERR_NONE;
 }
@@ -224,10 +230,13 @@ static void zoom_set(envel_box *x, double *pair, const char *name, long argc, t_
     }
     double start = zoom_clamp(atom_getfloat(argv));
     double end = zoom_clamp(atom_getfloat(argv + 1));
-    // An empty or reversed window would divide by zero in the mapping.
+    // An empty or reversed window would divide by zero in the mapping. The
+    // pair is stored under mutex so a paint never sees half of it.
     if (start < end) {
+        lock_if_ready(x);
         pair[0] = start;
         pair[1] = end;
+        unlock_if_ready(x);
     }
     invalidate_points_and_grid(x);
 }
@@ -249,8 +258,11 @@ t_err envel_domain_set(envel_box *x, t_object *, long argc, t_atom *argv)
     if (argc < 1 || !argv)
         return ERR_NONE;
     double v = atom_getfloat(argv);
-    if (fits_float32(v))
+    if (fits_float32(v)) {
+        lock_if_ready(x);
         x->domain = (float)v;
+        unlock_if_ready(x);
+    }
     return ERR_NONE;
 }
 
