@@ -4,6 +4,7 @@
 // change the box through the apply routine (envel_setvalueof), which locks.
 #include "state/state.h"
 
+#include <limits.h>
 #include <math.h>
 
 // A stored preset as the host hands it to a blend: its line dictionaries,
@@ -207,7 +208,11 @@ static int read_block(envel_box *x, const preset_view *p, long *pos, preset_bloc
     b->count = 0;
     t_symbol *msg = line_message(p, at);
     if (msg == s->target) {
-        b->channel = (long)line_number(p, at, 0) - 1;
+        // The 1-based channel number as a long; numbers no channel can have
+        // become -1, so the conversion never overflows.
+        t_atom *argv;
+        t_atom_long j = line_args(p, at, &argv) > 0 ? atom_getlong(argv) : 0;
+        b->channel = j >= 1 && j <= LONG_MAX ? (long)(j - 1) : -1;
         long q = at + 1;
         while (q < p->n && line_message(p, q) != s->target && line_message(p, q) != s->domain)
             q++;

@@ -192,20 +192,22 @@ static void apply_block(envel_box *x, long ch, channel_value *v)
         envel_update_ordered(x);
 }
 
+// Observers of domain, range and mode are told to re-read them whether or
+// not the list applied.
 t_err envel_setvalueof(envel_box *x, long argc, t_atom *argv)
 {
     channel_value v;
-    if (read_block(x, argc, argv, &v) != 0)
-        return ERR_NONE;
-    envel_lock(x);
-    if (!envel_channel_valid(x, x->displaychan)) {
+    if (read_block(x, argc, argv, &v) == 0) {
+        envel_lock(x);
+        int valid = envel_channel_valid(x, x->displaychan);
+        if (valid)
+            apply_block(x, x->displaychan, &v);
         envel_unlock(x);
-        drop_points(v.points);
-        return ERR_NONE;
+        if (valid)
+            envel_invalidate(x, 1);
+        else
+            drop_points(v.points);
     }
-    apply_block(x, x->displaychan, &v);
-    envel_unlock(x);
-    envel_invalidate(x, 1);
     envel_touch_state(x);
     return ERR_NONE;
 }
@@ -225,9 +227,10 @@ static long next_header(long argc, const t_atom *argv, long from)
 
 // Blocks apply one by one: a block whose header is incomplete or whose
 // announced length does not match is reported and skipped, a block that
-// does not read or names no channel of the box changes nothing, and the
-// blocks after either still apply. A list that does not start with the
-// channel key changes nothing.
+// does not read or names no channel of the box changes nothing (its
+// attribute touches still go out), and the blocks after either still
+// apply. Index and length are read as longs, a symbol as 0. A list that
+// does not start with the channel key changes nothing.
 t_err nxenvel_setvalueof(envel_box *x, long argc, t_atom *argv)
 {
     if (argc <= 0 || !argv)
@@ -238,24 +241,23 @@ t_err nxenvel_setvalueof(envel_box *x, long argc, t_atom *argv)
         long len = end - pos;
         const t_atom *header = argv + pos;
         pos = end;
-        if (len < HEADER_SIZE || !is_number(header + 1) || !is_number(header + 2) ||
-            atom_getlong(header + 2) != len - HEADER_SIZE) {
+        if (len < HEADER_SIZE || atom_getlong(header + 2) != len - HEADER_SIZE) {
             cpost("rejected\n");
             continue;
         }
         t_atom_long ch = atom_getlong(header + 1);
         channel_value v;
-        if (read_block(x, len - HEADER_SIZE, header + HEADER_SIZE, &v) != 0)
-            continue;
-        envel_lock(x);
-        // The limit is checked before the index narrows to long.
-        if (ch >= 0 && ch < ENVEL_MAX_CHANS && envel_channel_valid(x, (long)ch)) {
-            apply_block(x, (long)ch, &v);
+        if (read_block(x, len - HEADER_SIZE, header + HEADER_SIZE, &v) == 0) {
+            envel_lock(x);
+            // The limit is checked before the index narrows to long.
+            int valid = ch >= 0 && ch < ENVEL_MAX_CHANS && envel_channel_valid(x, (long)ch);
+            if (valid)
+                apply_block(x, (long)ch, &v);
             envel_unlock(x);
-            envel_invalidate(x, 1);
-        } else {
-            envel_unlock(x);
-            drop_points(v.points);
+            if (valid)
+                envel_invalidate(x, 1);
+            else
+                drop_points(v.points);
         }
         envel_touch_state(x);
     }

@@ -220,6 +220,34 @@ TEST_F(Blend, InterpSkipsBlocksAimedOutsideTheBox)
     expect_points(value(n, 1), {});
 }
 
+TEST_F(Blend, InterpReadsTheTargetAsALongAndSkipsNumbersNoChannelHas)
+{
+    PatchBox *n = make("nx.envel", {{"chans", {lng(2)}}});
+    ASSERT_TRUE(n);
+    auto aimed = [](t_atom target, double x) {
+        PresetEntry e;
+        e.lines.push_back({gensym("target"), {target}});
+        e.lines.push_back({gensym("clear"), {}});
+        e.lines.push_back({gensym("add"), {num(x), num(1), lng(0)}});
+        e.lines.push_back({gensym("domain"), {num(1000)}});
+        e.lines.push_back({gensym("range"), {num(0.5), num(1)}});
+        e.lines.push_back({gensym("mode"), {lng(0)}});
+        return e;
+    };
+    // A float target of 2 is channel 2: the blend lands in channel index 1.
+    PresetEntry a = aimed(num(2.0), 10), b = aimed(num(2.0), 30);
+    interp(n, &a, &b, 0.5);
+    expect_points(value(n, 1), {{20, 1, 0, 0}});
+    // Targets far outside any channel count change nothing.
+    std::string before = text(n);
+    for (t_atom target : {num(1e300), num(-1e300), lng(INT64_MIN), lng(INT64_MAX), lng(0)}) {
+        PresetEntry c = aimed(target, 50), d = aimed(target, 70);
+        interp(n, &c, &d, 0.5);
+        multi(n, {&c, &d}, {num(0.5), num(0.5)}, 1);
+        EXPECT_EQ(text(n), before);
+    }
+}
+
 TEST_F(Blend, PresetsOfAnotherShapeAndBadPositionsChangeNothing)
 {
     PresetEntry good = preset({block(0, {{0, 0, 0, 0}, {100, 1, 0, 0}}, false)}, 1000, 0.5, 1,

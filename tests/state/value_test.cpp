@@ -37,6 +37,7 @@ std::vector<std::string> announcements(t_object *box)
     return out;
 }
 
+const std::vector<std::string> touched_only = {"touch domain", "touch range", "touch mode"};
 const std::vector<std::string> applied = {"invalidate point_layer", "invalidate grid_layer",
                                           "touch domain", "touch range", "touch mode"};
 
@@ -194,7 +195,8 @@ TEST(SetValue, ReadsByTheModeWordOrElseByTheBoxsMode)
 }
 
 // Each of these lists changes nothing at all: not the points, not the
-// window, not the mode; nothing is announced.
+// window, not the mode; nothing is invalidated or marked modified, but the
+// observers of domain, range and mode are still told to re-read them.
 TEST(SetValue, AMalformedListChangesNothing)
 {
     struct Case {
@@ -224,7 +226,7 @@ TEST(SetValue, AMalformedListChangesNothing)
         EXPECT_EQ(setvalueof(box, c.value), ERR_NONE) << c.what;
         EXPECT_EQ(points(box), before) << c.what;
         EXPECT_EQ(window_of(box), window) << c.what;
-        EXPECT_TRUE(announcements(box).empty()) << c.what;
+        EXPECT_EQ(announcements(box), touched_only) << c.what;
         object_free(box);
     }
 }
@@ -240,19 +242,22 @@ TEST(SetValue, NxAppliesGoodBlocksAndRejectsBlocksWhoseCountIsWrong)
                      "chan", 2, 7, 600., 0., 2., 20., 0.5, 8, "linear", // good
                      "chan", 9, 4, 700., 0., 3., "linear",            // no such channel
                      "chan", 1,                                       // header cut short
-                     "chan", "one", 4, 800., 0., 4., "linear",        // index not a number
-                     "chan", 1, 4, 900., 0., 5., 1., "linear"});      // good length, bad block
-    EXPECT_EQ(points(box, 0), (std::vector<Point>{{0, 1, 0, 0}}));
+                     "chan", 1, "four", 800., 0., 4., "linear",       // count read as 0
+                     "chan", 1, 4, 900., 0., 5., 1., "linear",        // good length, bad block
+                     "chan", "one", 4, 950., 0., 6., "linear"});      // index read as 0
+    EXPECT_EQ(points(box, 0), (std::vector<Point>{}));
     EXPECT_EQ(points(box, 1), (std::vector<Point>{{1, 1, 0, 0}}));
     EXPECT_EQ(points(box, 2), (std::vector<Point>{{20, 0.5, 8, 0}}));
-    EXPECT_EQ(window_of(box), (Window{600, 0, 2, 0}));
+    EXPECT_EQ(window_of(box), (Window{950, 0, 6, 0}));
     int rejected = 0, touches = 0;
     for (const std::string &line : log_of(nullptr))
         rejected += line == "post rejected";
     for (const std::string &line : log_of(box))
         touches += line == "touch domain";
     EXPECT_EQ(rejected, 3);
-    EXPECT_EQ(touches, 2); // the good block and the one naming no channel
+    // Every block whose length matches its count: the good one, the one
+    // naming no channel, the one that does not read and the symbol index.
+    EXPECT_EQ(touches, 4);
     object_free(box);
 }
 
