@@ -55,6 +55,7 @@ public:
     // For the interactive window: the patch the runner drives, and a copy
     // of its printing observer, which the window wraps to learn of repaints.
     Patch &patch() { return patch_; }
+    PresetStore &presets() { return presets_; }
     Observer printing_observer() { return make_observer(); }
 
 private:

@@ -389,7 +389,7 @@ void Window::save()
         return;
     }
     std::string error;
-    if (app::patch_save(runner_.patch(), options_.save_path, &error))
+    if (app::patch_save(runner_.patch(), options_.save_path, &error, &runner_.presets()))
         note("saved " + options_.save_path);
     else
         note("cannot save: " + error);
