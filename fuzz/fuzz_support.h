@@ -10,6 +10,7 @@
 #include "app/patch.h"
 #include "binding/envel_box.h"
 #include "model/envelpair.h"
+#include "state/state.h"
 
 #include <math.h>
 #include <stdint.h>
@@ -277,6 +278,10 @@ struct Boxes {
     {
         init();
         state().disorder_allowed = false;
+        // The clipboard is module-wide: emptied here so that an input never
+        // pastes what an earlier input copied (points out of order after a
+        // "set" would then show up with no "set" in this input).
+        envel_clipboard_quit(nullptr);
         hostra::app::BoxSpec spec;
         patch.create("e", gensym("envel"), spec, &single);
         patch.create("n", gensym("nx.envel"), spec, &multi);
