@@ -77,4 +77,20 @@ std::string format_atoms(long argc, const t_atom *argv)
     return text;
 }
 
+const char *format_argument_kind(short kind)
+{
+    switch (kind) {
+    case A_LONG: return "long";
+    case A_FLOAT: return "float";
+    case A_SYM: return "symbol";
+    case A_OBJ: return "object";
+    case A_DEFLONG: return "[long]";
+    case A_DEFFLOAT: return "[float]";
+    case A_DEFSYM: return "[symbol]";
+    case A_GIMME: return "atoms...";
+    case A_CANT: return "(internal)";
+    default: return "?";
+    }
+}
+
 } // namespace hostra::app

@@ -24,4 +24,9 @@ std::string format_atom(const t_atom &atom);
 // The atoms joined by single spaces; "" for none.
 std::string format_atoms(long argc, const t_atom *argv);
 
+// A message argument kind as the listings print it: "long", "float",
+// "symbol", "object", "[long]" (optional), "atoms...", "(internal)"; "?"
+// for an unknown kind.
+const char *format_argument_kind(short kind);
+
 } // namespace hostra::app

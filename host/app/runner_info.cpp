@@ -6,22 +6,6 @@
 
 namespace hostra::app {
 
-static const char *kind_text(short kind)
-{
-    switch (kind) {
-    case A_LONG: return "long";
-    case A_FLOAT: return "float";
-    case A_SYM: return "symbol";
-    case A_OBJ: return "object";
-    case A_DEFLONG: return "[long]";
-    case A_DEFFLOAT: return "[float]";
-    case A_DEFSYM: return "[symbol]";
-    case A_GIMME: return "atoms...";
-    case A_CANT: return "(internal)";
-    default: return "?";
-    }
-}
-
 void Runner::print_info()
 {
     for (t_class *c : host_classes(host_)) {
@@ -31,7 +15,7 @@ void Runner::print_info()
         for (const MethodInfo &m : class_methods(c)) {
             std::string text = "  message " + format_symbol(m.name->s_name);
             for (short kind : m.types)
-                text += std::string(" ") + kind_text(kind);
+                text += std::string(" ") + format_argument_kind(kind);
             print(text);
         }
         long count = 0;

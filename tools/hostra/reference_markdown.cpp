@@ -17,6 +17,7 @@ namespace hostra::tool {
 
 namespace {
 
+using app::format_argument_kind;
 using app::format_atoms;
 using app::format_float;
 
@@ -45,21 +46,6 @@ std::string number_text(double v)
     if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
         return std::to_string(static_cast<long long>(v));
     return format_float(v);
-}
-
-std::string kind_text(short kind)
-{
-    switch (kind) {
-    case A_LONG: return "long";
-    case A_FLOAT: return "float";
-    case A_SYM: return "symbol";
-    case A_OBJ: return "object";
-    case A_DEFLONG: return "[long]";
-    case A_DEFFLOAT: return "[float]";
-    case A_DEFSYM: return "[symbol]";
-    case A_GIMME: return "atoms...";
-    default: return "?";
-    }
 }
 
 bool internal(const MethodInfo &m)
@@ -226,7 +212,7 @@ void print_messages(std::ostream &out, t_class *c)
     for (const MethodInfo &m : sendable) {
         std::string args;
         for (short kind : m.types)
-            args += (args.empty() ? "" : " ") + kind_text(kind);
+            args += std::string(args.empty() ? "" : " ") + format_argument_kind(kind);
         out << "| " << code(m.name->s_name) << " | " << (args.empty() ? "none" : args) << " |\n";
     }
     out << '\n';
