@@ -175,25 +175,33 @@ t_err dictionary_getatoms(t_dictionary *d, t_symbol *key, long *argc, t_atom **a
     return ERR_NONE;
 }
 
-t_err dictionary_getlong(t_dictionary *d, t_symbol *key, t_atom_long *v)
+// The first atom stored under key when it is a number, else NULL.
+static const t_atom *first_number(t_dictionary *d, t_symbol *key)
 {
     const Atoms *atoms = find(d, key);
     if (!atoms || atoms->empty() ||
         (atoms->front().a_type != A_LONG && atoms->front().a_type != A_FLOAT))
+        return nullptr;
+    return &atoms->front();
+}
+
+t_err dictionary_getlong(t_dictionary *d, t_symbol *key, t_atom_long *v)
+{
+    const t_atom *number = first_number(d, key);
+    if (!number)
         return ERR_GENERIC;
     if (v)
-        *v = atom_getlong(&atoms->front());
+        *v = atom_getlong(number);
     return ERR_NONE;
 }
 
 t_err dictionary_getfloat(t_dictionary *d, t_symbol *key, double *v)
 {
-    const Atoms *atoms = find(d, key);
-    if (!atoms || atoms->empty() ||
-        (atoms->front().a_type != A_LONG && atoms->front().a_type != A_FLOAT))
+    const t_atom *number = first_number(d, key);
+    if (!number)
         return ERR_GENERIC;
     if (v)
-        *v = atom_getfloat(&atoms->front());
+        *v = atom_getfloat(number);
     return ERR_NONE;
 }
 
