@@ -6,6 +6,7 @@
 #include <hostra/hostra.h>
 
 #include "api/hostra_host.h"
+#include "support/atoms.h"
 
 #include <cmath>
 #include <cstdint>
@@ -227,23 +228,6 @@ inline std::vector<double> numbers_of(void *x, const char *name)
     return out;
 }
 
-inline t_atom along(t_atom_long v)
-{
-    t_atom a;
-    atom_setlong(&a, v);
-    return a;
-}
-
-inline t_atom afloat(double v)
-{
-    t_atom a;
-    atom_setfloat(&a, v);
-    return a;
-}
-
-inline t_atom asym(const char *s)
-{
-    t_atom a;
-    atom_setsym(&a, gensym(s));
-    return a;
-}
+inline t_atom along(t_atom_long v) { return support::long_atom(v); }
+inline t_atom afloat(double v) { return support::float_atom(v); }
+inline t_atom asym(const char *s) { return support::sym_atom(s); }
