@@ -8,6 +8,7 @@
 
 #include "binding/envel_box.h"
 #include "model/envelpair.h"
+#include "support/boxes.h"
 
 #include <algorithm>
 #include <string>
@@ -22,24 +23,11 @@ struct Pt {
 
 void PrintTo(const Pt &p, std::ostream *os) { *os << "(" << p.x << ", " << p.y << ")"; }
 
-envel_box *new_box()
-{
-    t_dictionary *d = dictionary_new();
-    dictionary_appendfloat(d, gensym("domain"), 100000.0);
-    t_atom arg;
-    atom_setobj(&arg, d);
-    auto *x = (envel_box *)object_new_typed(CLASS_BOX, gensym("envel"), 1, &arg);
-    object_free(d);
-    return x;
-}
+envel_box *new_box() { return (envel_box *)support::box_new("envel", {{"domain", {100000.0}}}); }
 
 void send(envel_box *x, const char *sel, std::vector<double> values)
 {
-    std::vector<t_atom> atoms(values.size());
-    for (size_t i = 0; i < values.size(); i++) {
-        atom_setfloat(&atoms[i], values[i]);
-    }
-    object_method_typed(x, gensym(sel), (long)atoms.size(), atoms.data(), nullptr);
+    support::send_atoms(x, sel, support::float_atoms(values));
 }
 
 std::vector<Pt> points_of(envel_box *x)

@@ -1,7 +1,8 @@
 // The program-wide module environment of a test program: one host record,
 // current for the whole run, the module's classes registered once
 // (ext_main), and a log of every event the boxes caused. Each program
-// registers it with one line in its environment.cpp. Main thread only.
+// registers it with one line in its environment.cpp. Set up, read and
+// clear on the main thread; boxes may run on other threads meanwhile.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "support/atoms.h"
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,8 +100,16 @@ inline EventLog &events()
 }
 
 // Runs inside every outlet call, after it is logged (a test may change the
-// box from "downstream"); empty to turn off.
+// box from "downstream"); empty to turn off. Set it while no other thread
+// runs boxes; it is called on the thread that made the call.
 inline std::function<void(const Event &)> &outlet_hook()
+{
+    static std::function<void(const Event &)> hook;
+    return hook;
+}
+
+// Runs for every console line, after it is logged; as outlet_hook.
+inline std::function<void(const Event &)> &console_hook()
 {
     static std::function<void(const Event &)> hook;
     return hook;
@@ -113,6 +123,21 @@ inline hostra::Host *&current_host()
     return host;
 }
 
+// Whether events go into the log (a program that makes millions of outlet
+// calls, or times its work, turns it off; the hooks still run).
+inline bool &recording()
+{
+    static bool on = true;
+    return on;
+}
+
+// Guards the log while the boxes run on several threads.
+inline std::mutex &log_mutex()
+{
+    static std::mutex m;
+    return m;
+}
+
 inline Event event(t_object *box, EventKind kind, std::string line)
 {
     Event e;
@@ -124,6 +149,9 @@ inline Event event(t_object *box, EventKind kind, std::string line)
 
 inline void record(Event e)
 {
+    if (!recording())
+        return;
+    std::lock_guard<std::mutex> guard(log_mutex());
     events().events.push_back(std::move(e));
 }
 
@@ -152,10 +180,12 @@ inline hostra::Observer logging_observer()
         e.outlet = outlet;
         e.selector = sel ? sel->s_name : "";
         e.atoms.assign(argv, argv + argc);
-        e.line = "out " + std::to_string(outlet) + " " + e.selector;
-        for (long i = 0; i < argc; i++)
-            e.line += " " + atom_text(argv[i]);
-        record(e);
+        if (recording()) {
+            e.line = "out " + std::to_string(outlet) + " " + e.selector;
+            for (long i = 0; i < argc; i++)
+                e.line += " " + atom_text(argv[i]);
+            record(e);
+        }
         if (outlet_hook())
             outlet_hook()(e);
     };
@@ -166,9 +196,13 @@ inline hostra::Observer logging_observer()
         while (!e.text.empty() && e.text.back() == '\n')
             e.text.pop_back();
         e.line = e.console_kind + " " + e.text;
-        if (e.console_kind == "error")
+        if (e.console_kind == "error") {
+            std::lock_guard<std::mutex> guard(log_mutex());
             events().run_errors.push_back(e.text);
-        record(std::move(e));
+        }
+        record(e);
+        if (console_hook())
+            console_hook()(e);
     };
     return obs;
 }
@@ -185,6 +219,8 @@ struct ModuleOptions {
     // Fails the run when any console error was reported (a lock held across
     // an outlet call is reported this way by the checked mutex).
     bool expect_no_console_errors = false;
+    // Keeps the event log; off, only the hooks and run_errors see events.
+    bool record_events = true;
 };
 
 class ModuleEnvironment : public ::testing::Environment {
@@ -195,6 +231,7 @@ class ModuleEnvironment : public ::testing::Environment {
         hostra::Host *host = hostra::host_new();
         detail::current_host() = host;
         hostra::host_make_current(host);
+        detail::recording() = options_.record_events;
         hostra::host_set_observer(host, detail::logging_observer());
         ext_main(nullptr);
         if (options_.after_setup)
