@@ -1,5 +1,5 @@
-// Registers the one host record of this test program.
+// The program-wide host record of test_reliability.
 #include "reliability_env.h"
 
-static ::testing::Environment *const host_environment =
-    ::testing::AddGlobalTestEnvironment(new reliability::HostEnvironment);
+static auto *const environment =
+    support::add_module_environment(reliability::environment_options());

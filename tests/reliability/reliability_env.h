@@ -1,15 +1,10 @@
-// Test environment of the reliability tests: one host record with the
-// module loaded for the whole program, console errors collected (a lock
-// held across an outlet call fails the run), outlet list lengths recorded,
-// and box helpers. Main thread only.
-#pragma once
+// Test environment of the reliability tests: the shared module environment,
+// console errors collected (a lock held across an outlet call fails the
+// run), outlet list lengths recorded, and box helpers. Main thread only.
 
-#include <gtest/gtest.h>
+#include "support/boxes.h"
+#include "support/module_env.h"
 
-#include <hostra/hostra.h>
-
-#include "api/hostra_host.h"
-#include "binding/envel_box.h"
 #include "model/envelpair.h"
 
 #include <math.h>
@@ -17,12 +12,10 @@
 #include <string>
 #include <vector>
 
-extern "C" void ext_main(void *r);
-
 namespace reliability {
 
 struct Seen {
-    std::vector<std::string> errors;
+    std::vector<std::string> errors; // console errors about locking
     long longest_list = 0;
     long outlets = 0;
 };
@@ -33,73 +26,47 @@ inline Seen &seen()
     return s;
 }
 
-class HostEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        host = hostra::host_new();
-        hostra::host_make_current(host);
-        hostra::Observer obs;
-        obs.outlet = [](t_object *, long, t_symbol *, long argc, const t_atom *) {
+// The shared module environment without an event log (the tests send
+// millions of atoms): outlet list lengths and lock misuse are watched
+// through the hooks, and any lock misuse fails the run.
+inline support::ModuleOptions environment_options()
+{
+    support::ModuleOptions options;
+    options.record_events = false;
+    options.after_setup = [] {
+        support::outlet_hook() = [](const support::Event &e) {
             seen().outlets++;
-            if (argc > seen().longest_list)
-                seen().longest_list = argc;
+            if ((long)e.atoms.size() > seen().longest_list)
+                seen().longest_list = (long)e.atoms.size();
         };
-        obs.console = [](const char *kind, t_object *, const std::string &text) {
-            if (std::string(kind) == "error" && text.find("mutex") != std::string::npos)
-                seen().errors.push_back(text);
+        support::console_hook() = [](const support::Event &e) {
+            if (e.console_kind == "error" && e.text.find("mutex") != std::string::npos)
+                seen().errors.push_back(e.text);
         };
-        hostra::host_set_observer(host, obs);
-        ext_main(nullptr);
-    }
-    void TearDown() override
-    {
+    };
+    // Before the quit task, which empties the clipboard: nothing may be
+    // left for the leak check at exit.
+    options.before_teardown = [] {
         EXPECT_EQ(seen().errors, std::vector<std::string>()) << "lock misuse";
-        // Runs the quit task, which empties the clipboard: nothing may be
-        // left for the leak check at exit.
-        hostra::host_quit(host);
-        hostra::host_free(host);
-    }
-    hostra::Host *host = nullptr;
-};
-
-inline t_atom num(double v)
-{
-    t_atom a;
-    atom_setfloat(&a, v);
-    return a;
+    };
+    return options;
 }
 
-inline t_atom lng(t_atom_long v)
-{
-    t_atom a;
-    atom_setlong(&a, v);
-    return a;
-}
-
-inline t_atom sym(const char *s)
-{
-    t_atom a;
-    atom_setsym(&a, gensym(s));
-    return a;
-}
+inline t_atom num(double v) { return support::float_atom(v); }
+inline t_atom lng(t_atom_long v) { return support::long_atom(v); }
+inline t_atom sym(const char *s) { return support::sym_atom(s); }
 
 inline t_err send(void *x, const char *sel, std::vector<t_atom> atoms = {})
 {
-    return object_method_typed(x, gensym(sel), (long)atoms.size(),
-                               atoms.empty() ? nullptr : atoms.data(), nullptr);
+    return support::send_atoms(x, sel, std::move(atoms));
 }
 
 // A box with the given box dictionary (NULL: an empty one).
 inline envel_box *make_box(const char *cls, t_dictionary *d = nullptr)
 {
-    t_dictionary *own = d ? nullptr : dictionary_new();
-    t_atom arg;
-    atom_setobj(&arg, d ? d : own);
-    auto *x = (envel_box *)object_new_typed(CLASS_BOX, gensym(cls), 1, &arg);
-    if (own)
-        object_free(own);
-    return x;
+    if (d)
+        return (envel_box *)support::box_from(cls, d);
+    return (envel_box *)support::box_new(cls);
 }
 
 inline long points_in(envel_box *x, long ch)
