@@ -3,21 +3,16 @@
 // ThreadSanitizer (scripts/tsan) any data race fails the run; in every build
 // a lock held across an outlet call, notify or redraw (reported by the
 // host's checked mutex) fails the test, and the box must end consistent.
-#include <gtest/gtest.h>
-
-#include <hostra/hostra.h>
-
-#include "api/hostra_host.h"
 #include "binding/envel_box.h"
 #include "model/envelpair.h"
+#include "support/boxes.h"
+#include "support/module_env.h"
 
 #include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
-
-extern "C" void ext_main(void *r);
 
 namespace {
 
@@ -33,67 +28,32 @@ Seen &seen()
     return s;
 }
 
-class StressEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        host = hostra::host_new();
-        hostra::host_make_current(host);
-        hostra::Observer obs;
-        // Called on whichever thread made the call: keep it thread-safe.
-        obs.outlet = [](t_object *, long, t_symbol *, long, const t_atom *) {
-            seen().outlets++;
-        };
-        obs.console = [](const char *kind, t_object *, const std::string &text) {
-            if (std::string(kind) == "error" && text.find("mutex") != std::string::npos) {
+// The shared module environment without an event log: the hooks run on
+// whichever thread made the call, so they only count and lock.
+::testing::Environment *const environment = [] {
+    support::ModuleOptions options;
+    options.record_events = false;
+    options.after_setup = [] {
+        support::outlet_hook() = [](const support::Event &) { seen().outlets++; };
+        support::console_hook() = [](const support::Event &e) {
+            if (e.console_kind == "error" && e.text.find("mutex") != std::string::npos) {
                 std::lock_guard<std::mutex> g(seen().lock);
-                seen().errors.push_back(text);
+                seen().errors.push_back(e.text);
             }
         };
-        hostra::host_set_observer(host, obs);
-        ext_main(nullptr);
-    }
-    void TearDown() override
-    {
-        hostra::host_quit(host);
-        hostra::host_free(host);
-    }
-    static hostra::Host *host;
-};
-hostra::Host *StressEnvironment::host = nullptr;
+    };
+    return support::add_module_environment(options);
+}();
 
-::testing::Environment *const environment =
-    ::testing::AddGlobalTestEnvironment(new StressEnvironment);
-
-t_atom num(double v)
-{
-    t_atom a;
-    atom_setfloat(&a, v);
-    return a;
-}
-
-t_atom lng(t_atom_long v)
-{
-    t_atom a;
-    atom_setlong(&a, v);
-    return a;
-}
+t_atom num(double v) { return support::float_atom(v); }
+t_atom lng(t_atom_long v) { return support::long_atom(v); }
 
 void send(t_object *x, const char *sel, std::vector<t_atom> atoms = {})
 {
-    object_method_typed(x, gensym(sel), (long)atoms.size(), atoms.empty() ? nullptr : atoms.data(),
-                        nullptr);
+    support::send_atoms(x, sel, std::move(atoms));
 }
 
-t_object *make_box(const char *cls)
-{
-    t_dictionary *d = dictionary_new();
-    t_atom arg;
-    atom_setobj(&arg, d);
-    auto *x = (t_object *)object_new_typed(CLASS_BOX, gensym(cls), 1, &arg);
-    object_free(d);
-    return x;
-}
+t_object *make_box(const char *cls) { return support::box_new(cls); }
 
 using mouse_routine = void (*)(void *x, t_object *view, t_pt pt, long modifiers);
 
@@ -108,7 +68,7 @@ void mouse(t_object *x, t_object *view, const char *name, double px, double py, 
 // playback, dumps, attribute changes, clears; channel changes in nx.envel.
 void message_thread(t_object *x, bool multi, int rounds)
 {
-    hostra::host_make_current(StressEnvironment::host);
+    hostra::host_make_current(support::module_host());
     for (int i = 0; i < rounds; i++) {
         double px = (i * 37) % 1000, py = ((i * 13) % 100) / 100.0;
         switch (i % 16) {
@@ -146,7 +106,7 @@ void message_thread(t_object *x, bool multi, int rounds)
 // few rounds either way).
 void ui_thread(t_object *x, t_object *view, std::atomic<bool> *done, int *paints)
 {
-    hostra::host_make_current(StressEnvironment::host);
+    hostra::host_make_current(support::module_host());
     t_rect r = hostra::box_get_rect(x);
     int round = 0;
     while (!done->load() || round < 20) {
