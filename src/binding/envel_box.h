@@ -86,6 +86,19 @@ extern t_class *envel_class_multi;
 // The seven candycane colour attribute names, candycane2 first.
 extern t_symbol *envel_candycane_names[7];
 
+// The displayed channel, read and written atomically: plain handlers read
+// it without mutex to pick their channel while a mouse press or "target" on
+// another thread may change it (under mutex). The handler then checks the
+// index under mutex itself.
+static inline int32_t envel_display_channel(const envel_box *x)
+{
+    return __atomic_load_n(&x->displaychan, __ATOMIC_RELAXED);
+}
+static inline void envel_set_display_channel(envel_box *x, long ch)
+{
+    __atomic_store_n(&x->displaychan, (int32_t)ch, __ATOMIC_RELAXED);
+}
+
 // The modified notice, unless notify_suppressed is set.
 void envel_notify_modified(envel_box *x);
 // object_attr_touch for domain, range, mode.

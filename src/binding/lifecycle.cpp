@@ -35,7 +35,7 @@ void *envel_new(t_symbol *s, long argc, t_atom *argv)
     if (x->channels)
         x->channels[0].points = linklist_new();
     x->chans = 1;
-    x->displaychan = 0;
+    envel_set_display_channel(x, 0);
     x->shadowblend = 0.1;
     x->pointsize = 2.5;
     x->hover_channel = -1;
@@ -78,7 +78,7 @@ void envel_free(envel_box *x)
             t_linklist *points = x->channels[ch].points;
             if (!points)
                 continue;
-            if (ch == x->displaychan) {
+            if (ch == envel_display_channel(x)) {
                 x->grabbed_point = NULL;
                 x->active_point = NULL;
                 x->hover_point = NULL;

@@ -41,8 +41,8 @@ static void shrink(envel_box *x, long n)
     if (shrunk)
         x->channels = shrunk;
     x->chans = (int32_t)n;
-    if (x->displaychan >= n)
-        x->displaychan = (int32_t)(n - 1);
+    if (envel_display_channel(x) >= n)
+        envel_set_display_channel(x, (int32_t)(n - 1));
     if (x->hover_channel >= n)
         x->hover_channel = -1;
     // A removed channel may have been the only one out of x order.

@@ -8,9 +8,9 @@
 static int show_channel(envel_box *x, t_atom_long n)
 {
     envel_lock(x);
-    int changed = n >= 1 && n <= x->chans && n - 1 != x->displaychan;
+    int changed = n >= 1 && n <= x->chans && n - 1 != envel_display_channel(x);
     if (changed)
-        x->displaychan = (int32_t)(n - 1);
+        envel_set_display_channel(x, (int32_t)(n - 1));
     envel_unlock(x);
     if (changed)
         envel_invalidate(x, 0);
@@ -23,7 +23,7 @@ t_err envel_displaychan_get(envel_box *x, t_object *attr, long *argc, t_atom **a
     char alloc = 0;
     if (atom_alloc(argc, argv, &alloc) != ERR_NONE)
         return ERR_OUT_OF_MEM;
-    atom_setlong(*argv, (t_atom_long)x->displaychan + 1);
+    atom_setlong(*argv, (t_atom_long)envel_display_channel(x) + 1);
     return ERR_NONE;
 }
 

@@ -111,7 +111,7 @@ void envel_target_list(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 void envel_list(envel_box *x, t_symbol *s, long argc, t_atom *argv)
 {
     (void)s;
-    envel_target_list(x, x->displaychan, argc, argv);
+    envel_target_list(x, envel_display_channel(x), argc, argv);
 }
 
 void envel_add_locked(envel_box *x, long ch, long argc, t_atom *argv, int with_curve)
@@ -145,7 +145,7 @@ void envel_target_add(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 void envel_add(envel_box *x, t_symbol *s, long argc, t_atom *argv)
 {
     (void)s;
-    envel_target_add(x, x->displaychan, argc, argv);
+    envel_target_add(x, envel_display_channel(x), argc, argv);
 }
 
 void envel_target_add_with_curve(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
@@ -158,7 +158,7 @@ void envel_target_add_with_curve(envel_box *x, t_atom_long ch, long argc, t_atom
 void envel_add_with_curve(envel_box *x, t_symbol *s, long argc, t_atom *argv)
 {
     (void)s;
-    envel_target_add_with_curve(x, x->displaychan, argc, argv);
+    envel_target_add_with_curve(x, envel_display_channel(x), argc, argv);
 }
 
 void envel_target_xyc(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
@@ -186,7 +186,7 @@ void envel_target_xyc(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 void envel_xyc(envel_box *x, t_symbol *s, long argc, t_atom *argv)
 {
     (void)s;
-    envel_target_xyc(x, x->displaychan, argc, argv);
+    envel_target_xyc(x, envel_display_channel(x), argc, argv);
 }
 
 // Clamps v to lo..hi in single precision; NaN gives lo.
@@ -234,7 +234,7 @@ void envel_target_set(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 void envel_set(envel_box *x, t_symbol *s, long argc, t_atom *argv)
 {
     (void)s;
-    envel_target_set(x, x->displaychan, argc, argv);
+    envel_target_set(x, envel_display_channel(x), argc, argv);
 }
 
 void envel_setcurve(envel_box *x, t_symbol *s, long argc, t_atom *argv)
@@ -243,8 +243,8 @@ void envel_setcurve(envel_box *x, t_symbol *s, long argc, t_atom *argv)
     if (argc != 2 || atom_gettype(argv) != A_LONG)
         return;
     envel_lock(x);
-    envelpair *p = envel_channel_valid(x, x->displaychan)
-                       ? channel_point(envel_points(x, x->displaychan), atom_getlong(argv))
+    envelpair *p = envel_channel_valid(x, envel_display_channel(x))
+                       ? channel_point(envel_points(x, envel_display_channel(x)), atom_getlong(argv))
                        : NULL;
     if (p)
         p->curve = envelpair_clamp_curve(atom_getfloat(argv + 1));
@@ -289,7 +289,7 @@ void envel_target_clear(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 void envel_clear(envel_box *x, t_symbol *s, long argc, t_atom *argv)
 {
     (void)s;
-    envel_target_clear(x, x->displaychan, argc, argv);
+    envel_target_clear(x, envel_display_channel(x), argc, argv);
 }
 
 void envel_color(envel_box *x, t_atom_long n)

@@ -124,7 +124,7 @@ void channel_remove_point(envel_box *x, t_linklist *points, envelpair *p)
 void channel_empty(envel_box *x, long ch)
 {
     t_linklist *points = envel_points(x, ch);
-    if (ch == x->displaychan) {
+    if (ch == envel_display_channel(x)) {
         x->grabbed_point = NULL;
         x->active_point = NULL;
         x->hover_point = NULL;

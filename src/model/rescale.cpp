@@ -112,7 +112,7 @@ static void quantize_channel(envel_box *x, long ch, int vertical)
 
 void envel_quantize_x(envel_box *x)
 {
-    quantize_channel(x, x->displaychan, 0);
+    quantize_channel(x, envel_display_channel(x), 0);
 }
 
 void envel_target_quantize_x(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
@@ -124,7 +124,7 @@ void envel_target_quantize_x(envel_box *x, t_atom_long ch, long argc, t_atom *ar
 
 void envel_quantize_y(envel_box *x)
 {
-    quantize_channel(x, x->displaychan, 1);
+    quantize_channel(x, envel_display_channel(x), 1);
 }
 
 void envel_target_quantize_y(envel_box *x, t_atom_long ch, long argc, t_atom *argv)

@@ -81,7 +81,7 @@ static void sustain_channel(envel_box *x, long ch, t_atom_long i, t_atom_long s)
 
 void envel_sustain(envel_box *x, t_atom_long i, t_atom_long s)
 {
-    sustain_channel(x, x->displaychan, i, s);
+    sustain_channel(x, envel_display_channel(x), i, s);
 }
 
 void envel_target_sustain(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
@@ -108,7 +108,7 @@ static void clear_mark_channel(envel_box *x, long ch, int32_t bit)
 
 void envel_clearsustain(envel_box *x)
 {
-    clear_mark_channel(x, x->displaychan, ENVEL_SUSTAIN);
+    clear_mark_channel(x, envel_display_channel(x), ENVEL_SUSTAIN);
 }
 
 void envel_target_clearsustain(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
@@ -120,7 +120,7 @@ void envel_target_clearsustain(envel_box *x, t_atom_long ch, long argc, t_atom *
 
 void envel_clearfix(envel_box *x)
 {
-    clear_mark_channel(x, x->displaychan, ENVEL_FIXED);
+    clear_mark_channel(x, envel_display_channel(x), ENVEL_FIXED);
 }
 
 void envel_target_clearfix(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
@@ -165,7 +165,7 @@ static void fix_channel(envel_box *x, long ch, long argc, t_atom *argv)
 void envel_fix(envel_box *x, t_symbol *s, long argc, t_atom *argv)
 {
     (void)s;
-    fix_channel(x, x->displaychan, argc, argv);
+    fix_channel(x, envel_display_channel(x), argc, argv);
 }
 
 void envel_target_fix(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
@@ -225,9 +225,9 @@ static void report_marks(envel_box *x, long ch, int32_t mask, t_symbol *selector
 void envel_getsustain(envel_box *x, t_symbol *s, long argc, t_atom *argv)
 {
     if (s == envel_boxsym.getsustain)
-        report_marks(x, x->displaychan, ENVEL_SUSTAIN, envel_boxsym.sustain, argc, argv);
+        report_marks(x, envel_display_channel(x), ENVEL_SUSTAIN, envel_boxsym.sustain, argc, argv);
     else
-        report_marks(x, x->displaychan, ENVEL_FIXED, envel_boxsym.fix, argc, argv);
+        report_marks(x, envel_display_channel(x), ENVEL_FIXED, envel_boxsym.fix, argc, argv);
 }
 
 void envel_target_getsustain(envel_box *x, t_atom_long ch, long argc, t_atom *argv)

@@ -244,7 +244,7 @@ long hit_test_inactive(const envel_box *x, t_pt pt, const plot_area *p, envelpai
         return -1;
     }
     for (long ch = 0; ch < x->chans; ch++) {
-        if (ch == x->displaychan) {
+        if (ch == envel_display_channel(x)) {
             continue;
         }
         t_linklist *points = x->channels[ch].points;

@@ -20,7 +20,7 @@ void mouse_describe_point(envel_box *x, const envelpair *p, long index)
     }
     char prefix[32] = "";
     if (x->multichannel)
-        snprintf_zero(prefix, sizeof prefix, "ch %ld ", (long)x->displaychan + 1);
+        snprintf_zero(prefix, sizeof prefix, "ch %ld ", (long)envel_display_channel(x) + 1);
     int fixed = (p->flags & ENVEL_FIXED) != 0;
     char *out = x->legend_text;
     size_t size = sizeof x->legend_text;
@@ -44,7 +44,7 @@ void mouse_describe_point(envel_box *x, const envelpair *p, long index)
 // mark asks for comes first, outside the lock like every repaint.
 static void change_output(envel_box *x, int sustain_flipped)
 {
-    long ch = x->displaychan;
+    long ch = envel_display_channel(x);
     envel_unlock(x);
     if (sustain_flipped)
         envel_invalidate(x, 0);
@@ -99,7 +99,7 @@ void mouse_report(envel_box *x, t_linklist *points, const plot_area *p, t_pt pt,
     atom_setfloat(atoms, vx);
     atom_setfloat(atoms + 1, vy);
     atom_setlong(atoms + 2, index);
-    long ch = x->displaychan;
+    long ch = envel_display_channel(x);
     envel_unlock(x);
     envel_output_channel(x, ch);
     outlet_list(x->dump_outlet, button_down ? envel_sym.mouse : envel_sym.mouseidle, 3, atoms);
@@ -108,9 +108,9 @@ void mouse_report(envel_box *x, t_linklist *points, const plot_area *p, t_pt pt,
 
 t_linklist *mouse_displayed_points(envel_box *x)
 {
-    if (!envel_channel_valid(x, x->displaychan))
+    if (!envel_channel_valid(x, envel_display_channel(x)))
         return NULL;
-    return envel_points(x, x->displaychan);
+    return envel_points(x, envel_display_channel(x));
 }
 
 long mouse_index_of(t_linklist *points, const envelpair *p)

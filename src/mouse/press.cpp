@@ -29,8 +29,8 @@ static void press_channel_strip(envel_box *x, t_pt pt, double w, double h)
         t_rect square = {(w - STRIP_SQUARE * n) * 0.5 - 2 + STRIP_SQUARE * k, h - STRIP_TOP,
                          STRIP_SQUARE, STRIP_SQUARE};
         if (jgraphics_ptinrect(pt, square)) {
-            if (k != x->displaychan) {
-                x->displaychan = (int32_t)k;
+            if (k != envel_display_channel(x)) {
+                envel_set_display_channel(x, (int32_t)k);
                 shown = k;
             }
             break;
@@ -94,7 +94,7 @@ static void press_add_point(envel_box *x, const plot_area *p, t_pt pt, int comma
     t_atom atoms[2];
     atom_setfloat(atoms, vx);
     atom_setfloat(atoms + 1, vy);
-    t_atom_long index = envel_list_locked(x, x->displaychan, 2, atoms);
+    t_atom_long index = envel_list_locked(x, envel_display_channel(x), 2, atoms);
     if (index < 0)
         return;
     // The list routine released the lock for its redraw: find the new point
@@ -146,8 +146,8 @@ static int press_inactive(envel_box *x, t_pt pt, const plot_area *p, int shift, 
     // The old references point into another channel.
     x->grabbed_point = NULL;
     x->active_point = NULL;
-    if (k != x->displaychan) {
-        x->displaychan = (int32_t)k;
+    if (k != envel_display_channel(x)) {
+        envel_set_display_channel(x, (int32_t)k);
         envel_unlock(x);
         envel_invalidate(x, 0);
         envel_lock(x);

@@ -162,7 +162,7 @@ static void every_channel(envel_box *x, t_symbol *s, void (*each)(envel_box *, l
 
 void envel_dump(envel_box *x, t_symbol *s)
 {
-    point_dump(x, x->displaychan, s);
+    point_dump(x, envel_display_channel(x), s);
 }
 
 void nxenvel_dump(envel_box *x, t_symbol *s)
@@ -180,7 +180,7 @@ void envel_target_dump(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 
 void envel_listdump(envel_box *x, t_symbol *s)
 {
-    list_dump(x, x->displaychan, s);
+    list_dump(x, envel_display_channel(x), s);
 }
 
 void nxenvel_listdump(envel_box *x, t_symbol *s)
@@ -226,7 +226,7 @@ static void point_query(envel_box *x, long ch, t_atom_long n)
 
 void envel_nth(envel_box *x, t_atom_long n)
 {
-    point_query(x, x->displaychan, n);
+    point_query(x, envel_display_channel(x), n);
 }
 
 void envel_target_nth(envel_box *x, t_atom_long ch, long argc, t_atom *argv)

@@ -71,7 +71,7 @@ void envel_lookup(envel_box *x, long ch, double value)
 static long lookup_channel(envel_box *x)
 {
     envel_lock(x);
-    long ch = x->dragging ? -1 : x->displaychan;
+    long ch = x->dragging ? -1 : envel_display_channel(x);
     envel_unlock(x);
     return ch;
 }

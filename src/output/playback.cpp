@@ -100,7 +100,7 @@ void envel_playback(envel_box *x, long ch, t_atom_long start)
 
 void envel_bang(envel_box *x)
 {
-    envel_playback(x, x->displaychan, 0);
+    envel_playback(x, envel_display_channel(x), 0);
 }
 
 void nxenvel_bang(envel_box *x)
@@ -121,7 +121,7 @@ void nxenvel_bang(envel_box *x)
 void envel_lineout(envel_box *x, t_atom_long n)
 {
     if (n == 0) {
-        envel_playback(x, x->displaychan, 0);
+        envel_playback(x, envel_display_channel(x), 0);
     } else if (n >= 1 && n <= ENVEL_MAX_CHANS) {
         envel_playback(x, (long)(n - 1), 0);
     }
@@ -151,7 +151,7 @@ static void play_next(envel_box *x, long ch)
 
 void envel_next(envel_box *x)
 {
-    play_next(x, x->displaychan);
+    play_next(x, envel_display_channel(x));
 }
 
 void envel_target_next(envel_box *x, t_atom_long ch, long argc, t_atom *argv)

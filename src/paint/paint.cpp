@@ -133,7 +133,7 @@ void envel_paint(envel_box *x, t_object *view)
     // The channel count may change under us; each routine re-checks its index.
     envel_lock(x);
     long chans = x->channels ? x->chans : 0;
-    long shown = x->displaychan;
+    long shown = envel_display_channel(x);
     envel_unlock(x);
     if (chans > ENVEL_MAX_CHANS) {
         chans = ENVEL_MAX_CHANS;

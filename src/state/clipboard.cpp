@@ -56,7 +56,7 @@ void envel_target_copy(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 
 void envel_copy(envel_box *x)
 {
-    envel_target_copy(x, x->displaychan, 0, NULL);
+    envel_target_copy(x, envel_display_channel(x), 0, NULL);
 }
 
 void envel_target_paste(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
@@ -84,7 +84,7 @@ void envel_target_paste(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 
 void envel_paste(envel_box *x)
 {
-    envel_target_paste(x, x->displaychan, 0, NULL);
+    envel_target_paste(x, envel_display_channel(x), 0, NULL);
 }
 
 void envel_clipboard_quit(void *arg)

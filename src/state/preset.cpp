@@ -203,7 +203,7 @@ static int read_block(envel_box *x, const preset_view *p, long *pos, preset_bloc
 {
     const preset_symbols *s = psym();
     long at = *pos;
-    b->channel = x->displaychan;
+    b->channel = envel_display_channel(x);
     b->first = at;
     b->count = 0;
     t_symbol *msg = line_message(p, at);
@@ -255,7 +255,7 @@ static blend_point *new_points(long m)
 static void set_displaychan(envel_box *x, long ch)
 {
     envel_lock(x);
-    x->displaychan = (int32_t)ch;
+    envel_set_display_channel(x, (int32_t)ch);
     envel_unlock(x);
 }
 
@@ -317,7 +317,7 @@ void envel_presetinterp(envel_box *x, t_dictionary *a, t_dictionary *b, double t
     preset_view pa, pb;
     if (!isfinite(t) || !preset_open(a, &pa) || !preset_open(b, &pb))
         return;
-    long remembered = x->displaychan;
+    long remembered = envel_display_channel(x);
     int curve = preset_curve_form(&pa) || preset_curve_form(&pb);
     double domain = blend_value(line_number(&pa, pa.n - 3, 0), line_number(&pb, pb.n - 3, 0), t);
     double low = blend_value(line_number(&pa, pa.n - 2, 0), line_number(&pb, pb.n - 2, 0), t);
@@ -357,7 +357,7 @@ void envel_presetinterp(envel_box *x, t_dictionary *a, t_dictionary *b, double t
         pos_a += ba.count;
         pos_b += bb.count;
     }
-    if (changed && x->displaychan != remembered) {
+    if (changed && envel_display_channel(x) != remembered) {
         set_displaychan(x, remembered);
         envel_invalidate(x, 0);
     }

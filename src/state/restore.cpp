@@ -104,8 +104,8 @@ void envel_restore_points(envel_box *x, t_dictionary *d)
     envel_lock(x);
     if (x->multichannel)
         restore_channels(x, count, entries);
-    else if (envel_channel_valid(x, x->displaychan))
-        restore_channel(x, d, x->displaychan);
+    else if (envel_channel_valid(x, envel_display_channel(x)))
+        restore_channel(x, d, envel_display_channel(x));
     envel_unlock(x);
     x->notify_suppressed = was_suppressed;
 }

@@ -30,8 +30,8 @@ void envel_jsave(envel_box *x, t_dictionary *d)
     if (!d)
         return;
     envel_lock(x);
-    if (envel_channel_valid(x, x->displaychan))
-        save_channel(x, x->displaychan, d);
+    if (envel_channel_valid(x, envel_display_channel(x)))
+        save_channel(x, envel_display_channel(x), d);
     envel_unlock(x);
 }
 

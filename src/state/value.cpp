@@ -46,17 +46,17 @@ t_err envel_getvalueof(envel_box *x, long *argc, t_atom **argv)
         return ERR_GENERIC;
     }
     envel_lock(x);
-    if (!envel_channel_valid(x, x->displaychan)) {
+    if (!envel_channel_valid(x, envel_display_channel(x))) {
         envel_unlock(x);
         return ERR_GENERIC;
     }
-    long count = block_size(x, x->displaychan);
+    long count = block_size(x, envel_display_channel(x));
     t_atom *atoms = (t_atom *)sysmem_newptr((size_t)count * sizeof(t_atom));
     if (!atoms) {
         envel_unlock(x);
         return ERR_GENERIC;
     }
-    write_block(x, x->displaychan, atoms);
+    write_block(x, envel_display_channel(x), atoms);
     envel_unlock(x);
     *argc = count;
     *argv = atoms;
@@ -199,9 +199,9 @@ t_err envel_setvalueof(envel_box *x, long argc, t_atom *argv)
     channel_value v;
     if (read_block(x, argc, argv, &v) == 0) {
         envel_lock(x);
-        int valid = envel_channel_valid(x, x->displaychan);
+        int valid = envel_channel_valid(x, envel_display_channel(x));
         if (valid)
-            apply_block(x, x->displaychan, &v);
+            apply_block(x, envel_display_channel(x), &v);
         envel_unlock(x);
         if (valid)
             envel_invalidate(x, 1);
