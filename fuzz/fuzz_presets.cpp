@@ -28,6 +28,9 @@ hostra::app::PresetEntry random_entry(fuzz::Reader &in, const std::string &name,
         hostra::app::PresetLine line;
         uint8_t m = in.u8();
         line.message = m < 224 ? gensym(preset_messages[m % 7]) : in.symbol();
+        // A recall sends the line as a message: a "set" there may leave
+        // disorder as one sent directly does.
+        fuzz::note_selector(line.message);
         line.args = in.atoms(6);
         e.lines.push_back(std::move(line));
     }

@@ -317,13 +317,20 @@ inline std::vector<t_symbol *> selectors_of(t_class *c)
     return names;
 }
 
-// Sends sel with atoms to x as a patch does: the message when there is one,
-// else the attribute of that name. Notes a "set" (it may leave disorder).
-inline void send(t_object *x, t_symbol *sel, std::vector<t_atom> &atoms)
+// Notes a message that moves points in place ("set" and its kin), which may
+// leave a list out of x order; call it for every message a box may receive.
+inline void note_selector(t_symbol *sel)
 {
     if (!strcmp(sel->s_name, "set") || !strcmp(sel->s_name, "setvalue") ||
         !strcmp(sel->s_name, "setvalueof"))
         state().disorder_allowed = true;
+}
+
+// Sends sel with atoms to x as a patch does: the message when there is one,
+// else the attribute of that name.
+inline void send(t_object *x, t_symbol *sel, std::vector<t_atom> &atoms)
+{
+    note_selector(sel);
     long argc = (long)atoms.size();
     t_atom *argv = atoms.empty() ? nullptr : atoms.data();
     if (object_method_typed(x, sel, argc, argv, nullptr) == ERR_NONE)
