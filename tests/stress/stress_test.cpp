@@ -113,11 +113,11 @@ void ui_thread(t_object *x, t_object *view, std::atomic<bool> *done, int *paints
         hostra::Picture pic;
         hostra::view_paint(view, &pic);
         (*paints)++;
-        // Presses stay in the upper part of the box, off nx.envel's channel
-        // strip: a press there changes displaychan, which the plain message
-        // handlers still read without the lock before forwarding.
+        // Every fifth round presses nx.envel's channel strip (the bottom
+        // rows), which switches the displayed channel under the message
+        // thread's feet.
         double fx = (round * 29 % 100) / 100.0 * r.width;
-        double fy = (round * 17 % 60) / 100.0 * r.height;
+        double fy = round % 5 == 4 ? r.height - 9 : (round * 17 % 60) / 100.0 * r.height;
         mouse(x, view, "mouseenter", fx, fy, 0);
         mouse(x, view, "mousemove", fx, fy, 0);
         mouse(x, view, "mousedown", fx, fy, round % 3 == 0 ? eShiftKey : 0);
