@@ -4,7 +4,9 @@
 // 2 script error, 1 anything else.
 #include "module_loader.h"
 #include "reference_markdown.h"
+#if defined(HOSTRA_WINDOW)
 #include "window_command.h"
+#endif
 
 #include "app/runner.h"
 
@@ -105,8 +107,15 @@ int main(int argc, char **argv)
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
-    if (argc >= 2 && std::string(argv[1]) == "window")
+    if (argc >= 2 && std::string(argv[1]) == "window") {
+#if defined(HOSTRA_WINDOW)
         return hostra::tool::window_command(argc - 2, argv + 2);
+#else
+        std::cerr << "hostra: this hostra was built without the window, which needs SDL2 and "
+                     "the cairo drawing (install libsdl2-dev and build again)\n";
+        return 1;
+#endif
+    }
     Options options;
     if (!parse(argc, argv, &options)) {
         usage();
