@@ -5,6 +5,13 @@
 
 #include <algorithm>
 
+// GCC 12 at -O2 and above reports the atom vectors of these static case
+// tables as "maybe uninitialized" (a known false positive with nested
+// initializer lists).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace model_test {
 namespace {
 
