@@ -38,8 +38,9 @@ void envel_setdomain(envel_box *x, double d)
             }
         }
     }
-    envel_unlock(x);
+    // Stored under mutex: the mouse and paint threads read it there.
     x->domain = domain;
+    envel_unlock(x);
     envel_notify_modified(x);
     envel_invalidate(x, 0);
     object_attr_touch(x, envel_boxsym.domain);

@@ -65,7 +65,8 @@ void mouse(t_object *x, t_object *view, const char *name, double px, double py, 
 }
 
 // Edits and outputs: adds, moves, deletes, curves, sustain, lookups,
-// playback, dumps, attribute changes, clears; channel changes in nx.envel.
+// playback, dumps, attribute changes, domain and range changes, clears;
+// channel changes in nx.envel.
 void message_thread(t_object *x, bool multi, int rounds)
 {
     hostra::host_make_current(support::module_host());
@@ -95,6 +96,8 @@ void message_thread(t_object *x, bool multi, int rounds)
         default:
             if (i % 64 == 15)
                 send(x, "clear");
+            else if (i % 64 == 31)
+                send(x, "setdomain", {num((i / 64) % 2 ? 1500 : 1000)});
             else
                 send(x, "xyc", {num(px), num(py), num(0.2)});
             break;
