@@ -41,9 +41,10 @@ void Runner::cmd_preset(const ScriptLine &line)
         need(line, 5, preset_usage);
         long a = slot_arg(line, 2), b = slot_arg(line, 3);
         double t = number_arg(line, 4, "the blend position");
-        for (long slot : {a, b})
-            if (!presets_.has(slot))
-                print(no_slot(slot));
+        if (!presets_.has(a))
+            print(no_slot(a));
+        if (b != a && !presets_.has(b))
+            print(no_slot(b));
         presets_.interp(patch_, a, b, t);
         return;
     }

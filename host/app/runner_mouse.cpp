@@ -20,6 +20,9 @@ static bool parse_modifiers(const Word &word, long *mods)
         return true;
     }
     *mods = 0;
+    // getline drops a trailing empty part, so "cmd+" is caught here.
+    if (word.text.empty() || word.text.back() == '+')
+        return false;
     std::stringstream parts(word.text);
     std::string part;
     bool any = false;

@@ -44,6 +44,12 @@ TEST(Runner, ScriptErrorsStopWithTheLineNumberAndStatusTwo)
         {"new quit envel\n", "error t.hostra:1: bad box name quit\n"},
         {"events maybe\n", "error t.hostra:1: events wants on or off, got maybe\n"},
         {"preset frob 1\n", "error t.hostra:1: preset wants store, recall, interp or multi, got frob\n"},
+        // Modifier names joined by '+' with no empty part.
+        {"new e envel\nmouse e move 1 1 cmd+\n", "error t.hostra:2: bad modifiers cmd+\n"},
+        {"new e envel\nmouse e move 1 1 +shift\n", "error t.hostra:2: bad modifiers +shift\n"},
+        {"new e envel\nmouse e move 1 1 cmd++alt\n", "error t.hostra:2: bad modifiers cmd++alt\n"},
+        {"new e envel\nmouse e move 1 1 meta\n", "error t.hostra:2: bad modifiers meta\n"},
+        {"new e envel\nmouse e move 1 1 1.5\n", "error t.hostra:2: bad modifiers \"1.5\"\n"},
     };
     for (const Case &c : cases) {
         ScriptRun r = run_script(c.script);
@@ -79,4 +85,27 @@ TEST(Runner, NamedReceiversPrintWhatTheyAreSent)
                      "out: set \"two words\" 12 \"12\"\n"
                      "console error send: nothing is bound to nobody\n");
     EXPECT_EQ(r.err, "");
+}
+
+TEST(Runner, ModifierNamesAndNumbersAreAccepted)
+{
+    ScriptRun r = run_script("new e envel\n"
+                             "mouse e move 1 1 cmd+shift+ctrl+alt\n"
+                             "mouse e move 1 1 shift\n"
+                             "mouse e move 1 1 15\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST(Runner, AMissingPresetSlotIsReportedOncePerSlot)
+{
+    ScriptRun r = run_script("new e envel\n"
+                             "preset store 1\n"
+                             "preset interp 7 7 0.5\n"
+                             "preset interp 1 8 0.5\n"
+                             "preset interp 8 9 0.5\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "console error preset: no preset in slot 7\n"
+                     "console error preset: no preset in slot 8\n"
+                     "console error preset: no preset in slot 8\n"
+                     "console error preset: no preset in slot 9\n");
 }

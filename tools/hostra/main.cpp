@@ -10,6 +10,7 @@
 
 #include "app/runner.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -85,8 +86,11 @@ int run(const Options &o, hostra::Host *host)
     if (o.script == "-") {
         status = runner.run(std::cin, "-");
     } else {
+        // A folder opens as a stream that reads as empty: refuse it rather
+        // than report a script that ran to its end.
+        std::error_code ec;
         std::ifstream in(o.script);
-        if (!in) {
+        if (!in || std::filesystem::is_directory(o.script, ec)) {
             std::cerr << "hostra: cannot open " << o.script << '\n';
             return run_failed;
         }
