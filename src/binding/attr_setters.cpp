@@ -253,9 +253,19 @@ t_err envel_zoom_y_set(envel_box *x, t_object *, long argc, t_atom *argv)
     return ERR_NONE;
 }
 
-t_err envel_domain_set(envel_box *x, t_object *, long argc, t_atom *argv)
+// A value that is not a number (`domain foo`) would read as 0: such a call
+// changes nothing.
+static int number_given(long argc, const t_atom *argv)
 {
     if (argc < 1 || !argv)
+        return 0;
+    long type = atom_gettype(argv);
+    return type == A_LONG || type == A_FLOAT;
+}
+
+t_err envel_domain_set(envel_box *x, t_object *, long argc, t_atom *argv)
+{
+    if (!number_given(argc, argv))
         return ERR_NONE;
     double v = atom_getfloat(argv);
     if (fits_float32(v)) {
@@ -268,7 +278,7 @@ t_err envel_domain_set(envel_box *x, t_object *, long argc, t_atom *argv)
 
 static void finite_double_set(double *field, long argc, t_atom *argv)
 {
-    if (argc < 1 || !argv)
+    if (!number_given(argc, argv))
         return;
     double v = atom_getfloat(argv);
     if (isfinite(v))
