@@ -282,9 +282,9 @@ struct Boxes {
         // pastes what an earlier input copied (points out of order after a
         // "set" would then show up with no "set" in this input).
         envel_clipboard_quit(nullptr);
-        hostra::app::BoxSpec spec;
-        patch.create("e", gensym("envel"), spec, &single);
-        patch.create("n", gensym("nx.envel"), spec, &multi);
+        hostra::app::BoxSetup setup;
+        patch.create("e", gensym("envel"), setup, &single);
+        patch.create("n", gensym("nx.envel"), setup, &multi);
         if (!single || !multi)
             violation("a box could not be created");
         track();

@@ -35,7 +35,7 @@ CreateResult Patch::create_with_atoms(const std::string &name, t_symbol *class_n
     return CreateResult::ok;
 }
 
-CreateResult Patch::create(const std::string &name, t_symbol *class_name, const BoxSpec &spec,
+CreateResult Patch::create(const std::string &name, t_symbol *class_name, const BoxSetup &setup,
                            PatchBox **out)
 {
     t_class *c = class_findbyname(CLASS_BOX, class_name);
@@ -44,14 +44,14 @@ CreateResult Patch::create(const std::string &name, t_symbol *class_name, const 
     t_dictionary *d = dictionary_new();
     if (!d)
         return CreateResult::refused;
-    std::vector<t_atom> args = spec.args;
+    std::vector<t_atom> args = setup.args;
     if (!args.empty()) {
         // The class routine that turns old typed arguments into dictionary
         // entries; it runs without an instance, on the dictionary.
         if (auto stdargs = routine_cast<stdargs_routine>(class_routine(c, "stdargs")))
             stdargs(d, class_name, static_cast<long>(args.size()), args.data());
     }
-    for (const auto &[key, atoms] : spec.entries) {
+    for (const auto &[key, atoms] : setup.entries) {
         std::vector<t_atom> copy = atoms;
         dictionary_appendatoms(d, key, static_cast<long>(copy.size()), copy.data());
     }

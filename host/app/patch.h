@@ -29,7 +29,7 @@ struct PatchConnection {
 
 // What a box is created from: typed old-style arguments, and the entries of
 // the box dictionary (each key with its atoms, in order).
-struct BoxSpec {
+struct BoxSetup {
     std::vector<t_atom> args;
     std::vector<std::pair<t_symbol *, std::vector<t_atom>>> entries;
 };
@@ -54,11 +54,11 @@ public:
     ~Patch() { clear(); }
 
     // Creates a box named `name` of class `class_name` (namespace "box").
-    // The box dictionary holds the "stdargs" conversion of spec.args (when
-    // the class has that routine and there are args), then spec.entries;
+    // The box dictionary holds the "stdargs" conversion of setup.args (when
+    // the class has that routine and there are args), then setup.entries;
     // the constructor gets the args followed by the dictionary. On success
     // *out is the new box; otherwise nothing changed.
-    CreateResult create(const std::string &name, t_symbol *class_name, const BoxSpec &spec,
+    CreateResult create(const std::string &name, t_symbol *class_name, const BoxSetup &setup,
                         PatchBox **out);
     // Creates a box of class `class_name` from a whole box dictionary (as a
     // patch file gives it); the dictionary stays the caller's.

@@ -18,10 +18,10 @@ void Runner::cmd_new(const ScriptLine &line)
         throw CommandError{run_script_error, "box " + format_symbol(name.text) + " exists"};
     t_symbol *cls = gensym(line.words[2].text.c_str());
 
-    BoxSpec spec;
+    BoxSetup setup;
     size_t i = 3;
     for (; i < line.words.size() && !is_attr_word(line.words[i]); i++)
-        spec.args.push_back(word_to_atom(line.words[i]));
+        setup.args.push_back(word_to_atom(line.words[i]));
     while (i < line.words.size()) {
         t_symbol *key = gensym(line.words[i].text.c_str() + 1);
         std::vector<t_atom> values;
@@ -29,11 +29,11 @@ void Runner::cmd_new(const ScriptLine &line)
             values.push_back(word_to_atom(line.words[i]));
         if (values.empty())
             throw CommandError{run_script_error, std::string("missing values for @") + key->s_name};
-        spec.entries.emplace_back(key, std::move(values));
+        setup.entries.emplace_back(key, std::move(values));
     }
 
     PatchBox *box = nullptr;
-    switch (patch_.create(name.text, cls, spec, &box)) {
+    switch (patch_.create(name.text, cls, setup, &box)) {
     case CreateResult::ok:
         return;
     case CreateResult::unknown_class:

@@ -15,7 +15,7 @@
 #include <iterator>
 #include <limits>
 
-using hostra::app::BoxSpec;
+using hostra::app::BoxSetup;
 using hostra::app::CreateResult;
 using hostra::app::Patch;
 using hostra::app::PatchBox;
@@ -29,10 +29,10 @@ namespace {
 
 std::string temp_path(const std::string &name) { return support::temp_path("app_patch_", name); }
 
-PatchBox *make(Patch &patch, const char *name, BoxSpec spec = {})
+PatchBox *make(Patch &patch, const char *name, BoxSetup setup = {})
 {
     PatchBox *box = nullptr;
-    EXPECT_EQ(patch.create(name, gensym("envel"), spec, &box), CreateResult::ok);
+    EXPECT_EQ(patch.create(name, gensym("envel"), setup, &box), CreateResult::ok);
     return box;
 }
 
@@ -62,12 +62,12 @@ TEST(PatchFile, SaveThenLoadGivesTheSameBoxesValuesAndWiring)
 {
     (void)app_test::host();
     Patch patch;
-    BoxSpec spec;
+    BoxSetup setup;
     double awkward = 0.1 + 0.2; // 0.30000000000000004: needs all 17 digits
-    spec.entries.push_back({gensym("gridstep_x"), {float_atom(awkward)}});
-    spec.entries.push_back({gensym("patching_rect"),
+    setup.entries.push_back({gensym("gridstep_x"), {float_atom(awkward)}});
+    setup.entries.push_back({gensym("patching_rect"),
                             {float_atom(10), float_atom(20), float_atom(300), float_atom(150)}});
-    PatchBox *e = make(patch, "e", spec);
+    PatchBox *e = make(patch, "e", setup);
     PatchBox *f = make(patch, "f");
     ASSERT_TRUE(e && f);
     send(e, "add", {0, 0});

@@ -41,11 +41,11 @@ inline hostra::app::PatchBox *
 make_box(const std::string &name, const char *cls,
          std::vector<std::pair<const char *, std::vector<t_atom>>> entries = {})
 {
-    hostra::app::BoxSpec spec;
+    hostra::app::BoxSetup setup;
     for (auto &[key, atoms] : entries)
-        spec.entries.emplace_back(gensym(key), atoms);
+        setup.entries.emplace_back(gensym(key), atoms);
     hostra::app::PatchBox *box = nullptr;
-    if (patch().create(name, gensym(cls), spec, &box) != hostra::app::CreateResult::ok)
+    if (patch().create(name, gensym(cls), setup, &box) != hostra::app::CreateResult::ok)
         return nullptr;
     return box;
 }

@@ -10,7 +10,7 @@
 #include <sstream>
 
 using namespace state_test;
-using hostra::app::BoxSpec;
+using hostra::app::BoxSetup;
 using hostra::app::CreateResult;
 using hostra::app::Patch;
 using hostra::app::PatchBox;
@@ -23,11 +23,11 @@ std::string temp_path(const std::string &name) { return support::temp_path("stat
 
 PatchBox *make(Patch &patch, const char *name, const char *cls, const Entries &entries = {})
 {
-    BoxSpec spec;
+    BoxSetup setup;
     for (const auto &e : entries)
-        spec.entries.push_back({gensym(e.first), raw(e.second)});
+        setup.entries.push_back({gensym(e.first), raw(e.second)});
     PatchBox *box = nullptr;
-    EXPECT_EQ(patch.create(name, gensym(cls), spec, &box), CreateResult::ok);
+    EXPECT_EQ(patch.create(name, gensym(cls), setup, &box), CreateResult::ok);
     return box;
 }
 

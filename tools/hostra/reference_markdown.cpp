@@ -301,7 +301,7 @@ void print_reference_markdown(std::ostream &out)
         if (is_box_class(c)) {
             app::Patch patch;
             app::PatchBox *box = nullptr;
-            if (patch.create("reference", class_nameget(c), app::BoxSpec{}, &box) ==
+            if (patch.create("reference", class_nameget(c), app::BoxSetup{}, &box) ==
                     app::CreateResult::ok &&
                 box) {
                 t_rect r = box_get_rect(box->object);
