@@ -25,20 +25,22 @@ static std::string no_slot(long slot)
 
 void Runner::cmd_preset(const ScriptLine &line)
 {
-    need(line, 3, preset_usage);
+    need(line, 3, open_ended, preset_usage);
     const std::string &verb = line.words[1].text;
     if (verb == "store") {
+        need(line, 3, 3, "preset store N");
         presets_.store(patch_, slot_arg(line, 2));
         return;
     }
     if (verb == "recall") {
+        need(line, 3, 3, "preset recall N");
         long slot = slot_arg(line, 2);
         if (!presets_.recall(patch_, slot))
             print(no_slot(slot));
         return;
     }
     if (verb == "interp") {
-        need(line, 5, preset_usage);
+        need(line, 5, 5, "preset interp A B T");
         long a = slot_arg(line, 2), b = slot_arg(line, 3);
         double t = number_arg(line, 4, "the blend position");
         if (!presets_.has(a))
@@ -49,7 +51,7 @@ void Runner::cmd_preset(const ScriptLine &line)
         return;
     }
     if (verb == "multi") {
-        need(line, 5, preset_usage);
+        need(line, 5, open_ended, "preset multi FACTOR A WA B WB ...");
         if ((line.words.size() - 3) % 2 != 0)
             throw CommandError{run_script_error, "preset multi wants slot and weight pairs"};
         double factor = number_arg(line, 2, "the factor");

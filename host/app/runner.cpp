@@ -179,10 +179,31 @@ void Runner::cmd_not_yet(const ScriptLine &line)
 
 // ---- argument helpers ----------------------------------------------------
 
-void Runner::need(const ScriptLine &line, size_t count, const char *usage) const
+// The command words a usage text starts with: its leading words of lower-case
+// letters ("preset store" of "preset store N", "events" of "events on|off").
+static std::string command_words(const char *usage)
 {
-    if (line.words.size() < count)
+    std::string words, word;
+    for (const char *c = usage;; c++) {
+        if (*c >= 'a' && *c <= 'z') {
+            word += *c;
+            continue;
+        }
+        if ((*c != ' ' && *c != 0) || word.empty())
+            return words;
+        words += (words.empty() ? "" : " ") + word;
+        word.clear();
+        if (*c == 0)
+            return words;
+    }
+}
+
+void Runner::need(const ScriptLine &line, size_t least, size_t most, const char *usage) const
+{
+    if (line.words.size() < least)
         throw CommandError{run_script_error, std::string("missing arguments: ") + usage};
+    if (line.words.size() > most)
+        throw CommandError{run_script_error, command_words(usage) + ": too many words"};
 }
 
 PatchBox *Runner::box_arg(const ScriptLine &line, size_t index) const
@@ -251,7 +272,7 @@ void Runner::send_words(t_object *target, const std::string &label, const Script
 
 void Runner::cmd_send(const ScriptLine &line)
 {
-    need(line, 3, "send SYMBOL SELECTOR [ATOMS...]");
+    need(line, 3, open_ended, "send SYMBOL SELECTOR [ATOMS...]");
     t_symbol *name = gensym(line.words[1].text.c_str());
     if (!name->s_thing) {
         print("console error send: nothing is bound to " + format_symbol(name->s_name));
@@ -262,7 +283,7 @@ void Runner::cmd_send(const ScriptLine &line)
 
 void Runner::cmd_receive(const ScriptLine &line)
 {
-    need(line, 2, "receive SYMBOL");
+    need(line, 2, 2, "receive SYMBOL");
     t_symbol *name = gensym(line.words[1].text.c_str());
     if (receivers_.count(name))
         return;

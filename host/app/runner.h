@@ -68,8 +68,13 @@ private:
     std::string name_of(const void *object) const;
     Observer make_observer();
 
-    // Argument helpers: each throws a CommandError naming what is missing.
-    void need(const ScriptLine &line, size_t count, const char *usage) const;
+    // Argument helpers: each throws a CommandError naming what is wrong.
+    // need() checks the word count (command words included) against
+    // [least, most]; `most` is open_ended for commands that take any number
+    // of atoms. Too many words are refused under the usage's leading command
+    // words ("connect", "preset store"), so a mistyped line never half-runs.
+    static constexpr size_t open_ended = static_cast<size_t>(-1);
+    void need(const ScriptLine &line, size_t least, size_t most, const char *usage) const;
     PatchBox *box_arg(const ScriptLine &line, size_t index) const;
     double number_arg(const ScriptLine &line, size_t index, const char *what) const;
     static std::vector<t_atom> atoms_from(const ScriptLine &line, size_t start);

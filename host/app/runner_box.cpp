@@ -9,7 +9,7 @@ static bool is_attr_word(const Word &w) { return !w.quoted && w.text.size() > 1 
 
 void Runner::cmd_new(const ScriptLine &line)
 {
-    need(line, 3, "new NAME CLASS [ARGS...] [@ATTR VALUES...]");
+    need(line, 3, open_ended, "new NAME CLASS [ARGS...] [@ATTR VALUES...]");
     const Word &name = line.words[1];
     if (commands().count(name.text) || number_kind(name.text) != NumberKind::none ||
         name.text.empty())
@@ -46,7 +46,7 @@ void Runner::cmd_new(const ScriptLine &line)
 
 void Runner::cmd_connect(const ScriptLine &line)
 {
-    need(line, 4, "connect NAME OUTLET TARGET");
+    need(line, 4, 4, "connect NAME OUTLET TARGET");
     PatchBox *from = box_arg(line, 1);
     t_atom outlet = word_to_atom(line.words[2]);
     PatchBox *to = box_arg(line, 3);
@@ -62,13 +62,13 @@ void Runner::cmd_connect(const ScriptLine &line)
 
 void Runner::cmd_free(const ScriptLine &line)
 {
-    need(line, 2, "free NAME");
+    need(line, 2, 2, "free NAME");
     patch_.free_box(box_arg(line, 1));
 }
 
 void Runner::cmd_resize(const ScriptLine &line)
 {
-    need(line, 4, "resize NAME W H");
+    need(line, 4, 4, "resize NAME W H");
     PatchBox *box = box_arg(line, 1);
     hostra::box_resize(box->object, number_arg(line, 2, "width"), number_arg(line, 3, "height"));
 }
@@ -87,7 +87,7 @@ void Runner::print_attr(PatchBox *box, t_symbol *attr, const std::string &suffix
 
 void Runner::cmd_attr(const ScriptLine &line)
 {
-    need(line, 3, "attr NAME ATTR [VALUES...]");
+    need(line, 3, open_ended, "attr NAME ATTR [VALUES...]");
     PatchBox *box = box_arg(line, 1);
     t_symbol *attr = gensym(line.words[2].text.c_str());
     if (!object_attr_get(box->object, attr)) {
@@ -133,7 +133,7 @@ static bool property_on(t_object *attr, const char *property)
 
 void Runner::cmd_inspect(const ScriptLine &line)
 {
-    need(line, 2, "inspect NAME");
+    need(line, 2, 2, "inspect NAME");
     PatchBox *box = box_arg(line, 1);
     t_class *c = object_class(box->object);
     long count = 0;
@@ -158,7 +158,7 @@ using assist_routine = void (*)(void *x, void *box, long kind, long index, char 
 
 void Runner::cmd_assist(const ScriptLine &line)
 {
-    need(line, 4, "assist NAME inlet|outlet N");
+    need(line, 4, 4, "assist NAME inlet|outlet N");
     PatchBox *box = box_arg(line, 1);
     const std::string &which = line.words[2].text;
     if (which != "inlet" && which != "outlet")
@@ -180,7 +180,7 @@ void Runner::cmd_assist(const ScriptLine &line)
 
 void Runner::cmd_paint(const ScriptLine &line)
 {
-    need(line, 3, "paint NAME FILE.png");
+    need(line, 3, 3, "paint NAME FILE.png");
     PatchBox *box = box_arg(line, 1);
     const std::string &path = line.words[2].text;
     Picture picture;
@@ -194,7 +194,7 @@ void Runner::cmd_paint(const ScriptLine &line)
 // Clipboard copy and paste are the box's own messages.
 void Runner::cmd_copy(const ScriptLine &line)
 {
-    need(line, 2, "copy NAME");
+    need(line, 2, 2, "copy NAME");
     PatchBox *box = box_arg(line, 1);
     ScriptLine message{{Word{"copy", true}}, line.number};
     send_words(box->object, box->name, message, 0, false);
@@ -202,7 +202,7 @@ void Runner::cmd_copy(const ScriptLine &line)
 
 void Runner::cmd_paste(const ScriptLine &line)
 {
-    need(line, 2, "paste NAME");
+    need(line, 2, 2, "paste NAME");
     PatchBox *box = box_arg(line, 1);
     ScriptLine message{{Word{"paste", true}}, line.number};
     send_words(box->object, box->name, message, 0, false);
@@ -210,19 +210,24 @@ void Runner::cmd_paste(const ScriptLine &line)
 
 void Runner::cmd_events(const ScriptLine &line)
 {
-    need(line, 2, "events on|off");
+    need(line, 2, 2, "events on|off");
     const std::string &state = line.words[1].text;
     if (state != "on" && state != "off")
         throw CommandError{run_script_error, "events wants on or off, got " + format_symbol(state)};
     events_ = state == "on";
 }
 
-void Runner::cmd_quit(const ScriptLine &)
+void Runner::cmd_quit(const ScriptLine &line)
 {
+    need(line, 1, 1, "quit");
     host_quit(host_);
     quit_ = true;
 }
 
-void Runner::cmd_info(const ScriptLine &) { print_info(); }
+void Runner::cmd_info(const ScriptLine &line)
+{
+    need(line, 1, 1, "info");
+    print_info();
+}
 
 } // namespace hostra::app

@@ -7,7 +7,7 @@ namespace hostra::app {
 
 void Runner::cmd_save(const ScriptLine &line)
 {
-    need(line, 2, "save FILE.json");
+    need(line, 2, 2, "save FILE.json");
     std::string error;
     if (!patch_save(patch_, line.words[1].text, &error, &presets_))
         throw CommandError{run_failed, error};
@@ -15,7 +15,7 @@ void Runner::cmd_save(const ScriptLine &line)
 
 void Runner::cmd_load(const ScriptLine &line)
 {
-    need(line, 2, "load FILE.json");
+    need(line, 2, 2, "load FILE.json");
     std::string error;
     if (!patch_load(patch_, line.words[1].text, &error, &presets_))
         throw CommandError{run_failed, error};

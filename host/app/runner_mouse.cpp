@@ -44,7 +44,7 @@ static bool parse_modifiers(const Word &word, long *mods)
 
 void Runner::cmd_mouse(const ScriptLine &line)
 {
-    need(line, 5, "mouse NAME EVENT X Y [MODS]");
+    need(line, 5, 6, "mouse NAME EVENT X Y [MODS]");
     PatchBox *box = box_arg(line, 1);
     static const std::map<std::string, const char *> routines = {
         {"down", "mousedown"},   {"up", "mouseup"},       {"drag", "mousedrag"},

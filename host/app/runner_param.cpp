@@ -12,8 +12,10 @@ using setvalueof_routine = t_err (*)(void *x, long argc, t_atom *argv);
 
 void Runner::cmd_param(const ScriptLine &line)
 {
-    need(line, 3, "param get NAME | param set NAME ATOMS...");
+    need(line, 3, open_ended, "param get NAME | param set NAME ATOMS...");
     const std::string &verb = line.words[1].text;
+    if (verb == "get")
+        need(line, 3, 3, "param get NAME");
     PatchBox *box = box_arg(line, 2);
     t_class *c = object_class(box->object);
     if (verb == "get") {

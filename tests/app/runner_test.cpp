@@ -58,6 +58,66 @@ TEST(Runner, ScriptErrorsStopWithTheLineNumberAndStatusTwo)
     }
 }
 
+// A command with a fixed number of words refuses any word past them before it
+// does anything, naming the command (and its verb for preset and param).
+TEST(Runner, ExtraWordsAfterAFixedCommandAreAScriptError)
+{
+    struct Case {
+        const char *line;
+        const char *command;
+    } cases[] = {
+        {"connect e 0 f 1.5", "connect"},
+        {"free e x", "free"},
+        {"events on off", "events"},
+        {"receive a b", "receive"},
+        {"resize e 10 10 10", "resize"},
+        {"assist e outlet 1 2", "assist"},
+        {"paint e a.png b", "paint"},
+        {"preset store 1 2", "preset store"},
+        {"preset recall 1 2", "preset recall"},
+        {"preset interp 1 2 0.5 9", "preset interp"},
+        {"param get e x", "param get"},
+        {"copy e x", "copy"},
+        {"paste e x", "paste"},
+        {"save a.json b", "save"},
+        {"load a.json b", "load"},
+        {"quit now", "quit"},
+        {"info all", "info"},
+        {"inspect e x", "inspect"},
+        {"mouse e down 1 2 shift extra", "mouse"},
+        {"mouse e delta 1 2 shift extra", "mouse"},
+    };
+    for (const Case &c : cases) {
+        // The box exists and the runner's own receiver is bound, so only the
+        // extra word can make the line fail; nothing of it may run.
+        std::string script = std::string("new e envel\nnew f envel\nreceive a\n") + c.line +
+                             "\nsend a bang\n";
+        ScriptRun r = run_script(script);
+        EXPECT_EQ(r.status, hostra::app::run_script_error) << c.line;
+        EXPECT_EQ(r.err, std::string("error t.hostra:4: ") + c.command + ": too many words\n")
+            << c.line;
+        EXPECT_EQ(r.out, "") << c.line;
+    }
+}
+
+// Commands that take open-ended atoms keep taking them.
+TEST(Runner, OpenEndedCommandsTakeAnyNumberOfAtoms)
+{
+    ScriptRun r = run_script("new e envel 100 @domain 2000\n"
+                             "e list 0 0 100 1 200 0.5\n"
+                             "attr e range 0 2\n"
+                             "attr e range\n"
+                             "receive a\n"
+                             "send a set 1 2 3 4 5\n"
+                             "param set e 0 0 50 1\n"
+                             "preset store 1\n"
+                             "preset store 2\n"
+                             "preset multi 1 1 0.5 2 0.5\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "e range = 0.0 2.0\n"
+                     "a: set 1 2 3 4 5\n");
+}
+
 TEST(Runner, ErrorLinesNameTheScriptByItsFileName)
 {
     ScriptRun r = run_script("bogus\n", "/some/dir/demo.hostra");
