@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 t_err atom_setlong(t_atom *a, t_atom_long v)
 {
@@ -96,6 +97,9 @@ t_err atom_alloc_array(long count, long *ac, t_atom **av, char *alloc)
             *alloc = 0;
         return ERR_NONE;
     }
+    // A count whose byte size does not fit size_t would wrap to a small block.
+    if (static_cast<unsigned long>(count) > std::numeric_limits<size_t>::max() / sizeof(t_atom))
+        return ERR_OUT_OF_MEM;
     auto *atoms = static_cast<t_atom *>(sysmem_newptrclear(sizeof(t_atom) * size_t(count)));
     if (!atoms)
         return ERR_OUT_OF_MEM;

@@ -3,6 +3,7 @@
 #include "internal.h"
 
 #include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -27,8 +28,14 @@ t_object *binbuf_clone_object(t_object *x)
 {
     auto *b = reinterpret_cast<t_binbuf *>(x);
     t_binbuf *copy = binbuf_new();
-    if (copy && b->lines)
-        *copy->lines = *b->lines;
+    if (copy && b->lines) {
+        try {
+            *copy->lines = *b->lines;
+        } catch (const std::bad_alloc &) {
+            object_free(copy);
+            return nullptr;
+        }
+    }
     return reinterpret_cast<t_object *>(copy);
 }
 
@@ -63,15 +70,23 @@ t_err binbuf_insert(t_binbuf *b, t_symbol *s, long argc, t_atom *argv)
 {
     if (!b || !b->lines || argc < 0 || (argc > 0 && !argv))
         return ERR_INVALID_PTR;
-    std::vector<t_atom> line;
-    line.reserve(size_t(argc) + (s ? 1 : 0));
-    if (s) {
-        t_atom a;
-        atom_setsym(&a, s);
-        line.push_back(a);
+    // Out of memory (or a count too large to hold), the lines stay as
+    // they were.
+    try {
+        std::vector<t_atom> line;
+        line.reserve(size_t(argc) + (s ? 1 : 0));
+        if (s) {
+            t_atom a;
+            atom_setsym(&a, s);
+            line.push_back(a);
+        }
+        line.insert(line.end(), argv, argv + argc);
+        b->lines->push_back(std::move(line));
+    } catch (const std::bad_alloc &) {
+        return ERR_OUT_OF_MEM;
+    } catch (const std::length_error &) {
+        return ERR_OUT_OF_MEM;
     }
-    line.insert(line.end(), argv, argv + argc);
-    b->lines->push_back(std::move(line));
     return ERR_NONE;
 }
 

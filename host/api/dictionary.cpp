@@ -76,27 +76,44 @@ t_class *dictionary_class()
     return c;
 }
 
-// Stores atoms under key: replaces an entry in place, else appends.
-t_err store(t_dictionary *d, t_symbol *key, Atoms atoms)
+// Stores a copy of argv under key: replaces an entry in place, else
+// appends. Out of memory, nothing changed (and nothing taken).
+t_err store(t_dictionary *d, t_symbol *key, long argc, const t_atom *argv)
 {
     if (!d || !d->table || !key)
         return ERR_INVALID_PTR;
     // A dictionary never holds itself: it would free itself.
-    for (const t_atom &a : atoms)
-        if (a.a_type == A_OBJ && a.a_w.w_obj == &d->ob)
+    for (long i = 0; i < argc; ++i)
+        if (argv[i].a_type == A_OBJ && argv[i].a_w.w_obj == &d->ob)
             return ERR_GENERIC;
     DictEntries &t = *d->table;
-    auto it = t.index.find(key);
-    if (it != t.index.end()) {
-        Atoms &slot = t.entries[it->second].second;
-        Atoms old = std::move(slot);
-        slot = std::move(atoms);
-        free_owned(old, &slot);
-        return ERR_NONE;
+    try {
+        Atoms atoms(argv, argv + argc);
+        auto it = t.index.find(key);
+        if (it != t.index.end()) {
+            Atoms &slot = t.entries[it->second].second;
+            Atoms old = std::move(slot);
+            slot = std::move(atoms);
+            free_owned(old, &slot);
+            return ERR_NONE;
+        }
+        // Room in the entries first, so a failing index insert leaves both
+        // as they were and the append after it cannot fail.
+        hostra::reserve_one_more(t.entries);
+        t.index.emplace(key, t.entries.size());
+        t.entries.emplace_back(key, std::move(atoms));
+    } catch (const std::bad_alloc &) {
+        return ERR_OUT_OF_MEM;
     }
-    t.index.emplace(key, t.entries.size());
-    t.entries.emplace_back(key, std::move(atoms));
     return ERR_NONE;
+}
+
+// Frees the dictionaries held by atoms (a clone's copies not yet stored).
+void free_held(const Atoms &atoms)
+{
+    for (const t_atom &a : atoms)
+        if (holds_dictionary(a))
+            object_free(a.a_w.w_obj);
 }
 
 const Atoms *find(t_dictionary *d, t_symbol *key)
@@ -126,28 +143,28 @@ t_err dictionary_appendlong(t_dictionary *d, t_symbol *key, t_atom_long v)
 {
     t_atom a;
     atom_setlong(&a, v);
-    return store(d, key, Atoms{a});
+    return store(d, key, 1, &a);
 }
 
 t_err dictionary_appendfloat(t_dictionary *d, t_symbol *key, double v)
 {
     t_atom a;
     atom_setfloat(&a, v);
-    return store(d, key, Atoms{a});
+    return store(d, key, 1, &a);
 }
 
 t_err dictionary_appendsym(t_dictionary *d, t_symbol *key, t_symbol *v)
 {
     t_atom a;
     atom_setsym(&a, v);
-    return store(d, key, Atoms{a});
+    return store(d, key, 1, &a);
 }
 
 t_err dictionary_appendatoms(t_dictionary *d, t_symbol *key, long argc, t_atom *argv)
 {
     if (argc < 0 || (argc > 0 && !argv))
         return ERR_INVALID_PTR;
-    return store(d, key, Atoms(argv, argv + argc));
+    return store(d, key, argc, argv);
 }
 
 t_err dictionary_appenddictionary(t_dictionary *d, t_symbol *key, t_dictionary *sub)
@@ -156,7 +173,7 @@ t_err dictionary_appenddictionary(t_dictionary *d, t_symbol *key, t_dictionary *
         return ERR_INVALID_PTR;
     t_atom a;
     atom_setobj(&a, sub);
-    return store(d, key, Atoms{a});
+    return store(d, key, 1, &a);
 }
 
 t_err dictionary_getatoms(t_dictionary *d, t_symbol *key, long *argc, t_atom **argv)
@@ -280,25 +297,32 @@ t_dictionary *dictionary_clone(t_dictionary *d)
     if (!copy)
         return nullptr;
     for (const auto &[key, atoms] : d->table->entries) {
-        Atoms copied = atoms;
-        for (t_atom &a : copied) {
-            if (!holds_dictionary(a))
-                continue;
-            t_dictionary *sub = dictionary_clone(reinterpret_cast<t_dictionary *>(a.a_w.w_obj));
-            if (!sub) {
-                // The sub-dictionaries cloned so far for this entry.
-                for (t_atom &done : copied) {
-                    if (&done == &a)
-                        break;
-                    if (holds_dictionary(done))
-                        object_free(done.a_w.w_obj);
-                }
-                object_free(copy);
-                return nullptr;
-            }
-            a.a_w.w_obj = &sub->ob;
+        Atoms copied;
+        try {
+            copied.reserve(atoms.size());
+        } catch (const std::bad_alloc &) {
+            object_free(copy);
+            return nullptr;
         }
-        store(copy, key, std::move(copied));
+        for (t_atom a : atoms) {
+            if (holds_dictionary(a)) {
+                t_dictionary *sub =
+                    dictionary_clone(reinterpret_cast<t_dictionary *>(a.a_w.w_obj));
+                if (!sub) {
+                    // The sub-dictionaries cloned so far for this entry.
+                    free_held(copied);
+                    object_free(copy);
+                    return nullptr;
+                }
+                a.a_w.w_obj = &sub->ob;
+            }
+            copied.push_back(a); // within the reserved room
+        }
+        if (store(copy, key, long(copied.size()), copied.data()) != ERR_NONE) {
+            free_held(copied);
+            object_free(copy);
+            return nullptr;
+        }
     }
     return copy;
 }

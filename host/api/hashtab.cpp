@@ -85,7 +85,14 @@ t_err hashtab_store(t_hashtab *h, t_symbol *key, t_object *val)
             object_free(old);
         return ERR_NONE;
     }
-    t.index.emplace(key, t.entries.size());
+    // Room in the entries first, so a failing index insert leaves both as
+    // they were and the append after it cannot fail.
+    try {
+        hostra::reserve_one_more(t.entries);
+        t.index.emplace(key, t.entries.size());
+    } catch (const std::bad_alloc &) {
+        return ERR_OUT_OF_MEM;
+    }
     t.entries.emplace_back(key, val);
     return ERR_NONE;
 }

@@ -170,6 +170,16 @@ template <typename To, typename From> To fn_cast(From f)
     return reinterpret_cast<To>(reinterpret_cast<void (*)(void)>(f));
 }
 
+// Makes room for one more element, growing geometrically (a plain
+// reserve(size + 1) would reallocate on every append). May throw
+// std::bad_alloc; then v is unchanged. Lets a caller allocate first and then
+// append to several containers without a failure in between.
+template <typename Vector> void reserve_one_more(Vector &v)
+{
+    if (v.size() == v.capacity())
+        v.reserve(v.empty() ? 4 : v.size() * 2);
+}
+
 // Parts of object_free kept by the files that own the data: detach x from
 // its subscribers and servers (notify.cpp); disconnect x's outlets and the
 // connections to x, and free its outlets (outlets.cpp).

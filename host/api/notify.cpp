@@ -5,6 +5,7 @@
 #include "internal.h"
 
 #include <algorithm>
+#include <new>
 
 namespace hostra {
 
@@ -58,6 +59,13 @@ t_err object_attach_byptr(void *client, void *server)
     std::lock_guard<std::mutex> guard(hostra::links_mutex());
     if (std::find(s->subscribers.begin(), s->subscribers.end(), client_ob) != s->subscribers.end())
         return ERR_NONE; // attached once, notified once
+    // Room on both sides first: a link is recorded on both or neither.
+    try {
+        hostra::reserve_one_more(s->subscribers);
+        hostra::reserve_one_more(c->servers);
+    } catch (const std::bad_alloc &) {
+        return ERR_OUT_OF_MEM;
+    }
     s->subscribers.push_back(client_ob);
     c->servers.push_back(server_ob);
     return ERR_NONE;

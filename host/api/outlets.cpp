@@ -41,7 +41,13 @@ t_outlet *make_outlet(void *x, const char *type)
     auto *o = new (memory) t_outlet();
     o->owner = static_cast<t_object *>(x);
     o->type = type ? gensym(type) : nullptr;
-    rec->outlets.insert(rec->outlets.begin(), o);
+    try {
+        rec->outlets.insert(rec->outlets.begin(), o);
+    } catch (const std::bad_alloc &) {
+        o->~t_outlet();
+        sysmem_freeptr(memory);
+        return nullptr;
+    }
     return o;
 }
 
@@ -87,6 +93,13 @@ t_err outlet_connect(t_object *from, long outlet, t_object *to)
     for (const Connection &c : o->connections)
         if (c.to == to)
             return ERR_DUPLICATE;
+    // Room on both sides first: a connection is recorded on both or neither.
+    try {
+        hostra::reserve_one_more(o->connections);
+        hostra::reserve_one_more(target->incoming);
+    } catch (const std::bad_alloc &) {
+        return ERR_OUT_OF_MEM;
+    }
     o->connections.push_back(Connection{to});
     target->incoming.push_back(o);
     return ERR_NONE;
