@@ -70,10 +70,17 @@ void host_quit(Host *h)
     if (!h || h->quit_done)
         return;
     h->quit_done = true;
-    // By index: a task may install another, which then runs too.
-    for (size_t i = 0; i < h->quit_tasks.size(); ++i) {
-        auto [task, arg] = h->quit_tasks[i];
-        hostra::fn_cast<void (*)(void *)>(task)(arg);
+    // By index, without the lock while a task runs: a task may install
+    // another, which then runs too.
+    for (size_t i = 0;; ++i) {
+        std::pair<method, void *> entry;
+        {
+            std::lock_guard<std::mutex> lock(h->quit_mutex);
+            if (i >= h->quit_tasks.size())
+                break;
+            entry = h->quit_tasks[i];
+        }
+        hostra::fn_cast<void (*)(void *)>(entry.first)(entry.second);
     }
 }
 

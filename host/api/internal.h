@@ -129,6 +129,7 @@ struct Host {
     std::map<std::pair<t_symbol *, t_symbol *>, t_class *> classes; // (namespace, name)
     std::vector<t_class *> class_order; // registered classes, registration order
     std::vector<std::pair<method, void *>> quit_tasks;
+    std::mutex quit_mutex; // guards quit_tasks (quittask_install may come from any thread)
     bool quit_done = false;
     std::string console_line; // cpost text not yet ended by "\n"
     std::mutex console_mutex; // guards console_line (cpost may come from any thread)

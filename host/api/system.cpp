@@ -3,6 +3,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
+#include <new>
 
 // The host keeps no per-context state: a context is a token that brackets a
 // burst of output. One static token serves every caller.
@@ -16,8 +18,15 @@ t_eventcontext the_event_context{0};
 
 void quittask_install(method m, void *arg)
 {
-    if (m)
-        hostra::current().quit_tasks.emplace_back(m, arg);
+    if (!m)
+        return;
+    hostra::Host &h = hostra::current();
+    std::lock_guard<std::mutex> lock(h.quit_mutex);
+    try {
+        h.quit_tasks.emplace_back(m, arg);
+    } catch (const std::bad_alloc &) {
+        hostra::report_console("error", nullptr, "quit task not installed: out of memory");
+    }
 }
 
 t_eventcontext *eventcontext_begin(long, long, long, void *) { return &the_event_context; }

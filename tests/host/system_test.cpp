@@ -2,8 +2,10 @@
 // failure.
 #include "host_fixture.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 using namespace host_test;
 
@@ -84,6 +86,25 @@ TEST_F(System, QuitTasksRunOnceInOrder)
     hostra::host_quit(host);
     hostra::host_quit(host);
     EXPECT_EQ(quit_order, (std::vector<long>{1, 2}));
+}
+
+std::atomic<long> quit_runs{0};
+void count_quit(void *) { quit_runs.fetch_add(1); }
+
+TEST_F(System, QuitTasksInstalledFromManyThreadsAllRun)
+{
+    quit_runs = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([this] {
+            hostra::host_make_current(host);
+            for (int i = 0; i < 100; ++i)
+                quittask_install(hostra::fn_cast<method>(count_quit), nullptr);
+        });
+    for (auto &thread : threads)
+        thread.join();
+    hostra::host_quit(host);
+    EXPECT_EQ(quit_runs.load(), 800);
 }
 
 TEST_F(System, SnprintfZeroAlwaysEndsTheText)
