@@ -29,7 +29,7 @@ double AttrInfo::property_number(const char *prop) const
     if (!v || v->empty())
         return 0;
     const t_atom &a = v->front();
-    return a.a_type == A_LONG || a.a_type == A_FLOAT ? atom_getfloat(&a) : 0;
+    return is_number(a) ? atom_getfloat(&a) : 0;
 }
 
 std::vector<AttrInfo> class_attributes(t_class *c)

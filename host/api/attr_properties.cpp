@@ -115,7 +115,7 @@ double attr_property_number(const AttrRecord *a, const char *prop, double fallba
     if (!v || v->empty())
         return fallback;
     const t_atom &first = v->front();
-    if (first.a_type != A_LONG && first.a_type != A_FLOAT)
+    if (!is_number(first))
         return fallback;
     return atom_getfloat(&first);
 }
@@ -178,7 +178,7 @@ void attr_apply_clip(const AttrRecord *a, Atoms &atoms)
     if (!a->clip)
         return;
     for (t_atom &at : atoms) {
-        if (at.a_type != A_LONG && at.a_type != A_FLOAT)
+        if (!is_number(at))
             continue;
         double v = atom_getfloat(&at);
         double kept = v;

@@ -17,11 +17,6 @@
 namespace hostra {
 namespace {
 
-bool is_number(const t_atom &a)
-{
-    return a.a_type == A_LONG || a.a_type == A_FLOAT;
-}
-
 t_atom_long saturate(t_atom_long v, t_atom_long lo, t_atom_long hi)
 {
     return v < lo ? lo : (v > hi ? hi : v);

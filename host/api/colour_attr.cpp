@@ -7,11 +7,6 @@
 
 namespace {
 
-bool is_number(const t_atom &a)
-{
-    return a.a_type == A_LONG || a.a_type == A_FLOAT;
-}
-
 double unit(double v)
 {
     if (std::isnan(v) || v < 0)

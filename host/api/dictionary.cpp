@@ -196,8 +196,7 @@ t_err dictionary_getatoms(t_dictionary *d, t_symbol *key, long *argc, t_atom **a
 static const t_atom *first_number(t_dictionary *d, t_symbol *key)
 {
     const Atoms *atoms = find(d, key);
-    if (!atoms || atoms->empty() ||
-        (atoms->front().a_type != A_LONG && atoms->front().a_type != A_FLOAT))
+    if (!atoms || atoms->empty() || !hostra::is_number(atoms->front()))
         return nullptr;
     return &atoms->front();
 }

@@ -16,8 +16,6 @@ struct Arg {
     t_symbol *s = nullptr;
 };
 
-bool is_number(const t_atom &a) { return a.a_type == A_LONG || a.a_type == A_FLOAT; }
-
 // Converts argv to the kinds; false when a required one is missing or an
 // atom has the wrong kind. Atoms beyond the kinds are ignored.
 bool convert_args(const std::vector<short> &kinds, long argc, const t_atom *argv, Arg *out)

@@ -68,6 +68,9 @@ void class_attrs_release(t_class *c);
 // routine named s, before falling back to "anything". attributes_message.cpp.
 bool attr_message(void *x, t_symbol *s, long argc, t_atom *argv);
 
+// True when the atom holds a number (integer or float).
+inline bool is_number(const t_atom &a) { return a.a_type == A_LONG || a.a_type == A_FLOAT; }
+
 // Behind t_class*: the public type is opaque, so t_class is this record.
 } // namespace hostra
 struct t_class : hostra::ClassRecord {};
