@@ -258,15 +258,7 @@ t_err dictionary_getkeys(t_dictionary *d, long *count, t_symbol ***keys)
     *keys = nullptr;
     if (!d || !d->table)
         return ERR_INVALID_PTR;
-    size_t n = d->table->entries.size();
-    auto *out = static_cast<t_symbol **>(sysmem_newptr(sizeof(t_symbol *) * (n ? n : 1)));
-    if (!out)
-        return ERR_OUT_OF_MEM;
-    for (size_t i = 0; i < n; ++i)
-        out[i] = d->table->entries[i].first;
-    *count = long(n);
-    *keys = out;
-    return ERR_NONE;
+    return hostra::copy_entry_keys(d->table->entries, count, keys);
 }
 
 t_err dictionary_deleteentry(t_dictionary *d, t_symbol *key)

@@ -144,13 +144,5 @@ t_err hashtab_getkeys(t_hashtab *h, long *count, t_symbol ***keys)
     *keys = nullptr;
     if (!h || !h->table)
         return ERR_INVALID_PTR;
-    size_t n = h->table->entries.size();
-    auto *out = static_cast<t_symbol **>(sysmem_newptr(sizeof(t_symbol *) * (n ? n : 1)));
-    if (!out)
-        return ERR_OUT_OF_MEM;
-    for (size_t i = 0; i < n; ++i)
-        out[i] = h->table->entries[i].first;
-    *count = long(n);
-    *keys = out;
-    return ERR_NONE;
+    return hostra::copy_entry_keys(h->table->entries, count, keys);
 }

@@ -71,6 +71,21 @@ bool attr_message(void *x, t_symbol *s, long argc, t_atom *argv);
 // True when the atom holds a number (integer or float).
 inline bool is_number(const t_atom &a) { return a.a_type == A_LONG || a.a_type == A_FLOAT; }
 
+// The keys of an insertion-ordered (key, value) list as a new
+// sysmem_newptr array, for hashtab_getkeys and dictionary_getkeys.
+template <class Entries> t_err copy_entry_keys(const Entries &entries, long *count, t_symbol ***keys)
+{
+    size_t n = entries.size();
+    auto *out = static_cast<t_symbol **>(sysmem_newptr(sizeof(t_symbol *) * (n ? n : 1)));
+    if (!out)
+        return ERR_OUT_OF_MEM;
+    for (size_t i = 0; i < n; ++i)
+        out[i] = entries[i].first;
+    *count = long(n);
+    *keys = out;
+    return ERR_NONE;
+}
+
 // Behind t_class*: the public type is opaque, so t_class is this record.
 } // namespace hostra
 struct t_class : hostra::ClassRecord {};
