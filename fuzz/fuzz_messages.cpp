@@ -13,18 +13,11 @@ namespace {
 void run_messages(const uint8_t *data, size_t size)
 {
     fuzz::Boxes boxes;
-    static const std::vector<t_symbol *> single =
-        fuzz::selectors_of(object_class(boxes.single->object));
-    static const std::vector<t_symbol *> multi =
-        fuzz::selectors_of(object_class(boxes.multi->object));
     fuzz::Reader in(data, size);
     for (int step = 0; step < 256 && !in.done(); step++) {
         uint8_t how = in.u8();
         hostra::app::PatchBox *box = boxes.pick(how);
-        const std::vector<t_symbol *> &table = (how & 1) ? multi : single;
-        uint8_t which = in.u8();
-        t_symbol *sel = which == 0xFF ? gensym(in.text(255).c_str())
-                                      : table[which % table.size()];
+        t_symbol *sel = fuzz::read_selector(in, box);
         std::vector<t_atom> atoms = in.atoms();
         fuzz::send(box->object, sel, atoms);
         if (how & 2)

@@ -31,10 +31,6 @@ long modifiers(fuzz::Reader &in)
 void run_mouse(const uint8_t *data, size_t size)
 {
     fuzz::Boxes boxes;
-    static const std::vector<t_symbol *> single =
-        fuzz::selectors_of(object_class(boxes.single->object));
-    static const std::vector<t_symbol *> multi =
-        fuzz::selectors_of(object_class(boxes.multi->object));
     fuzz::Reader in(data, size);
     for (int step = 0; step < 512 && !in.done(); step++) {
         uint8_t op = in.u8();
@@ -56,10 +52,7 @@ void run_mouse(const uint8_t *data, size_t size)
             }
             fuzz::mouse(box, routine, pt, mods);
         } else if (action < 10) {
-            const std::vector<t_symbol *> &table = (op & 1) ? multi : single;
-            uint8_t which = in.u8();
-            t_symbol *sel = which == 0xFF ? gensym(in.text(255).c_str())
-                                          : table[which % table.size()];
+            t_symbol *sel = fuzz::read_selector(in, box);
             std::vector<t_atom> atoms = in.atoms(6);
             fuzz::send(box->object, sel, atoms);
         } else if (action == 10) {

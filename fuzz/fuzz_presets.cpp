@@ -40,10 +40,6 @@ hostra::app::PresetEntry random_entry(fuzz::Reader &in, const std::string &name,
 void run_presets(const uint8_t *data, size_t size)
 {
     fuzz::Boxes boxes;
-    static const std::vector<t_symbol *> single =
-        fuzz::selectors_of(object_class(boxes.single->object));
-    static const std::vector<t_symbol *> multi =
-        fuzz::selectors_of(object_class(boxes.multi->object));
     hostra::app::PresetStore store;
     fuzz::Reader in(data, size);
     for (int step = 0; step < 128 && !in.done(); step++) {
@@ -52,10 +48,7 @@ void run_presets(const uint8_t *data, size_t size)
         switch ((op >> 1) % 7) {
         case 0:
         case 1: {
-            const std::vector<t_symbol *> &table = (op & 1) ? multi : single;
-            uint8_t which = in.u8();
-            t_symbol *sel = which == 0xFF ? gensym(in.text(255).c_str())
-                                          : table[which % table.size()];
+            t_symbol *sel = fuzz::read_selector(in, box);
             std::vector<t_atom> atoms = in.atoms(6);
             fuzz::send(box->object, sel, atoms);
             break;

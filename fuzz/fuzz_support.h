@@ -19,6 +19,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern "C" void ext_main(void *r);
@@ -315,6 +316,25 @@ inline std::vector<t_symbol *> selectors_of(t_class *c)
     for (const hostra::AttrInfo &a : hostra::class_attributes(c))
         names.push_back(a.name);
     return names;
+}
+
+// The message or attribute name an input picks for box b: one byte indexing
+// the names of b's class (selectors_of, listed once per class), or 0xFF and
+// then a name given as text.
+inline t_symbol *read_selector(Reader &in, hostra::app::PatchBox *b)
+{
+    static std::vector<std::pair<t_class *, std::vector<t_symbol *>>> tables;
+    t_class *c = object_class(b->object);
+    const std::vector<t_symbol *> *table = nullptr;
+    for (const auto &t : tables)
+        if (t.first == c)
+            table = &t.second;
+    if (!table) {
+        tables.emplace_back(c, selectors_of(c));
+        table = &tables.back().second;
+    }
+    uint8_t which = in.u8();
+    return which == 0xFF ? gensym(in.text(255).c_str()) : (*table)[which % table->size()];
 }
 
 // Notes a message that moves points in place ("set" and its kin), which may
