@@ -4,48 +4,21 @@
 // same atoms into such an outlet.
 #include <benchmark/benchmark.h>
 
-#include <hostra/hostra.h>
-
-#include "api/hostra_host.h"
-#include "binding/envel_box.h"
+#include "bench_host.h"
 
 #include <vector>
 
-extern "C" void ext_main(void *r);
-
 namespace {
-
-// One host record with the module loaded, made on first use.
-void ensure_host()
-{
-    static hostra::Host *host = [] {
-        hostra::Host *h = hostra::host_new();
-        hostra::host_make_current(h);
-        ext_main(nullptr);
-        return h;
-    }();
-    (void)host;
-}
-
-t_atom number(double v)
-{
-    t_atom a;
-    atom_setfloat(&a, v);
-    return a;
-}
 
 // An envel box holding `points` points at x = 0, 1, 2, ... in curve mode
 // with the classic formula, so every lookup evaluates a curved segment.
 envel_box *make_envelope(long points)
 {
-    ensure_host();
     t_dictionary *d = dictionary_new();
     dictionary_appendlong(d, gensym("mode"), 1);
     dictionary_appendlong(d, gensym("classic_curve"), 1);
     dictionary_appendfloat(d, gensym("domain"), (double)points);
-    t_atom arg;
-    atom_setobj(&arg, d);
-    auto *x = (envel_box *)object_new_typed(CLASS_BOX, gensym("envel"), 1, &arg);
+    envel_box *x = bench::make_box("envel", d);
     object_free(d);
     // Appended directly: adding by message sorts each point in from the
     // front, which would make setting up 100000 points quadratic.
@@ -66,7 +39,7 @@ void BM_Lookup(benchmark::State &state)
     double at = 0;
     double step = points / 97.0;
     for (auto _ : state) {
-        t_atom a = number(at);
+        t_atom a = bench::number(at);
         object_method_typed(x, sel, 1, &a, nullptr);
         at += step;
         if (at >= points) {
