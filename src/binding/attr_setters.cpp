@@ -10,18 +10,7 @@
 
 // Fields that list walkers (lookup, playback, paint) read under mutex are
 // stored under it too, so a setter on one thread never races a paint on
-// another. The constructor runs setters before the mutex exists.
-static void lock_if_ready(envel_box *x)
-{
-    if (x->mutex)
-        envel_lock(x);
-}
-
-static void unlock_if_ready(envel_box *x)
-{
-    if (x->mutex)
-        envel_unlock(x);
-}
+// another.
 
 static void invalidate_points(envel_box *x)
 {
@@ -61,10 +50,10 @@ t_err envel_range_set(envel_box *x, t_object *, long argc, t_atom *argv)
         float hi = (float)b;
         // Equal ends would make the y mapping divide by zero: keep the old pair.
         if (lo != hi) {
-            lock_if_ready(x);
+            envel_lock(x);
             x->range[0] = lo < hi ? lo : hi;
             x->range[1] = lo < hi ? hi : lo;
-            unlock_if_ready(x);
+            envel_unlock(x);
         }
     }
     invalidate_points_and_grid(x);
@@ -120,9 +109,9 @@ t_err envel_mode_set(envel_box *x, t_object *, long argc, t_atom *argv)
 {
     if (argc < 1 || !argv)
         return ERR_NONE;
-    lock_if_ready(x);
+    envel_lock(x);
     x->mode = atom_getlong(argv) != 0 ? 1 : 0;
-    unlock_if_ready(x);
+    envel_unlock(x);
     object_notify(x, envel_common->s_modified, NULL);
     return ERR_NONE;
 }
@@ -132,9 +121,9 @@ t_err envel_pointalign_set(envel_box *x, t_object *, long argc, t_atom *argv)
     if (argc < 1 || !argv)
         return ERR_NONE;
     double v = clamp_from_low(atom_getfloat(argv), 0., 20.);
-    lock_if_ready(x);
+    envel_lock(x);
     x->pointalign = v;
-    unlock_if_ready(x);
+    envel_unlock(x);
     invalidate_points_and_grid(x);
     return ERR_NONE;
 }
@@ -144,9 +133,9 @@ t_err envel_pointsize_set(envel_box *x, t_object *, long argc, t_atom *argv)
     if (argc < 1 || !argv)
         return ERR_NONE;
     double v = clamp_from_low(atom_getfloat(argv), 1., 20.);
-    lock_if_ready(x);
+    envel_lock(x);
     x->pointsize = v;
-    unlock_if_ready(x);
+    envel_unlock(x);
     invalidate_points_and_grid(x);
     return ERR_NONE;
 }
@@ -233,10 +222,10 @@ static void zoom_set(envel_box *x, double *pair, const char *name, long argc, t_
     // An empty or reversed window would divide by zero in the mapping. The
     // pair is stored under mutex so a paint never sees half of it.
     if (start < end) {
-        lock_if_ready(x);
+        envel_lock(x);
         pair[0] = start;
         pair[1] = end;
-        unlock_if_ready(x);
+        envel_unlock(x);
     }
     invalidate_points_and_grid(x);
 }
@@ -269,9 +258,9 @@ t_err envel_domain_set(envel_box *x, t_object *, long argc, t_atom *argv)
         return ERR_NONE;
     double v = atom_getfloat(argv);
     if (fits_float32(v)) {
-        lock_if_ready(x);
+        envel_lock(x);
         x->domain = (float)v;
-        unlock_if_ready(x);
+        envel_unlock(x);
     }
     return ERR_NONE;
 }

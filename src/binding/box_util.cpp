@@ -7,12 +7,9 @@ void envel_notify_modified(envel_box *x)
 {
     // A mouse press on the UI thread sets the flag under mutex while
     // messages may arrive on another thread: read it under mutex too.
-    char suppressed = 0;
-    if (x->mutex)
-        envel_lock(x);
-    suppressed = x->notify_suppressed;
-    if (x->mutex)
-        envel_unlock(x);
+    envel_lock(x);
+    char suppressed = x->notify_suppressed;
+    envel_unlock(x);
     if (!suppressed)
         object_notify(x, envel_common->s_modified, NULL);
 }
@@ -34,12 +31,14 @@ void envel_invalidate(envel_box *x, int grid_too)
 
 void envel_lock(envel_box *x)
 {
-    systhread_mutex_lock(x->mutex);
+    if (x->mutex)
+        systhread_mutex_lock(x->mutex);
 }
 
 void envel_unlock(envel_box *x)
 {
-    systhread_mutex_unlock(x->mutex);
+    if (x->mutex)
+        systhread_mutex_unlock(x->mutex);
 }
 
 t_linklist *envel_points(envel_box *x, long ch)

@@ -106,6 +106,8 @@ void envel_touch_state(envel_box *x);
 // The change rule's tail: invalidate point_layer (and grid_layer when asked)
 // and redraw. Call without mutex.
 void envel_invalidate(envel_box *x, int grid_too);
+// The instance mutex; nothing while it does not exist yet (setters run by
+// the constructor) or any more (during free).
 void envel_lock(envel_box *x);
 void envel_unlock(envel_box *x);
 // Channel ch's list; the caller holds mutex and has checked ch.

@@ -71,8 +71,7 @@ void *envel_new(t_symbol *s, long argc, t_atom *argv)
 
 void envel_free(envel_box *x)
 {
-    if (x->mutex)
-        envel_lock(x);
+    envel_lock(x);
     if (x->channels) {
         for (long ch = 0; ch < x->chans; ch++) {
             t_linklist *points = x->channels[ch].points;
