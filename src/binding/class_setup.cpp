@@ -112,13 +112,14 @@ static void register_nx_messages(t_class *c)
 }
 
 // Gives a registered message a documentation mark (a property of its method
-// object in the class's "methods" table).
-static void mark_method(t_class *c, const char *name, const char *mark, const char *text)
+// object in the class's "methods" table), parsed as kind.
+static void mark_method(t_class *c, const char *name, const char *mark, const char *kind,
+                        const char *text)
 {
     t_hashtab *methods = (t_hashtab *)class_extra_lookup(c, gensym("methods"));
     t_object *m = NULL;
     if (methods && hashtab_lookup(methods, gensym(name), &m) == ERR_NONE && m)
-        object_addattr_parse(m, mark, gensym("long"), 0, text);
+        object_addattr_parse(m, mark, gensym(kind), 0, text);
 }
 
 void envel_class_setup(t_class *c, int multichannel)
@@ -131,9 +132,12 @@ void envel_class_setup(t_class *c, int multichannel)
     quittask_install(M(envel_clipboard_quit), NULL);
     register_second_messages(c, multichannel);
     // Messages kept for old patches but left out of the documentation.
-    mark_method(c, "add", "undocumented", "1");
-    mark_method(c, "add_with_curve", "undocumented", "1");
-    mark_method(c, "done", "undocumented", "1");
+    mark_method(c, "add", "undocumented", "long", "1");
+    mark_method(c, "add_with_curve", "undocumented", "long", "1");
+    mark_method(c, "done", "undocumented", "long", "1");
+    // The color message (which sets linecolor from the palette) is newer
+    // than the box itself.
+    mark_method(c, "color", "introduced", "symbol", ENVEL_INTRODUCED_IN);
 
     envel_register_attributes(c, multichannel);
     if (!multichannel)
