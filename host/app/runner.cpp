@@ -102,12 +102,11 @@ Observer Runner::make_observer()
 
 // ---- the line loop -------------------------------------------------------
 
+// The script as the user named it, so two scripts of one name in different
+// folders are told apart.
 static std::string file_label(const std::string &file)
 {
-    if (file == "-")
-        return "stdin";
-    size_t slash = file.find_last_of("/\\");
-    return slash == std::string::npos ? file : file.substr(slash + 1);
+    return file == "-" ? "stdin" : file;
 }
 
 int Runner::run(std::istream &in, const std::string &file)

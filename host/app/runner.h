@@ -84,6 +84,7 @@ private:
     void send_words(t_object *target, const std::string &label, const ScriptLine &line,
                     size_t start, bool attributes);
     void print_attr(PatchBox *box, t_symbol *attr, const std::string &suffix);
+    void report_unknown_entries(PatchBox *box, const BoxSetup &setup);
 
     void cmd_new(const ScriptLine &line);
     void cmd_connect(const ScriptLine &line);

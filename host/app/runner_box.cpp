@@ -7,6 +7,27 @@ namespace hostra::app {
 
 static bool is_attr_word(const Word &w) { return !w.quoted && w.text.size() > 1 && w.text[0] == '@'; }
 
+static std::string no_attribute(const PatchBox *box, t_symbol *attr)
+{
+    return "console error " + box->name + ": no attribute " + format_symbol(attr->s_name);
+}
+
+// Dictionary keys a box reads as its saved points rather than as attributes.
+static bool is_point_key(t_symbol *key)
+{
+    return key == gensym("addpoints") || key == gensym("addpoints_with_curve") ||
+           key == gensym("chan");
+}
+
+// A misspelt @ATTR would otherwise vanish into the dictionary unread; the box
+// is made all the same, as a patch with a stray key loads.
+void Runner::report_unknown_entries(PatchBox *box, const BoxSetup &setup)
+{
+    for (const auto &[key, values] : setup.entries)
+        if (!is_point_key(key) && !object_attr_get(box->object, key))
+            print(no_attribute(box, key));
+}
+
 void Runner::cmd_new(const ScriptLine &line)
 {
     need(line, 3, open_ended, "new NAME CLASS [ARGS...] [@ATTR VALUES...]");
@@ -35,6 +56,7 @@ void Runner::cmd_new(const ScriptLine &line)
     PatchBox *box = nullptr;
     switch (patch_.create(name.text, cls, setup, &box)) {
     case CreateResult::ok:
+        report_unknown_entries(box, setup);
         return;
     case CreateResult::unknown_class:
         throw CommandError{run_script_error, "unknown class " + format_symbol(cls->s_name)};
@@ -42,6 +64,12 @@ void Runner::cmd_new(const ScriptLine &line)
         throw CommandError{run_failed, "the " + format_symbol(cls->s_name) + " box " +
                                            format_symbol(name.text) + " could not be created"};
     }
+}
+
+static CommandError bad_outlet(const PatchBox *box, const std::string &word, long count)
+{
+    return CommandError{run_script_error, "bad outlet number " + word + " for " + box->name +
+                                              " (it has " + std::to_string(count) + ")"};
 }
 
 void Runner::cmd_connect(const ScriptLine &line)
@@ -52,9 +80,7 @@ void Runner::cmd_connect(const ScriptLine &line)
     PatchBox *to = box_arg(line, 3);
     long count = hostra::object_outlet_count(from->object);
     if (outlet.a_type != A_LONG || outlet.a_w.w_long < 0 || outlet.a_w.w_long >= count)
-        throw CommandError{run_script_error,
-                           "bad outlet number " + line.words[2].text + " for " +
-                               from->name + " (it has " + std::to_string(count) + ")"};
+        throw bad_outlet(from, line.words[2].text, count);
     if (!patch_.connect(from, static_cast<long>(outlet.a_w.w_long), to))
         throw CommandError{run_failed, "the host refused to connect " + from->name + " to " +
                                            to->name};
@@ -91,7 +117,7 @@ void Runner::cmd_attr(const ScriptLine &line)
     PatchBox *box = box_arg(line, 1);
     t_symbol *attr = gensym(line.words[2].text.c_str());
     if (!object_attr_get(box->object, attr)) {
-        print("console error " + box->name + ": no attribute " + format_symbol(attr->s_name));
+        print(no_attribute(box, attr));
         return;
     }
     if (line.words.size() == 3) {
@@ -168,6 +194,9 @@ void Runner::cmd_assist(const ScriptLine &line)
     if (index.a_type != A_LONG || index.a_w.w_long < 0)
         throw CommandError{run_script_error,
                            "bad " + which + " number " + line.words[3].text};
+    long outlets = hostra::object_outlet_count(box->object);
+    if (which == "outlet" && index.a_w.w_long >= outlets)
+        throw bad_outlet(box, line.words[3].text, outlets);
     char text[ASSIST_STRING_MAXSIZE] = {0};
     if (auto assist = routine_cast<assist_routine>(
             class_routine(object_class(box->object), "assist")))

@@ -118,9 +118,11 @@ TEST(Runner, OpenEndedCommandsTakeAnyNumberOfAtoms)
                      "a: set 1 2 3 4 5\n");
 }
 
-TEST(Runner, ErrorLinesNameTheScriptByItsFileName)
+TEST(Runner, ErrorLinesNameTheScriptAsGiven)
 {
     ScriptRun r = run_script("bogus\n", "/some/dir/demo.hostra");
+    EXPECT_EQ(r.err, "error /some/dir/demo.hostra:1: unknown command or box bogus\n");
+    r = run_script("bogus\n", "demo.hostra");
     EXPECT_EQ(r.err, "error demo.hostra:1: unknown command or box bogus\n");
     r = run_script("bogus\n", "-");
     EXPECT_EQ(r.err, "error stdin:1: unknown command or box bogus\n");

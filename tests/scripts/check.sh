@@ -2,13 +2,15 @@
 # Runs one script test: HOSTRA SCRIPT WORKDIR.
 # stdout must equal SCRIPT's .out file; when a .err file exists stderr must
 # equal it; the exit status must equal the .status file (0 when absent).
-# The script runs inside WORKDIR, so files it writes stay there.
+# The script runs inside WORKDIR, so files it writes stay there; it is
+# copied there and named by its file name, as errors name the script.
 set -u
 hostra="$1"; script="$2"; work="$3"
 base="${script%.hostra}"
 rm -rf "$work"; mkdir -p "$work"
 cd "$work" || exit 1
-"$hostra" run "$script" > actual.out 2> actual.err
+cp "$script" . || exit 1
+"$hostra" run "$(basename "$script")" > actual.out 2> actual.err
 status=$?
 want_status=0
 [ -f "$base.status" ] && want_status=$(cat "$base.status")

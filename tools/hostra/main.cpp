@@ -1,7 +1,7 @@
 // The hostra command: `hostra run SCRIPT [--module-path DIR] [--patch FILE]`
 // runs a script against the loaded envel module; `hostra info` lists the
 // module's classes (`--markdown`: the reference page). Exit status 0 ok,
-// 2 script error, 1 anything else.
+// 2 script error or unknown command, 1 anything else.
 #include "module_loader.h"
 #include "reference_markdown.h"
 #if defined(HOSTRA_WINDOW)
@@ -21,13 +21,42 @@
 
 namespace {
 
-void usage()
+void usage(std::ostream &out)
 {
-    std::cerr << "usage: hostra run SCRIPT.hostra [--module-path DIR] [--patch PATCH.json]\n"
+    out << "usage: hostra run SCRIPT.hostra [--module-path DIR] [--patch PATCH.json]\n"
                  "       hostra info [--markdown] [--module-path DIR]\n"
                  "       hostra window [PATCH.json] [SCRIPT.hostra] [--screenshot FILE.png]"
                  " [--replay EVENTS]\n"
+                 "       hostra --help | --version\n"
                  "SCRIPT \"-\" reads the script from standard input.\n";
+}
+
+bool is_command(const std::string &word)
+{
+    return word == "run" || word == "info" || word == "window";
+}
+
+// --help and --version answer before anything loads; an unknown command is a
+// usage error. -1 when the arguments are for a command to run.
+int answer_without_running(int argc, char **argv)
+{
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            usage(std::cout);
+            return 0;
+        }
+        if (arg == "--version" && i == 1) {
+            std::cout << "hostra " << HOSTRA_VERSION << '\n';
+            return 0;
+        }
+    }
+    if (argc >= 2 && !is_command(argv[1])) {
+        std::cerr << "hostra: unknown command " << argv[1] << '\n';
+        usage(std::cerr);
+        return 2;
+    }
+    return -1;
 }
 
 struct Options {
@@ -111,6 +140,8 @@ int main(int argc, char **argv)
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
+    if (int status = answer_without_running(argc, argv); status >= 0)
+        return status;
     if (argc >= 2 && std::string(argv[1]) == "window") {
 #if defined(HOSTRA_WINDOW)
         return hostra::tool::window_command(argc - 2, argv + 2);
@@ -122,7 +153,7 @@ int main(int argc, char **argv)
     }
     Options options;
     if (!parse(argc, argv, &options)) {
-        usage();
+        usage(std::cerr);
         return 1;
     }
     hostra::Host *host = hostra::host_new();
