@@ -100,9 +100,15 @@ int run(const Options &o, hostra::Host *host)
         return run_failed;
     }
     if (o.command == "info") {
-        if (o.markdown)
-            hostra::tool::print_reference_markdown(std::cout);
-        else
+        if (o.markdown) {
+            std::vector<std::string> missing;
+            if (!hostra::tool::print_reference_markdown(std::cout, &missing)) {
+                std::cout.flush();
+                for (const std::string &m : missing)
+                    std::cerr << "hostra: no description of the message " << m << '\n';
+                return run_failed;
+            }
+        } else
             runner.print_info();
         return run_ok;
     }

@@ -3,6 +3,8 @@
 // send and the visible attributes grouped by inspector category.
 #include "reference_markdown.h"
 
+#include "message_notes.h"
+
 #include "app/atom_text.h"
 #include "app/patch.h"
 
@@ -196,7 +198,9 @@ void print_ports(std::ostream &out, const std::vector<Port> &ports)
     out << '\n';
 }
 
-void print_messages(std::ostream &out, t_class *c)
+// Messages the class registers that the description table lacks are added
+// to *missing as "CLASS MESSAGE".
+void print_messages(std::ostream &out, t_class *c, std::vector<std::string> *missing)
 {
     out << "### Messages\n\n";
     std::vector<MethodInfo> sendable;
@@ -207,13 +211,19 @@ void print_messages(std::ostream &out, t_class *c)
         out << "None that a patch can send.\n\n";
         return;
     }
-    out << "| Message | Arguments |\n"
-           "|---|---|\n";
+    out << "| Message | Arguments | Kinds | What it does | Sends |\n"
+           "|---|---|---|---|---|\n";
     for (const MethodInfo &m : sendable) {
-        std::string args;
+        std::string kinds;
         for (short kind : m.types)
-            args += std::string(args.empty() ? "" : " ") + format_argument_kind(kind);
-        out << "| " << code(m.name->s_name) << " | " << (args.empty() ? "none" : args) << " |\n";
+            kinds += std::string(kinds.empty() ? "" : " ") + format_argument_kind(kind);
+        const MessageNote *note = message_note(m.name->s_name);
+        if (!note)
+            missing->push_back(std::string(class_nameget(c)->s_name) + " " + m.name->s_name);
+        out << "| " << code(m.name->s_name) << " | " << (note ? cell(note->arguments) : "")
+            << " | " << (kinds.empty() ? "none" : kinds) << " | "
+            << (note ? cell(note->does) : "") << " | " << (note ? cell(note->sends) : "")
+            << " |\n";
     }
     out << '\n';
 }
@@ -274,7 +284,7 @@ bool is_box_class(t_class *c)
 
 } // namespace
 
-void print_reference_markdown(std::ostream &out)
+bool print_reference_markdown(std::ostream &out, std::vector<std::string> *missing)
 {
     std::vector<t_class *> classes = host_classes(host_current());
     out << "# envel reference\n\n"
@@ -284,10 +294,22 @@ void print_reference_markdown(std::ostream &out)
            "outlets of a new box with their assist texts. Messages the host calls itself "
            "(mouse, paint, save, the `target_` twins reached through `setvalue`) are left out, "
            "and so are invisible attributes.\n\n"
-           "Argument kinds: `long`, `float` and `symbol` are one atom of that kind; `[long]` and "
-           "`[symbol]` may be left out (0 or the empty symbol); `atoms...` is any list. Limits "
-           "are the host's clip filter: values set through the attribute are clamped to them; "
-           "setters may clamp further.\n\n";
+           "Arguments are named as a message is written (`[...]` may be left out); Kinds are "
+           "what the host checks: `long`, `float` and `symbol` are one atom of that kind; "
+           "`[long]` and `[symbol]` may be left out (0 or the empty symbol); `atoms...` is any "
+           "list, which the box reads itself. Examples are output lines as `hostra run` prints "
+           "them (`e.2: ...` is outlet 2 of the box e), for a box holding the points 0 0, 100 "
+           "1, 300 0.6 (a sustain point) and 1000 0. Messages that edit points send nothing; "
+           "the host hears of the change. Every attribute is also a message of its own name "
+           "that sets it (`domain 500`). Limits are the host's clip filter: values set through "
+           "the attribute are clamped to them; setters may clamp further.\n\n"
+           "Outputs that no message asks for: with `mousereport` on, every mouse move, press "
+           "and drag over the box reports on outlet 2 the position and the point under the "
+           "mouse (`e.2: mouseidle X Y -1` with the button up over empty space, `e.2: mouse X Y "
+           "INDEX` with it down or over point INDEX); after every change made with the mouse, "
+           "outlet 3 sends `e.3: bang`. In `nx.envel` every output of a channel, these "
+           "included, comes after that channel's number on the rightmost outlet (`n.4: int "
+           "2`).\n\n";
     for (t_class *c : classes) {
         std::string name = class_nameget(c)->s_name;
         out << "- [`" << name << "`](#" << anchor(name) << ")"
@@ -314,9 +336,10 @@ void print_reference_markdown(std::ostream &out)
         } else {
             out << "An object without a box, made by the module itself.\n\n";
         }
-        print_messages(out, c);
+        print_messages(out, c, missing);
         print_attributes(out, c);
     }
+    return missing->empty();
 }
 
 } // namespace hostra::tool

@@ -7,10 +7,14 @@
 #include "api/hostra_host.h"
 
 #include <iosfwd>
+#include <string>
+#include <vector>
 
 namespace hostra::tool {
 
-// Writes the whole page. The same module gives the same bytes.
-void print_reference_markdown(std::ostream &out);
+// Writes the whole page. The same module gives the same bytes. False when a
+// registered message has no description (message_notes.h), each named in
+// *missing as "CLASS MESSAGE"; the page is written all the same.
+bool print_reference_markdown(std::ostream &out, std::vector<std::string> *missing);
 
 } // namespace hostra::tool
