@@ -7,6 +7,7 @@
 
 #include "api/hostra_host.h"
 #include "binding/envel_box.h"
+#include "model/change_rule.h"
 #include "model/envelpair.h"
 
 extern "C" void ext_main(void *r);

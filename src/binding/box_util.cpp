@@ -1,32 +1,13 @@
-// Small routines every folder uses on an instance: the change notices, the
-// lock, and channel access. Notices and redraws are sent without mutex.
+// Small routines every folder uses on an instance: the attribute touches,
+// the lock, and channel access.
 #include "binding/box_symbols.h"
 #include "binding/envel_box.h"
-
-void envel_notify_modified(envel_box *x)
-{
-    // A mouse press on the UI thread sets the flag under mutex while
-    // messages may arrive on another thread: read it under mutex too.
-    envel_lock(x);
-    char suppressed = x->notify_suppressed;
-    envel_unlock(x);
-    if (!suppressed)
-        object_notify(x, envel_common->s_modified, NULL);
-}
 
 void envel_touch_state(envel_box *x)
 {
     object_attr_touch(x, envel_boxsym.domain);
     object_attr_touch(x, envel_boxsym.range);
     object_attr_touch(x, envel_boxsym.mode);
-}
-
-void envel_invalidate(envel_box *x, int grid_too)
-{
-    jbox_invalidate_layer((t_object *)x, NULL, envel_sym.point_layer);
-    if (grid_too)
-        jbox_invalidate_layer((t_object *)x, NULL, envel_sym.grid_layer);
-    jbox_redraw(&x->ob);
 }
 
 void envel_lock(envel_box *x)
@@ -41,12 +22,12 @@ void envel_unlock(envel_box *x)
         systhread_mutex_unlock(x->mutex);
 }
 
-t_linklist *envel_points(envel_box *x, long ch)
+t_linklist *envel_points(envel_box *x, t_atom_long ch)
 {
     return x->channels[ch].points;
 }
 
-int envel_channel_valid(envel_box *x, long ch)
+int envel_channel_valid(envel_box *x, t_atom_long ch)
 {
     return x->channels && ch >= 0 && ch < x->chans;
 }

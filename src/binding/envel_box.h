@@ -99,20 +99,16 @@ static inline void envel_set_display_channel(envel_box *x, long ch)
     __atomic_store_n(&x->displaychan, (int32_t)ch, __ATOMIC_RELAXED);
 }
 
-// The modified notice, unless notify_suppressed is set.
-void envel_notify_modified(envel_box *x);
 // object_attr_touch for domain, range, mode.
 void envel_touch_state(envel_box *x);
-// The change rule's tail: invalidate point_layer (and grid_layer when asked)
-// and redraw. Call without mutex.
-void envel_invalidate(envel_box *x, int grid_too);
 // The instance mutex; nothing while it does not exist yet (setters run by
 // the constructor) or any more (during free).
 void envel_lock(envel_box *x);
 void envel_unlock(envel_box *x);
 // Channel ch's list; the caller holds mutex and has checked ch.
-t_linklist *envel_points(envel_box *x, long ch);
-// Non-zero when 0 <= ch < chans (caller holds mutex).
-int envel_channel_valid(envel_box *x, long ch);
+t_linklist *envel_points(envel_box *x, t_atom_long ch);
+// Non-zero when 0 <= ch < chans (caller holds mutex). Takes the host's
+// long as it comes, so no index is narrowed before it is checked.
+int envel_channel_valid(envel_box *x, t_atom_long ch);
 // Sends ch + 1 on the channel outlet in nx.envel; nothing in envel.
 void envel_output_channel(envel_box *x, long ch);

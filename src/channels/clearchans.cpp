@@ -2,6 +2,8 @@
 // numbers. One change for the whole message: one notice and one repaint.
 #include "channels/channels.h"
 
+#include "model/change_rule.h"
+
 void envel_clearchans(envel_box *x, t_symbol *s, long argc, t_atom *argv)
 {
     (void)s;
@@ -20,7 +22,5 @@ void envel_clearchans(envel_box *x, t_symbol *s, long argc, t_atom *argv)
         }
     }
     envel_update_ordered(x);
-    envel_unlock(x);
-    envel_notify_modified(x);
-    envel_invalidate(x, 0);
+    envel_edit_done(x, 0);
 }

@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "model/change_rule.h"
 #include "model/edit.h"
 #include "output/output.h"
 
@@ -76,14 +77,6 @@ static int resolve(envel_box *x, long argc, t_atom *argv, target_call *call)
     return call->handler != NULL;
 }
 
-static int channel_exists(envel_box *x, long ch)
-{
-    envel_lock(x);
-    int exists = envel_channel_valid(x, ch);
-    envel_unlock(x);
-    return exists;
-}
-
 void envel_setvalue(envel_box *x, t_symbol *s, long argc, t_atom *argv)
 {
     (void)s;
@@ -103,7 +96,7 @@ void envel_setvalue(envel_box *x, t_symbol *s, long argc, t_atom *argv)
     // A handler's output may reach a box that shrinks chans meanwhile: each
     // channel is checked again just before its turn, and gone ones skipped.
     for (long ch = chans - 1; ch >= 0; ch--) {
-        if (channel_exists(x, ch))
+        if (envel_channel_exists(x, ch))
             call.handler(x, ch, call.argc, call.argv);
     }
 }

@@ -3,6 +3,8 @@
 // point layer; it edits nothing, so no modified notice goes out.
 #include "channels/channels.h"
 
+#include "model/change_rule.h"
+
 // Shows channel n (1-based) when it exists and is not already shown.
 // Returns non-zero when the display changed.
 static int show_channel(envel_box *x, t_atom_long n)

@@ -7,6 +7,7 @@
 #include <math.h>
 
 #include "binding/box_symbols.h"
+#include "model/change_rule.h"
 #include "model/sustain.h"
 
 static int is_number(const t_atom *a)
@@ -42,9 +43,7 @@ static t_atom_long insert_point(envel_box *x, t_linklist *points, envelpair *p)
 // Change-rule steps 4 to 7 for a routine entered with mutex held.
 static void announce_and_relock(envel_box *x)
 {
-    envel_unlock(x);
-    envel_notify_modified(x);
-    envel_invalidate(x, 0);
+    envel_edit_done(x, 0);
     envel_lock(x);
 }
 
@@ -63,7 +62,7 @@ static double constrained_x(envel_box *x, t_linklist *points, t_atom_long i, dou
     return want;
 }
 
-t_atom_long envel_list_locked(envel_box *x, long ch, long argc, t_atom *argv)
+t_atom_long envel_list_locked(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
     if (x->dragging || argc < 2 || !envel_channel_valid(x, ch))
         return -1;
@@ -104,7 +103,7 @@ t_atom_long envel_list_locked(envel_box *x, long ch, long argc, t_atom *argv)
 void envel_target_list(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
     envel_lock(x);
-    envel_list_locked(x, (long)ch, argc, argv);
+    envel_list_locked(x, ch, argc, argv);
     envel_unlock(x);
 }
 
@@ -114,7 +113,7 @@ void envel_list(envel_box *x, t_symbol *s, long argc, t_atom *argv)
     envel_target_list(x, envel_display_channel(x), argc, argv);
 }
 
-void envel_add_locked(envel_box *x, long ch, long argc, t_atom *argv, int with_curve)
+void envel_add_locked(envel_box *x, t_atom_long ch, long argc, t_atom *argv, int with_curve)
 {
     if (argc < (with_curve ? 3 : 2) || x->dragging || !envel_channel_valid(x, ch))
         return;
@@ -138,7 +137,7 @@ void envel_add_locked(envel_box *x, long ch, long argc, t_atom *argv, int with_c
 void envel_target_add(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
     envel_lock(x);
-    envel_add_locked(x, (long)ch, argc, argv, 0);
+    envel_add_locked(x, ch, argc, argv, 0);
     envel_unlock(x);
 }
 
@@ -151,7 +150,7 @@ void envel_add(envel_box *x, t_symbol *s, long argc, t_atom *argv)
 void envel_target_add_with_curve(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
     envel_lock(x);
-    envel_add_locked(x, (long)ch, argc, argv, 1);
+    envel_add_locked(x, ch, argc, argv, 1);
     envel_unlock(x);
 }
 
@@ -169,18 +168,16 @@ void envel_target_xyc(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
     }
     if (!is_number(argv) || !is_number(argv + 1) || !is_number(argv + 2))
         return;
-    envel_lock(x);
-    envelpair *p = envel_channel_valid(x, (long)ch) ? envelpair_make(argv, argv + 1, argv + 2)
-                                                    : NULL;
+    t_linklist *points = envel_lock_channel(x, ch);
+    if (!points)
+        return;
+    envelpair *p = envelpair_make(argv, argv + 1, argv + 2);
     if (!p) {
         envel_unlock(x);
         return;
     }
-    t_linklist *points = envel_points(x, (long)ch);
     envel_apply_autosustain(x, points, insert_point(x, points, p));
-    envel_unlock(x);
-    envel_notify_modified(x);
-    envel_invalidate(x, 0);
+    envel_edit_done(x, 0);
 }
 
 void envel_xyc(envel_box *x, t_symbol *s, long argc, t_atom *argv)
@@ -209,14 +206,11 @@ void envel_target_set(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
             return;
         prev = v;
     }
-    envel_lock(x);
-    if (!envel_channel_valid(x, (long)ch)) {
-        envel_unlock(x);
+    t_linklist *points = envel_lock_channel(x, ch);
+    if (!points)
         return;
-    }
     // Points are moved in place and not re-sorted: a pair list shorter than
     // the point list may leave later points left of earlier ones.
-    t_linklist *points = envel_points(x, (long)ch);
     for (long j = 0; 2 * j + 1 < argc; j++) {
         envelpair *p = channel_point(points, j);
         if (!p)
@@ -226,9 +220,7 @@ void envel_target_set(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
     }
     envel_apply_autosustain(x, points, -1);
     envel_update_ordered(x);
-    envel_unlock(x);
-    envel_notify_modified(x);
-    envel_invalidate(x, 0);
+    envel_edit_done(x, 0);
 }
 
 void envel_set(envel_box *x, t_symbol *s, long argc, t_atom *argv)
@@ -243,32 +235,27 @@ void envel_setcurve(envel_box *x, t_symbol *s, long argc, t_atom *argv)
     if (argc != 2 || atom_gettype(argv) != A_LONG)
         return;
     envel_lock(x);
-    envelpair *p = envel_channel_valid(x, envel_display_channel(x))
-                       ? channel_point(envel_points(x, envel_display_channel(x)), atom_getlong(argv))
-                       : NULL;
+    t_atom_long ch = envel_display_channel(x);
+    envelpair *p = envel_channel_valid(x, ch) ? channel_point(envel_points(x, ch), atom_getlong(argv))
+                                              : NULL;
     if (p)
         p->curve = envelpair_clamp_curve(atom_getfloat(argv + 1));
     char mode = x->mode; // written under mutex by its setter
     envel_unlock(x);
     // A curve only shows in curve mode; in linear mode it is stored quietly.
-    if (mode != 0) {
-        envel_notify_modified(x);
-        envel_invalidate(x, 0);
-    }
+    if (mode != 0)
+        envel_changed(x, 0);
 }
 
 void envel_target_clear(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
-    envel_lock(x);
-    if (!envel_channel_valid(x, (long)ch)) {
-        envel_unlock(x);
+    t_linklist *points = envel_lock_channel(x, ch);
+    if (!points)
         return;
-    }
     if (argc == 0) {
         channel_empty(x, (long)ch);
     } else {
         // Each index counts in the list as left by the deletions before it.
-        t_linklist *points = envel_points(x, (long)ch);
         for (long k = 0; k < argc; k++) {
             double v = is_number(argv + k) ? atom_getfloat(argv + k) : -1.;
             double index = trunc(v);
@@ -278,12 +265,10 @@ void envel_target_clear(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
         }
     }
     envel_update_ordered(x);
-    envel_unlock(x);
-    envel_notify_modified(x);
     // Also when reached through setvalue: the channel emptied there may be
     // the shown one or a drawn shadow, and a kept point layer would go on
     // showing the deleted points.
-    envel_invalidate(x, 0);
+    envel_edit_done(x, 0);
 }
 
 void envel_clear(envel_box *x, t_symbol *s, long argc, t_atom *argv)

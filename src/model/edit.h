@@ -24,7 +24,7 @@ void envel_color(envel_box *x, t_atom_long n);
 // click-to-add uses the two-atom form). Returns the new point's index, or -1
 // when nothing was added. The routine releases the lock around its notice,
 // so callers fetch the point again by index afterwards.
-t_atom_long envel_list_locked(envel_box *x, long ch, long argc, t_atom *argv);
+t_atom_long envel_list_locked(envel_box *x, t_atom_long ch, long argc, t_atom *argv);
 // The add / add_with_curve routine used by restoring, entered and left with
 // mutex held.
-void envel_add_locked(envel_box *x, long ch, long argc, t_atom *argv, int with_curve);
+void envel_add_locked(envel_box *x, t_atom_long ch, long argc, t_atom *argv, int with_curve);

@@ -7,6 +7,7 @@
 #include <math.h>
 
 #include "binding/box_symbols.h"
+#include "model/change_rule.h"
 
 // Keeps a rescaled coordinate finite: an overflow saturates instead of
 // turning into infinity, which keeps the order of the points.
@@ -40,9 +41,7 @@ void envel_setdomain(envel_box *x, double d)
     }
     // Stored under mutex: the mouse and paint threads read it there.
     x->domain = domain;
-    envel_unlock(x);
-    envel_notify_modified(x);
-    envel_invalidate(x, 0);
+    envel_edit_done(x, 0);
     object_attr_touch(x, envel_boxsym.domain);
 }
 
@@ -69,9 +68,7 @@ void envel_setrange(envel_box *x, double lo, double hi)
     }
     x->range[0] = low;
     x->range[1] = high;
-    envel_unlock(x);
-    envel_notify_modified(x);
-    envel_invalidate(x, 1);
+    envel_edit_done(x, 1);
     object_attr_touch(x, envel_boxsym.range);
 }
 
@@ -82,14 +79,11 @@ static double snap(double v, double step)
     return step * trunc(v / step + 0.5);
 }
 
-static void quantize_channel(envel_box *x, long ch, int vertical)
+static void quantize_channel(envel_box *x, t_atom_long ch, int vertical)
 {
-    envel_lock(x);
-    if (!envel_channel_valid(x, ch)) {
-        envel_unlock(x);
+    t_linklist *points = envel_lock_channel(x, ch);
+    if (!points)
         return;
-    }
-    t_linklist *points = envel_points(x, ch);
     t_atom_long size = linklist_getsize(points);
     double step = vertical ? x->gridstep_y : x->gridstep_x;
     if (step > 0.) {
@@ -106,9 +100,7 @@ static void quantize_channel(envel_box *x, long ch, int vertical)
             }
         }
     }
-    envel_unlock(x);
-    envel_notify_modified(x);
-    envel_invalidate(x, 0);
+    envel_edit_done(x, 0);
 }
 
 void envel_quantize_x(envel_box *x)
@@ -120,7 +112,7 @@ void envel_target_quantize_x(envel_box *x, t_atom_long ch, long argc, t_atom *ar
 {
     (void)argc;
     (void)argv;
-    quantize_channel(x, (long)ch, 0);
+    quantize_channel(x, ch, 0);
 }
 
 void envel_quantize_y(envel_box *x)
@@ -132,5 +124,5 @@ void envel_target_quantize_y(envel_box *x, t_atom_long ch, long argc, t_atom *ar
 {
     (void)argc;
     (void)argv;
-    quantize_channel(x, (long)ch, 1);
+    quantize_channel(x, ch, 1);
 }

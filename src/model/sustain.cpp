@@ -6,6 +6,7 @@
 #include <limits.h>
 
 #include "binding/box_symbols.h"
+#include "model/change_rule.h"
 
 static void set_flag(envelpair *p, int32_t bit, int on)
 {
@@ -58,25 +59,14 @@ static int is_number(const t_atom *a)
     return type == A_LONG || type == A_FLOAT;
 }
 
-// The change rule's tail for an edit made under the lock.
-static void finish_edit(envel_box *x)
+static void sustain_channel(envel_box *x, t_atom_long ch, t_atom_long i, t_atom_long s)
 {
-    envel_unlock(x);
-    envel_notify_modified(x);
-    envel_invalidate(x, 0);
-}
-
-static void sustain_channel(envel_box *x, long ch, t_atom_long i, t_atom_long s)
-{
-    envel_lock(x);
-    envelpair *p = envel_channel_valid(x, ch) ? channel_point(envel_points(x, ch), i) : NULL;
-    if (!p) {
-        envel_unlock(x);
+    envelpair *p = envel_lock_point(x, ch, i);
+    if (!p)
         return;
-    }
     set_flag(p, ENVEL_SUSTAIN, s != 0);
     envel_apply_autosustain(x, envel_points(x, ch), i);
-    finish_edit(x);
+    envel_edit_done(x, 0);
 }
 
 void envel_sustain(envel_box *x, t_atom_long i, t_atom_long s)
@@ -88,22 +78,20 @@ void envel_target_sustain(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
     if (argc < 2 || !is_number(argv) || !is_number(argv + 1))
         return;
-    sustain_channel(x, (long)ch, atom_getlong(argv), atom_getlong(argv + 1));
+    sustain_channel(x, ch, atom_getlong(argv), atom_getlong(argv + 1));
 }
 
 // Clears one mark on every point of channel ch. No autosustain: clearing
 // sustain marks must be able to leave the channel without any. Both marks
 // change a point's look (a fixed point is drawn as a square), so clearfix
 // repaints as clearsustain does.
-static void clear_mark_channel(envel_box *x, long ch, int32_t bit)
+static void clear_mark_channel(envel_box *x, t_atom_long ch, int32_t bit)
 {
-    envel_lock(x);
-    if (!envel_channel_valid(x, ch)) {
-        envel_unlock(x);
+    t_linklist *points = envel_lock_channel(x, ch);
+    if (!points)
         return;
-    }
-    clear_flag_on_all(envel_points(x, ch), bit, NULL);
-    finish_edit(x);
+    clear_flag_on_all(points, bit, NULL);
+    envel_edit_done(x, 0);
 }
 
 void envel_clearsustain(envel_box *x)
@@ -115,7 +103,7 @@ void envel_target_clearsustain(envel_box *x, t_atom_long ch, long argc, t_atom *
 {
     (void)argc;
     (void)argv;
-    clear_mark_channel(x, (long)ch, ENVEL_SUSTAIN);
+    clear_mark_channel(x, ch, ENVEL_SUSTAIN);
 }
 
 void envel_clearfix(envel_box *x)
@@ -127,13 +115,13 @@ void envel_target_clearfix(envel_box *x, t_atom_long ch, long argc, t_atom *argv
 {
     (void)argc;
     (void)argv;
-    clear_mark_channel(x, (long)ch, ENVEL_FIXED);
+    clear_mark_channel(x, ch, ENVEL_FIXED);
 }
 
 // fix i f: FIXED on or off, axis marks cleared. fix i fx fy with fx != fy:
 // the axis marks, FIXED cleared. Only long atoms count; any other form
 // changes nothing but still repaints.
-static void fix_channel(envel_box *x, long ch, long argc, t_atom *argv)
+static void fix_channel(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
     int changed = 0;
     envel_lock(x);
@@ -170,21 +158,18 @@ void envel_fix(envel_box *x, t_symbol *s, long argc, t_atom *argv)
 
 void envel_target_fix(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
-    fix_channel(x, (long)ch, argc, argv);
+    fix_channel(x, ch, argc, argv);
 }
 
 // Reports the marks selected by mask: one 0/1 per point, or "i mark" for one
 // point. The atom buffer is taken per call and released after the output.
-static void report_marks(envel_box *x, long ch, int32_t mask, t_symbol *selector, long argc,
+static void report_marks(envel_box *x, t_atom_long ch, int32_t mask, t_symbol *selector, long argc,
                          t_atom *argv)
 {
     if (argc == 0) {
-        envel_lock(x);
-        if (!envel_channel_valid(x, ch)) {
-            envel_unlock(x);
+        t_linklist *points = envel_lock_channel(x, ch);
+        if (!points)
             return;
-        }
-        t_linklist *points = envel_points(x, ch);
         t_atom_long size = linklist_getsize(points);
         if (size > SHRT_MAX) // an outlet carries at most this many atoms
             size = SHRT_MAX;
@@ -208,12 +193,9 @@ static void report_marks(envel_box *x, long ch, int32_t mask, t_symbol *selector
     t_atom_long i = atom_getlong(argv);
     if (i < 0)
         return;
-    envel_lock(x);
-    envelpair *p = envel_channel_valid(x, ch) ? channel_point(envel_points(x, ch), i) : NULL;
-    if (!p) {
-        envel_unlock(x);
+    envelpair *p = envel_lock_point(x, ch, i);
+    if (!p)
         return;
-    }
     t_atom out[2];
     atom_setlong(out, i);
     atom_setlong(out + 1, (p->flags & mask) ? 1 : 0);
@@ -232,10 +214,10 @@ void envel_getsustain(envel_box *x, t_symbol *s, long argc, t_atom *argv)
 
 void envel_target_getsustain(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
-    report_marks(x, (long)ch, ENVEL_SUSTAIN, envel_boxsym.sustain, argc, argv);
+    report_marks(x, ch, ENVEL_SUSTAIN, envel_boxsym.sustain, argc, argv);
 }
 
 void envel_target_getfix(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
-    report_marks(x, (long)ch, ENVEL_FIXED, envel_boxsym.fix, argc, argv);
+    report_marks(x, ch, ENVEL_FIXED, envel_boxsym.fix, argc, argv);
 }

@@ -7,6 +7,7 @@
 
 #include <math.h>
 
+#include "model/change_rule.h"
 #include "model/sustain.h"
 #include "mouse/mouse_state.h"
 
@@ -75,9 +76,7 @@ void envel_mousedrag(envel_box *x, t_object *view, t_pt pt, long modifiers)
     mouse_describe_point(x, p, index);
     envel_apply_autosustain(x, points, -1);
     mouse_report(x, points, &area, pt, 1);
-    envel_unlock(x);
-    envel_notify_modified(x);
-    envel_invalidate(x, 0);
+    envel_edit_done(x, 0);
 }
 
 void envel_mousedragdelta(envel_box *x, t_object *view, t_pt pt, long modifiers)
@@ -101,9 +100,7 @@ void envel_mousedragdelta(envel_box *x, t_object *view, t_pt pt, long modifiers)
     double curve = (before && p->y > before->y) ? p->curve + amount : p->curve - amount;
     p->curve = envelpair_clamp_curve(curve);
     mouse_describe_point(x, p, index);
-    envel_unlock(x);
-    envel_notify_modified(x);
-    envel_invalidate(x, 0);
+    envel_edit_done(x, 0);
 }
 
 void envel_mouseup(envel_box *x, t_object *view, t_pt pt, long modifiers)

@@ -4,6 +4,7 @@
 // read and the legend is built, never across a redraw.
 #include "mouse/mouse.h"
 
+#include "model/change_rule.h"
 #include "mouse/mouse_state.h"
 
 void envel_mouseenter(envel_box *x, t_object *view, t_pt pt, long modifiers)

@@ -4,6 +4,8 @@
 
 #include <math.h>
 
+#include "model/change_rule.h"
+
 void mouse_set_cursor(envel_box *x, t_object *view, long shape)
 {
     if (shape == x->cursor_shape)

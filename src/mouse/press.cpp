@@ -5,6 +5,7 @@
 // fetches the displayed list and its point again.
 #include "mouse/mouse.h"
 
+#include "model/change_rule.h"
 #include "model/edit.h"
 #include "model/sustain.h"
 #include "mouse/mouse_state.h"

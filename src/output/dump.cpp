@@ -8,6 +8,8 @@
 
 #include "output/output.h"
 
+#include "model/change_rule.h"
+
 // Most atoms in one list dump: a message to a named receiver carries up to
 // 65535; an outlet call counts its atoms in a signed 16-bit number.
 #define LISTDUMP_MAX_ATOMS 65535
@@ -17,11 +19,6 @@
 static int names_receiver(t_symbol *s)
 {
     return s && s->s_name && s->s_name[0];
-}
-
-static long channel_index(t_atom_long ch)
-{
-    return ch >= 0 && ch < ENVEL_MAX_CHANS ? (long)ch : -1;
 }
 
 // The symbol of a target_ form: its first atom when that is a symbol.
@@ -60,15 +57,13 @@ static long point_atoms(const envelpair *p, char mode, t_atom *out)
 }
 
 // One list per point of channel ch.
-static void point_dump(envel_box *x, long ch, t_symbol *s)
+static void point_dump(envel_box *x, t_atom_long ch, t_symbol *s)
 {
     int to_receiver = names_receiver(s);
     if (to_receiver && !s->s_thing) {
         return;
     }
-    envel_lock(x);
-    if (!envel_channel_valid(x, ch)) {
-        envel_unlock(x);
+    if (!envel_lock_channel(x, ch)) {
         return;
     }
     if (!to_receiver && x->channel_outlet) {
@@ -99,17 +94,16 @@ static void point_dump(envel_box *x, long ch, t_symbol *s)
 }
 
 // All points of channel ch as one list.
-static void list_dump(envel_box *x, long ch, t_symbol *s)
+static void list_dump(envel_box *x, t_atom_long ch, t_symbol *s)
 {
     int to_receiver = names_receiver(s);
-    envel_lock(x);
-    if (!envel_channel_valid(x, ch)) {
-        envel_unlock(x);
+    t_linklist *points = envel_lock_channel(x, ch);
+    if (!points) {
         return;
     }
     char mode = x->mode;
     long per_point = mode == 1 ? 3 : 2;
-    t_atom_long count = linklist_getsize(envel_points(x, ch));
+    t_atom_long count = linklist_getsize(points);
     long max_atoms = to_receiver ? LISTDUMP_MAX_ATOMS : OUTLET_MAX_ATOMS;
     t_atom_long max_points = max_atoms / per_point;
     int cut = count > max_points;
@@ -146,20 +140,6 @@ static void list_dump(envel_box *x, long ch, t_symbol *s)
     sysmem_freeptr(atoms);
 }
 
-// Multichannel forms: every channel in order, chans read afresh each time.
-static void every_channel(envel_box *x, t_symbol *s, void (*each)(envel_box *, long, t_symbol *))
-{
-    for (long ch = 0;; ch++) {
-        envel_lock(x);
-        int more = envel_channel_valid(x, ch);
-        envel_unlock(x);
-        if (!more) {
-            return;
-        }
-        each(x, ch, s);
-    }
-}
-
 void envel_dump(envel_box *x, t_symbol *s)
 {
     point_dump(x, envel_display_channel(x), s);
@@ -167,15 +147,12 @@ void envel_dump(envel_box *x, t_symbol *s)
 
 void nxenvel_dump(envel_box *x, t_symbol *s)
 {
-    every_channel(x, s, point_dump);
+    envel_each_channel(x, point_dump, s);
 }
 
 void envel_target_dump(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
-    long index = channel_index(ch);
-    if (index >= 0) {
-        point_dump(x, index, target_symbol(argc, argv));
-    }
+    point_dump(x, ch, target_symbol(argc, argv));
 }
 
 void envel_listdump(envel_box *x, t_symbol *s)
@@ -185,15 +162,12 @@ void envel_listdump(envel_box *x, t_symbol *s)
 
 void nxenvel_listdump(envel_box *x, t_symbol *s)
 {
-    every_channel(x, s, list_dump);
+    envel_each_channel(x, list_dump, s);
 }
 
 void envel_target_listdump(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
-    long index = channel_index(ch);
-    if (index >= 0) {
-        list_dump(x, index, target_symbol(argc, argv));
-    }
+    list_dump(x, ch, target_symbol(argc, argv));
 }
 
 // y rounded to single precision and widened back; beyond the single range
@@ -207,14 +181,10 @@ static double single_precision(double y)
 }
 
 // The y of point n of channel ch, in single precision.
-static void point_query(envel_box *x, long ch, t_atom_long n)
+static void point_query(envel_box *x, t_atom_long ch, t_atom_long n)
 {
-    envel_lock(x);
-    envelpair *p = envel_channel_valid(x, ch)
-                       ? (envelpair *)linklist_getindex(envel_points(x, ch), n)
-                       : NULL;
+    envelpair *p = envel_lock_point(x, ch, n);
     if (!p) {
-        envel_unlock(x);
         return;
     }
     double y = p->y;
@@ -231,10 +201,9 @@ void envel_nth(envel_box *x, t_atom_long n)
 
 void envel_target_nth(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
-    long index = channel_index(ch);
     // A number only, as the plain message's typed argument; a symbol is not 0.
     long type = argc > 0 ? atom_gettype(argv) : (long)A_NOTHING;
-    if (index >= 0 && (type == A_LONG || type == A_FLOAT)) {
-        point_query(x, index, atom_getlong(argv));
+    if (type == A_LONG || type == A_FLOAT) {
+        point_query(x, ch, atom_getlong(argv));
     }
 }

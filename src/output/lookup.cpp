@@ -2,6 +2,8 @@
 // float outlet (after the channel number in nx.envel). Handlers lock mutex
 // themselves and send only after releasing it.
 #include "output/output.h"
+
+#include "model/change_rule.h"
 #include "output/segment.h"
 
 // Index of the first point whose x is strictly greater than value, or -1.
@@ -34,14 +36,11 @@ static t_atom_long first_point_after(envel_box *x, t_linklist *points, double va
     return low;
 }
 
-void envel_lookup(envel_box *x, long ch, double value)
+void envel_lookup(envel_box *x, t_atom_long ch, double value)
 {
-    envel_lock(x);
-    if (!envel_channel_valid(x, ch)) {
-        envel_unlock(x);
+    t_linklist *points = envel_lock_channel(x, ch);
+    if (!points)
         return;
-    }
-    t_linklist *points = envel_points(x, ch);
     t_atom_long count = linklist_getsize(points);
     if (x->mode == 1 && count == 0) {
         envel_unlock(x);
@@ -92,12 +91,12 @@ void envel_int(envel_box *x, t_atom_long n)
 
 void envel_target_float(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
-    if (argc < 1 || !argv || ch < 0 || ch >= ENVEL_MAX_CHANS) {
+    if (argc < 1 || !argv) {
         return;
     }
     // A number only, as the plain message's typed argument; a symbol is not 0.
     if (atom_gettype(argv) != A_LONG && atom_gettype(argv) != A_FLOAT) {
         return;
     }
-    envel_lookup(x, (long)ch, atom_getfloat(argv));
+    envel_lookup(x, ch, atom_getfloat(argv));
 }

@@ -26,5 +26,5 @@ void envel_nth(envel_box *x, t_atom_long n);
 void envel_target_nth(envel_box *x, t_atom_long ch, long argc, t_atom *argv);
 
 // The lookup and the walk on one channel, for other folders.
-void envel_lookup(envel_box *x, long ch, double value);
-void envel_playback(envel_box *x, long ch, t_atom_long start);
+void envel_lookup(envel_box *x, t_atom_long ch, double value);
+void envel_playback(envel_box *x, t_atom_long ch, t_atom_long start);

@@ -4,28 +4,21 @@
 // stopped. Handlers lock mutex themselves and send only after releasing it.
 #include "output/output.h"
 
+#include "model/change_rule.h"
+
 // outlet_list counts atoms in a signed 16-bit number.
 #define PLAYBACK_MAX_ATOMS 32767
 
-// A channel argument of a target_ handler as the index the walk takes, or -1.
-static long channel_index(t_atom_long ch)
-{
-    return ch >= 0 && ch < ENVEL_MAX_CHANS ? (long)ch : -1;
-}
-
-void envel_playback(envel_box *x, long ch, t_atom_long start)
+void envel_playback(envel_box *x, t_atom_long ch, t_atom_long start)
 {
     // mode is written under mutex by its setter: read it there, once, so the
     // buffer size, the list and the event context agree.
-    envel_lock(x);
+    t_linklist *points = envel_lock_channel(x, ch);
+    if (!points)
+        return;
     char mode = x->mode;
     long per_point = mode == 1 ? 3 : 2;
     long max_points = PLAYBACK_MAX_ATOMS / per_point;
-    if (!envel_channel_valid(x, ch)) {
-        envel_unlock(x);
-        return;
-    }
-    t_linklist *points = envel_points(x, ch);
     t_atom_long count = linklist_getsize(points);
     if (start < 0 || start >= count) {
         // Nothing to play from here (points were removed after a sustain
@@ -103,19 +96,15 @@ void envel_bang(envel_box *x)
     envel_playback(x, envel_display_channel(x), 0);
 }
 
+static void play_whole(envel_box *x, t_atom_long ch, t_symbol *s)
+{
+    (void)s;
+    envel_playback(x, ch, 0);
+}
+
 void nxenvel_bang(envel_box *x)
 {
-    // A receiver downstream may change chans while a channel plays, so the
-    // count is read afresh before each channel.
-    for (long ch = 0;; ch++) {
-        envel_lock(x);
-        int more = envel_channel_valid(x, ch);
-        envel_unlock(x);
-        if (!more) {
-            return;
-        }
-        envel_playback(x, ch, 0);
-    }
+    envel_each_channel(x, play_whole, NULL);
 }
 
 void envel_lineout(envel_box *x, t_atom_long n)
@@ -123,7 +112,7 @@ void envel_lineout(envel_box *x, t_atom_long n)
     if (n == 0) {
         envel_playback(x, envel_display_channel(x), 0);
     } else if (n >= 1 && n <= ENVEL_MAX_CHANS) {
-        envel_playback(x, (long)(n - 1), 0);
+        envel_playback(x, n - 1, 0);
     }
 }
 
@@ -131,19 +120,13 @@ void envel_target_lineout(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
     (void)argc;
     (void)argv;
-    long index = channel_index(ch);
-    if (index >= 0) {
-        envel_playback(x, index, 0);
-    }
+    envel_playback(x, ch, 0);
 }
 
-static void play_next(envel_box *x, long ch)
+static void play_next(envel_box *x, t_atom_long ch)
 {
-    envel_lock(x);
-    if (!envel_channel_valid(x, ch)) {
-        envel_unlock(x);
+    if (!envel_lock_channel(x, ch))
         return;
-    }
     t_atom_long start = x->channels[ch].resume_index;
     envel_unlock(x);
     envel_playback(x, ch, start);
@@ -158,8 +141,5 @@ void envel_target_next(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
     (void)argc;
     (void)argv;
-    long index = channel_index(ch);
-    if (index >= 0) {
-        play_next(x, index);
-    }
+    play_next(x, ch);
 }

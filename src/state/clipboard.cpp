@@ -4,6 +4,8 @@
 // the list; it is taken before a box's mutex, never after.
 #include "state/state.h"
 
+#include "model/change_rule.h"
+
 static t_linklist *clipboard = NULL; // absent until the first copy
 static t_systhread_mutex clipboard_lock = NULL;
 
@@ -47,8 +49,8 @@ void envel_target_copy(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
         clipboard = linklist_new();
     if (clipboard) {
         envel_lock(x);
-        if (envel_channel_valid(x, (long)ch))
-            append_clones(clipboard, envel_points(x, (long)ch));
+        if (envel_channel_valid(x, ch))
+            append_clones(clipboard, envel_points(x, ch));
         envel_unlock(x);
     }
     clipboard_leave();
@@ -68,18 +70,17 @@ void envel_target_paste(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
         return;
     }
     envel_lock(x);
-    int pasted = envel_channel_valid(x, (long)ch);
+    int pasted = envel_channel_valid(x, ch);
     if (pasted) {
-        channel_empty(x, (long)ch);
-        append_clones(envel_points(x, (long)ch), clipboard);
+        channel_empty(x, ch);
+        append_clones(envel_points(x, ch), clipboard);
         envel_update_ordered(x);
     }
     envel_unlock(x);
     clipboard_leave();
     if (!pasted)
         return;
-    envel_notify_modified(x);
-    envel_invalidate(x, 0);
+    envel_changed(x, 0);
 }
 
 void envel_paste(envel_box *x)

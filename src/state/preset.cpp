@@ -7,6 +7,8 @@
 #include <limits.h>
 #include <math.h>
 
+#include "model/change_rule.h"
+
 // A stored preset as the host hands it to a blend: its line dictionaries,
 // which stay the host's. Only presets that passed preset_open are read.
 typedef struct preset_view {

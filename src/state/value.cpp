@@ -11,6 +11,7 @@
 
 #include <math.h>
 
+#include "model/change_rule.h"
 #include "state/point_atoms.h"
 
 #define HEADER_SIZE 3 // channel key, index, block length
@@ -249,10 +250,9 @@ t_err nxenvel_setvalueof(envel_box *x, long argc, t_atom *argv)
         channel_value v;
         if (read_block(x, len - HEADER_SIZE, header + HEADER_SIZE, &v) == 0) {
             envel_lock(x);
-            // The limit is checked before the index narrows to long.
-            int valid = ch >= 0 && ch < ENVEL_MAX_CHANS && envel_channel_valid(x, (long)ch);
+            int valid = envel_channel_valid(x, ch);
             if (valid)
-                apply_block(x, (long)ch, &v);
+                apply_block(x, ch, &v);
             envel_unlock(x);
             if (valid)
                 envel_invalidate(x, 1);

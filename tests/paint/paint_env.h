@@ -8,6 +8,7 @@
 #include "support/module_env.h"
 #include "support/picture.h"
 
+#include "model/change_rule.h"
 #include "model/envelpair.h"
 
 #include <cstdint>

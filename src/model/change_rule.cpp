@@ -1,0 +1,69 @@
+// The change rule's tail and the channel guard, shared by every handler
+// that edits or reads a channel.
+#include "model/change_rule.h"
+
+#include "model/envelpair.h"
+
+void envel_notify_modified(envel_box *x)
+{
+    // A mouse press on the UI thread sets the flag under mutex while
+    // messages may arrive on another thread: read it under mutex too.
+    envel_lock(x);
+    char suppressed = x->notify_suppressed;
+    envel_unlock(x);
+    if (!suppressed)
+        object_notify(x, envel_common->s_modified, NULL);
+}
+
+void envel_invalidate(envel_box *x, int grid_too)
+{
+    jbox_invalidate_layer((t_object *)x, NULL, envel_sym.point_layer);
+    if (grid_too)
+        jbox_invalidate_layer((t_object *)x, NULL, envel_sym.grid_layer);
+    jbox_redraw(&x->ob);
+}
+
+void envel_edit_done(envel_box *x, int grid_too)
+{
+    envel_unlock(x);
+    envel_changed(x, grid_too);
+}
+
+void envel_changed(envel_box *x, int grid_too)
+{
+    envel_notify_modified(x);
+    envel_invalidate(x, grid_too);
+}
+
+t_linklist *envel_lock_channel(envel_box *x, t_atom_long ch)
+{
+    envel_lock(x);
+    if (envel_channel_valid(x, ch))
+        return envel_points(x, ch);
+    envel_unlock(x);
+    return NULL;
+}
+
+envelpair *envel_lock_point(envel_box *x, t_atom_long ch, t_atom_long i)
+{
+    t_linklist *points = envel_lock_channel(x, ch);
+    envelpair *p = points ? channel_point(points, i) : NULL;
+    if (points && !p)
+        envel_unlock(x);
+    return p;
+}
+
+int envel_channel_exists(envel_box *x, t_atom_long ch)
+{
+    envel_lock(x);
+    int exists = envel_channel_valid(x, ch);
+    envel_unlock(x);
+    return exists;
+}
+
+void envel_each_channel(envel_box *x, void (*each)(envel_box *x, t_atom_long ch, t_symbol *s),
+                        t_symbol *s)
+{
+    for (t_atom_long ch = 0; envel_channel_exists(x, ch); ch++)
+        each(x, ch, s);
+}

@@ -1,0 +1,31 @@
+// The change rule every edit ends with (modified notice, invalidated
+// layers, redraw) and the channel guard handlers start with. Any thread;
+// each routine says whether the caller holds the instance mutex.
+#pragma once
+
+#include "binding/envel_box.h"
+
+// The modified notice, unless notify_suppressed is set. Without mutex.
+void envel_notify_modified(envel_box *x);
+// Invalidates point_layer (and grid_layer when grid_too) and redraws.
+// Without mutex.
+void envel_invalidate(envel_box *x, int grid_too);
+// The end of an edit made under the mutex: releases it, then sends the
+// modified notice and invalidates and redraws as above.
+void envel_edit_done(envel_box *x, int grid_too);
+// The same for a caller that has already released the mutex.
+void envel_changed(envel_box *x, int grid_too);
+
+// Takes the mutex and returns channel ch's list. When ch is not a channel,
+// releases the mutex again and returns NULL.
+t_linklist *envel_lock_channel(envel_box *x, t_atom_long ch);
+// Point i of channel ch with the mutex held, or NULL with it released when
+// there is no such channel or point.
+envelpair *envel_lock_point(envel_box *x, t_atom_long ch, t_atom_long i);
+// Whether ch is a channel now; takes and releases the mutex.
+int envel_channel_exists(envel_box *x, t_atom_long ch);
+// Calls each(x, ch, s) for channel 0, 1, ... while channel ch exists. The
+// count is checked under the mutex before every call and not held during
+// it: a receiver downstream may change chans while a channel sends.
+void envel_each_channel(envel_box *x, void (*each)(envel_box *x, t_atom_long ch, t_symbol *s),
+                        t_symbol *s);
