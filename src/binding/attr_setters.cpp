@@ -246,10 +246,7 @@ t_err envel_zoom_y_set(envel_box *x, t_object *, long argc, t_atom *argv)
 // changes nothing.
 static int number_given(long argc, const t_atom *argv)
 {
-    if (argc < 1 || !argv)
-        return 0;
-    long type = atom_gettype(argv);
-    return type == A_LONG || type == A_FLOAT;
+    return argc >= 1 && argv && envel_is_number(argv);
 }
 
 t_err envel_domain_set(envel_box *x, t_object *, long argc, t_atom *argv)

@@ -32,6 +32,12 @@ int envel_channel_valid(envel_box *x, t_atom_long ch)
     return x->channels && ch >= 0 && ch < x->chans;
 }
 
+int envel_is_number(const t_atom *a)
+{
+    long type = atom_gettype(a);
+    return type == A_LONG || type == A_FLOAT;
+}
+
 void envel_output_channel(envel_box *x, long ch)
 {
     if (x->channel_outlet)

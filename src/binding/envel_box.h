@@ -110,5 +110,8 @@ t_linklist *envel_points(envel_box *x, t_atom_long ch);
 // Non-zero when 0 <= ch < chans (caller holds mutex). Takes the host's
 // long as it comes, so no index is narrowed before it is checked.
 int envel_channel_valid(envel_box *x, t_atom_long ch);
+// Non-zero when a holds a number (a long or a float): anything else would
+// read as 0.
+int envel_is_number(const t_atom *a);
 // Sends ch + 1 on the channel outlet in nx.envel; nothing in envel.
 void envel_output_channel(envel_box *x, long ch);

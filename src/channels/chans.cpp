@@ -8,10 +8,7 @@
 t_err envel_chans_set(envel_box *x, t_object *attr, long argc, t_atom *argv)
 {
     (void)attr;
-    if (argc < 1 || !argv)
-        return ERR_NONE;
-    long type = atom_gettype(argv);
-    if (type != A_LONG && type != A_FLOAT)
+    if (argc < 1 || !argv || !envel_is_number(argv))
         return ERR_NONE;
     t_atom_long n = atom_getlong(argv);
     if (n < 1 || n > ENVEL_MAX_CHANS)

@@ -13,8 +13,7 @@ void envel_clearchans(envel_box *x, t_symbol *s, long argc, t_atom *argv)
             channel_empty(x, ch);
     } else {
         for (long k = 0; k < argc; k++) {
-            long type = atom_gettype(argv + k);
-            if (type != A_LONG && type != A_FLOAT)
+            if (!envel_is_number(argv + k))
                 continue;
             t_atom_long n = atom_getlong(argv + k);
             if (n >= 1 && n <= x->chans)

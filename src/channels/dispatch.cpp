@@ -24,12 +24,6 @@ typedef struct target_call {
     t_atom value; // the float of a lone number
 } target_call;
 
-static int is_number(const t_atom *a)
-{
-    long type = atom_gettype(a);
-    return type == A_LONG || type == A_FLOAT;
-}
-
 // The target_ handler named after message s, or NULL. A name that does not
 // fit the buffer is refused with a console message; a name the class has
 // no target_ handler for gives NULL silently.
@@ -56,7 +50,7 @@ static envel_target_fn named_target(envel_box *x, t_symbol *s)
 // nothing to call.
 static int resolve(envel_box *x, long argc, t_atom *argv, target_call *call)
 {
-    if (is_number(argv)) {
+    if (envel_is_number(argv)) {
         if (argc == 1) {
             atom_setfloat(&call->value, atom_getfloat(argv));
             call->handler = envel_target_float;

@@ -32,10 +32,7 @@ t_err envel_displaychan_get(envel_box *x, t_object *attr, long *argc, t_atom **a
 t_err envel_displaychan_set(envel_box *x, t_object *attr, long argc, t_atom *argv)
 {
     (void)attr;
-    if (argc < 1 || !argv)
-        return ERR_NONE;
-    long type = atom_gettype(argv);
-    if (type == A_LONG || type == A_FLOAT)
+    if (argc >= 1 && argv && envel_is_number(argv))
         show_channel(x, atom_getlong(argv));
     return ERR_NONE;
 }

@@ -10,12 +10,6 @@
 #include "model/change_rule.h"
 #include "model/sustain.h"
 
-static int is_number(const t_atom *a)
-{
-    long type = atom_gettype(a);
-    return type == A_LONG || type == A_FLOAT;
-}
-
 // Inserts p in x order, after points of equal x, as channel_insert does.
 // On ordered lists the place is found by halves and a point that goes last
 // is appended, so adding points in x order stays linear; a list that may be
@@ -66,7 +60,7 @@ t_atom_long envel_list_locked(envel_box *x, t_atom_long ch, long argc, t_atom *a
 {
     if (x->dragging || argc < 2 || !envel_channel_valid(x, ch))
         return -1;
-    if (!is_number(argv) || !is_number(argv + 1))
+    if (!envel_is_number(argv) || !envel_is_number(argv + 1))
         return -1;
     t_linklist *points = envel_points(x, ch);
     envelpair *p;
@@ -75,7 +69,7 @@ t_atom_long envel_list_locked(envel_box *x, t_atom_long ch, long argc, t_atom *a
         if (!p)
             return -1;
     } else {
-        if (!is_number(argv + 2))
+        if (!envel_is_number(argv + 2))
             return -1;
         t_atom_long i = atom_getlong(argv);
         envelpair *old = channel_point(points, i);
@@ -117,7 +111,7 @@ void envel_add_locked(envel_box *x, t_atom_long ch, long argc, t_atom *argv, int
 {
     if (argc < (with_curve ? 3 : 2) || x->dragging || !envel_channel_valid(x, ch))
         return;
-    if (!is_number(argv) || !is_number(argv + 1))
+    if (!envel_is_number(argv) || !envel_is_number(argv + 1))
         return;
     envelpair *p = envelpair_make(argv, argv + 1, NULL);
     if (!p)
@@ -166,7 +160,7 @@ void envel_target_xyc(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
         object_error(x, "wrong argument for message xyc");
         return;
     }
-    if (!is_number(argv) || !is_number(argv + 1) || !is_number(argv + 2))
+    if (!envel_is_number(argv) || !envel_is_number(argv + 1) || !envel_is_number(argv + 2))
         return;
     t_linklist *points = envel_lock_channel(x, ch);
     if (!points)
@@ -257,7 +251,7 @@ void envel_target_clear(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
     } else {
         // Each index counts in the list as left by the deletions before it.
         for (long k = 0; k < argc; k++) {
-            double v = is_number(argv + k) ? atom_getfloat(argv + k) : -1.;
+            double v = envel_is_number(argv + k) ? atom_getfloat(argv + k) : -1.;
             double index = trunc(v);
             if (!(index >= 0.) || index >= (double)linklist_getsize(points))
                 continue;

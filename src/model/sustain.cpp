@@ -53,12 +53,6 @@ void envel_apply_autosustain(envel_box *x, t_linklist *points, t_atom_long n)
     }
 }
 
-static int is_number(const t_atom *a)
-{
-    long type = atom_gettype(a);
-    return type == A_LONG || type == A_FLOAT;
-}
-
 static void sustain_channel(envel_box *x, t_atom_long ch, t_atom_long i, t_atom_long s)
 {
     envelpair *p = envel_lock_point(x, ch, i);
@@ -76,7 +70,7 @@ void envel_sustain(envel_box *x, t_atom_long i, t_atom_long s)
 
 void envel_target_sustain(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
-    if (argc < 2 || !is_number(argv) || !is_number(argv + 1))
+    if (argc < 2 || !envel_is_number(argv) || !envel_is_number(argv + 1))
         return;
     sustain_channel(x, ch, atom_getlong(argv), atom_getlong(argv + 1));
 }
@@ -186,7 +180,7 @@ static void report_marks(envel_box *x, t_atom_long ch, int32_t mask, t_symbol *s
         sysmem_freeptr(marks);
         return;
     }
-    if (!is_number(argv)) {
+    if (!envel_is_number(argv)) {
         object_error(x, "bad argument for message getsustain");
         return;
     }

@@ -202,8 +202,7 @@ void envel_nth(envel_box *x, t_atom_long n)
 void envel_target_nth(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
     // A number only, as the plain message's typed argument; a symbol is not 0.
-    long type = argc > 0 ? atom_gettype(argv) : (long)A_NOTHING;
-    if (type == A_LONG || type == A_FLOAT) {
+    if (argc > 0 && envel_is_number(argv)) {
         point_query(x, ch, atom_getlong(argv));
     }
 }

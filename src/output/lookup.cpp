@@ -95,7 +95,7 @@ void envel_target_float(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
         return;
     }
     // A number only, as the plain message's typed argument; a symbol is not 0.
-    if (atom_gettype(argv) != A_LONG && atom_gettype(argv) != A_FLOAT) {
+    if (!envel_is_number(argv)) {
         return;
     }
     envel_lookup(x, ch, atom_getfloat(argv));

@@ -146,11 +146,9 @@ static int line_is(const preset_view *p, long k, t_symbol *msg, long need)
     long argc = line_args(p, k, &argv);
     if (argc < need)
         return 0;
-    for (long i = 0; i < need; i++) {
-        long type = atom_gettype(argv + i);
-        if (type != A_LONG && type != A_FLOAT)
+    for (long i = 0; i < need; i++)
+        if (!envel_is_number(argv + i))
             return 0;
-    }
     return 1;
 }
 
@@ -390,8 +388,7 @@ void envel_presetinterpmulti(envel_box *x, t_dictionary **presets, long n, t_ato
     for (long k = 0; k < n; k++) {
         if (!preset_open(presets[k], &e[k].view))
             continue;
-        long type = atom_gettype(weights + k);
-        if (type != A_LONG && type != A_FLOAT)
+        if (!envel_is_number(weights + k))
             continue;
         double v = atom_getfloat(weights + k);
         double w = (v - trunc(v)) * factor;

@@ -8,12 +8,6 @@
 #include "model/sustain.h"
 #include "state/point_atoms.h"
 
-static int is_number(const t_atom *a)
-{
-    long type = atom_gettype(a);
-    return type == A_LONG || type == A_FLOAT;
-}
-
 // One saved group as the add / add_with_curve message adds it: the point
 // from x and y, inserted in x order, the autosustain rule, and then the
 // saved flags (and curve) on top, so the saved flag word wins over the rule.
@@ -23,7 +17,7 @@ static int is_number(const t_atom *a)
 // Caller holds mutex.
 static void restore_point(envel_box *x, long ch, const t_atom *group, int with_curve)
 {
-    if (!is_number(group) || !is_number(group + 1))
+    if (!envel_is_number(group) || !envel_is_number(group + 1))
         return;
     envelpair *p = envelpair_make(group, group + 1, NULL);
     if (!p)

@@ -105,12 +105,6 @@ typedef struct channel_value {
     t_linklist *points; // owned until applied or dropped
 } channel_value;
 
-static int is_number(const t_atom *a)
-{
-    long type = atom_gettype(a);
-    return type == A_LONG || type == A_FLOAT;
-}
-
 static void drop_points(t_linklist *points)
 {
     if (!points)
@@ -128,7 +122,7 @@ static int read_block(envel_box *x, long argc, const t_atom *argv, channel_value
     if (argc < WINDOW_SIZE || !argv)
         return 1;
     for (long k = 0; k < WINDOW_SIZE; k++)
-        if (!is_number(argv + k))
+        if (!envel_is_number(argv + k))
             return 1;
     long end = argc;
     v->mode = x->mode;
@@ -145,7 +139,7 @@ static int read_block(envel_box *x, long argc, const t_atom *argv, channel_value
     if (body < 0 || body % group != 0)
         return 1;
     for (long k = WINDOW_SIZE; k < end; k++)
-        if (!is_number(argv + k))
+        if (!envel_is_number(argv + k))
             return 1;
 
     v->domain = (float)atom_getfloat(argv);
