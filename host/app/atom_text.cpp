@@ -1,6 +1,8 @@
 // Atom printing for the runner's output lines.
 #include "atom_text.h"
 
+#include "utf8_text.h"
+
 #include "script_lexer.h"
 
 #include <charconv>
@@ -47,6 +49,51 @@ std::string format_symbol(std::string_view text)
     }
     quoted += '"';
     return quoted;
+}
+
+// The text cut to `shown` characters (bytes that are not UTF-8 as \xNN);
+// *whole tells whether nothing was cut.
+static std::string shorten(std::string_view text, bool *whole)
+{
+    constexpr int shown = 60;
+    std::string cut;
+    int characters = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && characters < shown; characters++) {
+        std::size_t length = 1;
+        auto lead = static_cast<unsigned char>(text[i]);
+        if (lead >= 0xc2 && lead <= 0xf4)
+            length = lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+        if (length > 1 && is_utf8(text.substr(i, length))) {
+            cut.append(text.substr(i, length));
+        } else if (lead >= 0x80) {
+            static const char digits[] = "0123456789abcdef";
+            cut += "\\x";
+            cut += digits[lead >> 4];
+            cut += digits[lead & 15];
+            length = 1;
+        } else {
+            cut += text[i];
+            length = 1;
+        }
+        i += length;
+    }
+    *whole = i >= text.size();
+    return cut;
+}
+
+std::string cut_name(std::string_view text)
+{
+    bool whole = true;
+    std::string cut = shorten(text, &whole);
+    return whole ? cut : cut + "...";
+}
+
+std::string format_name(std::string_view text)
+{
+    bool whole = true;
+    std::string cut = shorten(text, &whole);
+    return whole ? format_symbol(cut) : format_symbol(cut) + "...";
 }
 
 std::string format_atom(const t_atom &atom)

@@ -18,6 +18,13 @@ std::string format_float(double value);
 // is empty, holds a space, tab or quote, or reads as a number.
 std::string format_symbol(std::string_view text);
 
+// A name as messages show it: bytes that are not UTF-8 as \xNN, and cut
+// after 60 characters with "..." after it (a name can be megabytes long; the
+// message stays readable).
+std::string cut_name(std::string_view text);
+// The same, quoted as format_symbol quotes (the "..." outside the quotes).
+std::string format_name(std::string_view text);
+
 // One atom: long, float, symbol (as format_symbol), object as "<object>".
 std::string format_atom(const t_atom &atom);
 

@@ -1,28 +1,30 @@
 // Saving and loading patch files (format in patch_file.h).
 #include "patch_file.h"
 
-#include "file_replace.h"
+#include "atom_text.h"
+#include "file_io.h"
+#include "json_text.h"
+#include "utf8_text.h"
 #include "api/hostra_host.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
+#include <tuple>
+#include <vector>
+#include <unordered_set>
 
 namespace hostra::app {
 
-using json = nlohmann::ordered_json;
 using jsave_routine = void (*)(void *x, t_dictionary *d);
 
-static const char *const format_name = "hostra-patch";
+static const char *const patch_format = "hostra-patch";
 static const int format_version = 1;
 static const int max_depth = 32; // nested dictionaries a file may hold
+static const std::size_t max_patch_bytes = std::size_t(256) << 20; // largest file a load reads
 
 // ---- dictionary -> JSON --------------------------------------------------
 
@@ -39,8 +41,14 @@ static json atom_to_json(const t_atom &a, int depth)
             return json(v);
         return json{{"#float", std::isnan(v) ? "nan" : (v < 0 ? "-inf" : "inf")}};
     }
-    case A_SYM:
-        return json(a.a_w.w_sym ? a.a_w.w_sym->s_name : "");
+    case A_SYM: {
+        const char *text = a.a_w.w_sym ? a.a_w.w_sym->s_name : "";
+        if (is_utf8(text))
+            return json(text);
+        json bytes = json::object(); // JSON strings are UTF-8: keep the bytes in hex
+        append_member(bytes, "#bytes", bytes_to_hex(text));
+        return bytes;
+    }
     case A_OBJ:
         if (a.a_w.w_obj && object_isdictionary(a.a_w.w_obj) && depth < max_depth)
             return dictionary_to_json(reinterpret_cast<t_dictionary *>(a.a_w.w_obj), depth + 1);
@@ -61,17 +69,45 @@ static json dictionary_to_json(t_dictionary *d, int depth)
         long argc = 0;
         t_atom *argv = nullptr;
         dictionary_getatoms(d, keys[i], &argc, &argv);
+        json value;
         if (argc == 1) {
-            out[keys[i]->s_name] = atom_to_json(argv[0], depth);
+            value = atom_to_json(argv[0], depth);
         } else {
-            json list = json::array();
+            value = json::array();
             for (long j = 0; j < argc; j++)
-                list.push_back(atom_to_json(argv[j], depth));
-            out[keys[i]->s_name] = std::move(list);
+                value.push_back(atom_to_json(argv[j], depth));
         }
+        // Dictionary keys are unique: no search on insert.
+        append_member(out, keys[i]->s_name, std::move(value));
     }
     sysmem_freeptr(keys);
     return out;
+}
+
+// The first key of the dictionary (nested ones too) that is not UTF-8, or
+// NULL; a JSON key cannot hold it.
+static t_symbol *key_not_utf8(t_dictionary *d, int depth)
+{
+    long count = 0;
+    t_symbol **keys = nullptr;
+    if (dictionary_getkeys(d, &count, &keys) != ERR_NONE)
+        return nullptr;
+    t_symbol *bad = nullptr;
+    for (long i = 0; i < count && !bad; i++) {
+        if (!is_utf8(keys[i]->s_name)) {
+            bad = keys[i];
+            break;
+        }
+        long argc = 0;
+        t_atom *argv = nullptr;
+        dictionary_getatoms(d, keys[i], &argc, &argv);
+        for (long j = 0; j < argc && !bad && depth < max_depth; j++)
+            if (argv[j].a_type == A_OBJ && argv[j].a_w.w_obj &&
+                object_isdictionary(argv[j].a_w.w_obj))
+                bad = key_not_utf8(reinterpret_cast<t_dictionary *>(argv[j].a_w.w_obj), depth + 1);
+    }
+    sysmem_freeptr(keys);
+    return bad;
 }
 
 // The dictionary a box saves: its saved attributes, then its own state.
@@ -119,59 +155,104 @@ static json presets_to_json(const PresetStore &store)
                     atoms.push_back(atom_to_json(a, max_depth));
                 lines.push_back(std::move(atoms));
             }
-            boxes.push_back({{"name", entry.box_name},
-                             {"class", entry.class_name ? entry.class_name->s_name : ""},
-                             {"lines", std::move(lines)}});
+            json box = json::object();
+            append_member(box, "name", entry.box_name);
+            append_member(box, "class", entry.class_name ? entry.class_name->s_name : "");
+            append_member(box, "lines", std::move(lines));
+            boxes.push_back(std::move(box));
         }
-        slots.push_back({{"slot", slot}, {"boxes", std::move(boxes)}});
+        json each = json::object();
+        append_member(each, "slot", slot);
+        append_member(each, "boxes", std::move(boxes));
+        slots.push_back(std::move(each));
     }
     return slots;
+}
+
+// The first preset text a JSON string cannot hold (a box name or a message
+// name that is not UTF-8), described; "" when there is none.
+static std::string preset_text_not_utf8(const PresetStore &store)
+{
+    for (const auto &[slot, preset] : store.slots())
+        for (const PresetEntry &entry : preset) {
+            std::string where =
+                "preset slot " + std::to_string(slot) + ", box " + format_name(entry.box_name);
+            if (!is_utf8(entry.box_name))
+                return where + ": the name is not UTF-8 text, which a patch file cannot hold";
+            for (const PresetLine &line : entry.lines)
+                if (line.message && !is_utf8(line.message->s_name))
+                    return where + ": the message " + format_name(line.message->s_name) +
+                           " is not UTF-8 text, which a patch file cannot hold";
+        }
+    return "";
+}
+
+// The text of the whole file; false with *why when a part cannot be saved.
+static bool patch_text(const Patch &patch, const PresetStore *presets, std::string *text,
+                       std::string *why)
+{
+    json file = json::object();
+    append_member(file, "format", patch_format);
+    append_member(file, "version", format_version);
+    json boxes = json::array();
+    for (const auto &box : patch.boxes()) {
+        std::string where = "box " + format_name(box->name);
+        if (!is_utf8(box->name)) {
+            *why = where + ": the name is not UTF-8 text, which a patch file cannot hold";
+            return false;
+        }
+        t_rect r = hostra::box_get_rect(box->object);
+        t_dictionary *d = box_dictionary(*box);
+        if (!d) {
+            *why = where + ": out of memory";
+            return false;
+        }
+        if (t_symbol *bad = key_not_utf8(d, 0)) {
+            object_free(d);
+            *why = where + ": the key " + format_name(bad->s_name) +
+                   " is not UTF-8 text, which a patch file cannot hold";
+            return false;
+        }
+        json entry = json::object();
+        append_member(entry, "name", box->name);
+        append_member(entry, "class", box->class_name->s_name);
+        append_member(entry, "rect", {r.x, r.y, r.width, r.height});
+        append_member(entry, "dictionary", dictionary_to_json(d, 0));
+        object_free(d);
+        boxes.push_back(std::move(entry));
+    }
+    append_member(file, "boxes", std::move(boxes));
+    json connections = json::array();
+    for (const PatchConnection &c : patch.connections())
+        connections.push_back({c.from->name, c.outlet, c.to->name});
+    append_member(file, "connections", std::move(connections));
+    if (presets && !presets->slots().empty()) {
+        *why = preset_text_not_utf8(*presets);
+        if (!why->empty())
+            return false;
+        append_member(file, "presets", presets_to_json(*presets));
+    }
+    *text = file.dump(2);
+    *text += '\n';
+    return true;
 }
 
 bool patch_save(const Patch &patch, const std::string &path, std::string *error,
                 const PresetStore *presets)
 {
-    json file = {{"format", format_name}, {"version", format_version}};
-    json boxes = json::array();
-    for (const auto &box : patch.boxes()) {
-        t_rect r = hostra::box_get_rect(box->object);
-        t_dictionary *d = box_dictionary(*box);
-        if (!d) {
-            *error = path + ": out of memory while saving " + box->name;
-            return false;
-        }
-        boxes.push_back({{"name", box->name},
-                         {"class", box->class_name->s_name},
-                         {"rect", {r.x, r.y, r.width, r.height}},
-                         {"dictionary", dictionary_to_json(d, 0)}});
-        object_free(d);
+    std::string text, why;
+    bool made = false;
+    try {
+        made = patch_text(patch, presets, &text, &why);
+    } catch (const std::exception &e) { // out of memory, or text JSON cannot hold
+        why = e.what();
     }
-    file["boxes"] = std::move(boxes);
-    json connections = json::array();
-    for (const PatchConnection &c : patch.connections())
-        connections.push_back({c.from->name, c.outlet, c.to->name});
-    file["connections"] = std::move(connections);
-    if (presets && !presets->slots().empty())
-        file["presets"] = presets_to_json(*presets);
-
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            *error = "cannot write " + temp;
-            return false;
-        }
-        out << file.dump(2) << '\n';
-        out.flush();
-        if (!out) {
-            std::remove(temp.c_str());
-            *error = "cannot write " + temp;
-            return false;
-        }
+    if (!made) {
+        *error = path + ": cannot save: " + why;
+        return false;
     }
-    if (!replace_file(temp, path)) {
-        std::remove(temp.c_str());
-        *error = "cannot replace " + path;
+    if (!write_file_atomically(path, text, &why)) {
+        *error = path + ": cannot save: " + why;
         return false;
     }
     return true;
@@ -193,6 +274,15 @@ static bool json_to_atom(const json &j, int depth, t_atom *out, std::string *err
         atom_setfloat(out, j.get<double>());
     } else if (j.is_string()) {
         atom_setsym(out, gensym(j.get<std::string>().c_str()));
+    } else if (j.is_object() && j.size() == 1 && j.contains("#bytes")) {
+        const json &v = j["#bytes"];
+        std::string bytes;
+        if (!v.is_string() || !hex_to_bytes(v.get_ref<const std::string &>(), &bytes) ||
+            bytes.find('\0') != std::string::npos) {
+            *error = "bad #bytes value";
+            return false;
+        }
+        atom_setsym(out, gensym(bytes.c_str()));
     } else if (j.is_object() && j.size() == 1 && j.contains("#float")) {
         const json &v = j["#float"];
         std::string text = v.is_string() ? v.get<std::string>() : "";
@@ -279,10 +369,26 @@ static t_dictionary *json_to_dictionary(const json &j, int depth, std::string *e
 
 // ---- JSON -> preset store ------------------------------------------------
 
+// A warning "unknown key "K" PLACE (ignored)" for each key of object that is
+// not one of known (a misspelt key would otherwise vanish without a word).
+static void warn_unknown_keys(const json &object, std::initializer_list<std::string_view> known,
+                              const std::string &place, std::vector<std::string> *warnings)
+{
+    if (!warnings || !object.is_object())
+        return;
+    for (const auto &[key, value] : object.items()) {
+        bool found = false;
+        for (std::string_view k : known)
+            found = found || k == key;
+        if (!found)
+            warnings->push_back("unknown key \"" + cut_name(key) + "\" " + place + " (ignored)");
+    }
+}
+
 // One argument of a preset line: a number, a string or a special float.
 static bool json_to_preset_arg(const json &j, t_atom *out, std::string *error)
 {
-    if (j.is_array() || (j.is_object() && !j.contains("#float"))) {
+    if (j.is_array() || (j.is_object() && !j.contains("#float") && !j.contains("#bytes"))) {
         *error = "an argument must be a number or a string";
         return false;
     }
@@ -309,7 +415,7 @@ static bool json_to_slot(const json &j, long *slot)
 }
 
 static bool json_to_preset_entry(const json &b, const std::string &where, PresetEntry *entry,
-                                 std::string *error)
+                                 std::string *error, std::vector<std::string> *warnings)
 {
     if (!b.is_object() || !b.contains("name") || !b["name"].is_string() ||
         !b.contains("class") || !b["class"].is_string() || !b.contains("lines") ||
@@ -320,10 +426,12 @@ static bool json_to_preset_entry(const json &b, const std::string &where, Preset
     }
     entry->box_name = b["name"].get<std::string>();
     entry->class_name = gensym(b["class"].get<std::string>().c_str());
+    std::string box_where = where + ", box " + format_name(entry->box_name);
+    warn_unknown_keys(b, {"name", "class", "lines"}, "in " + box_where, warnings);
     const json &lines = b["lines"];
     for (size_t k = 0; k < lines.size(); k++) {
         const json &l = lines[k];
-        std::string at = where + ", box " + entry->box_name + ", line " + std::to_string(k + 1);
+        std::string at = box_where + ", line " + std::to_string(k + 1);
         if (!l.is_array() || l.empty() || !l[0].is_string() || l[0].get<std::string>().empty()) {
             *error = at + ": needs [MESSAGE, ARGS...] with a message name";
             return false;
@@ -345,7 +453,8 @@ static bool json_to_preset_entry(const json &b, const std::string &where, Preset
 }
 
 // Reads the "presets" array into slots; false with *error on the first fault.
-static bool json_to_presets(const json &j, std::map<long, Preset> *slots, std::string *error)
+static bool json_to_presets(const json &j, std::map<long, Preset> *slots, std::string *error,
+                            std::vector<std::string> *warnings)
 {
     if (!j.is_array()) {
         *error = "\"presets\" must be an array";
@@ -361,6 +470,7 @@ static bool json_to_presets(const json &j, std::map<long, Preset> *slots, std::s
             return false;
         }
         std::string where = "preset slot " + std::to_string(slot);
+        warn_unknown_keys(s, {"slot", "boxes"}, "in " + where, warnings);
         if (slots->count(slot)) {
             *error = where + ": repeated slot";
             return false;
@@ -369,10 +479,10 @@ static bool json_to_presets(const json &j, std::map<long, Preset> *slots, std::s
         std::set<std::string> names;
         for (const json &b : s["boxes"]) {
             PresetEntry entry;
-            if (!json_to_preset_entry(b, where, &entry, error))
+            if (!json_to_preset_entry(b, where, &entry, error, warnings))
                 return false;
             if (entry.box_name.empty() || !names.insert(entry.box_name).second) {
-                *error = where + ", box " + entry.box_name + ": empty or repeated name";
+                *error = where + ", box " + format_name(entry.box_name) + ": empty or repeated name";
                 return false;
             }
             preset.push_back(std::move(entry));
@@ -408,63 +518,40 @@ bool fail(std::string *error, const std::string &path, const std::string &text)
     return false;
 }
 
-// Deepest nesting of arrays and objects a patch file may have. Copying and
-// converting JSON values recurses, so a hostile file nested a hundred
-// thousand deep would overflow the stack; real patches nest a few levels.
+// Deepest nesting of arrays and objects a patch file may have. Converting
+// JSON values recurses, so a hostile file nested a hundred thousand deep
+// would overflow the stack; real patches nest a few levels.
 constexpr int max_nesting = 256;
-
-// True when the text nests arrays and objects no deeper than max_nesting
-// (brackets inside strings do not count).
-bool nesting_ok(const std::string &text)
-{
-    int depth = 0;
-    bool in_string = false, escaped = false;
-    for (char c : text) {
-        if (in_string) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                in_string = false;
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > max_nesting)
-                return false;
-        } else if (c == ']' || c == '}') {
-            depth--;
-        }
-    }
-    return true;
-}
 
 } // namespace
 
 bool patch_load(Patch &patch, const std::string &path, std::string *error,
-                PresetStore *presets)
+                PresetStore *presets, std::vector<std::string> *warnings)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return fail(error, path, "cannot open");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!nesting_ok(text))
-        return fail(error, path, "nested too deeply (more than 256 levels)");
-    json file = json::parse(text, nullptr, false);
-    if (file.is_discarded())
-        return fail(error, path, "not valid JSON");
-    if (!file.is_object() || file.value("format", json()) != format_name)
+    std::string text, why;
+    if (!read_whole_file(path, max_patch_bytes, &text, &why))
+        return fail(error, path, "cannot open: " + why);
+    json file;
+    if (!parse_json(text, max_nesting, &file, &why))
+        return fail(error, path, "not valid JSON: " + why);
+    text = std::string(); // the parsed value holds it all now
+    std::vector<std::string> notes;
+    if (!file.is_object() || file.value("format", json()) != patch_format)
         return fail(error, path, "not a hostra patch (\"format\" must be \"hostra-patch\")");
     if (file.value("version", json()) != format_version)
         return fail(error, path, "unsupported version (this host reads version 1)");
-    const json &boxes = file.contains("boxes") ? file["boxes"] : json::array();
-    const json &connections = file.contains("connections") ? file["connections"] : json::array();
+    warn_unknown_keys(file, {"format", "version", "boxes", "connections", "presets"},
+                      "at the top level", &notes);
+    static const json no_entries = json::array();
+    static const json no_dictionary = json::object();
+    const json &boxes = file.contains("boxes") ? file["boxes"] : no_entries;
+    const json &connections = file.contains("connections") ? file["connections"] : no_entries;
     if (!boxes.is_array() || !connections.is_array())
         return fail(error, path, "\"boxes\" and \"connections\" must be arrays");
 
     std::vector<BoxPlan> plans;
     PlanCleanup cleanup{plans};
-    std::set<std::string> names;
+    std::unordered_set<std::string> names;
     for (size_t i = 0; i < boxes.size(); i++) {
         const json &b = boxes[i];
         std::string where = "box " + std::to_string(i + 1);
@@ -473,15 +560,16 @@ bool patch_load(Patch &patch, const std::string &path, std::string *error,
             return fail(error, path, where + ": needs a \"name\" and a \"class\" string");
         BoxPlan plan;
         plan.name = b["name"].get<std::string>();
-        where = "box " + plan.name;
+        where = "box " + format_name(plan.name);
         if (plan.name.empty() || !names.insert(plan.name).second)
             return fail(error, path, where + ": empty or repeated name");
+        warn_unknown_keys(b, {"name", "class", "rect", "dictionary"}, "in " + where, &notes);
         plan.class_name = gensym(b["class"].get<std::string>().c_str());
         if (!class_findbyname(CLASS_BOX, plan.class_name))
-            return fail(error, path, where + ": unknown class \"" +
-                                         std::string(plan.class_name->s_name) + "\"");
-        std::string why;
-        plan.dictionary = json_to_dictionary(b.value("dictionary", json::object()), 0, &why);
+            return fail(error, path,
+                        where + ": unknown class \"" + cut_name(plan.class_name->s_name) + "\"");
+        const json &dictionary = b.contains("dictionary") ? b["dictionary"] : no_dictionary;
+        plan.dictionary = json_to_dictionary(dictionary, 0, &why);
         if (!plan.dictionary)
             return fail(error, path, where + ": " + why);
         if (b.contains("rect")) {
@@ -498,20 +586,31 @@ bool patch_load(Patch &patch, const std::string &path, std::string *error,
                 atom_setfloat(&rect[k], r[k].get<double>());
             dictionary_appendatoms(plan.dictionary, gensym("patching_rect"), 4, rect);
         }
-        plans.push_back(plan);
+        plans.push_back(std::move(plan));
     }
+    // A connection given twice is made once: the host wires a pair only once.
+    std::map<std::tuple<std::string, long, std::string>, size_t> wires;
+    std::vector<bool> repeated(connections.size(), false);
     for (size_t i = 0; i < connections.size(); i++) {
         const json &c = connections[i];
+        std::string where = "connection " + std::to_string(i + 1);
         if (!c.is_array() || c.size() != 3 || !c[0].is_string() || !c[1].is_number_integer() ||
             !c[2].is_string() || !names.count(c[0].get<std::string>()) ||
             !names.count(c[2].get<std::string>()))
-            return fail(error, path, "connection " + std::to_string(i + 1) +
-                                         ": needs [FROM, OUTLET, TO] with names of boxes");
+            return fail(error, path, where + ": needs [FROM, OUTLET, TO] with names of boxes");
+        auto [first, fresh] = wires.try_emplace(
+            {c[0].get<std::string>(), c[1].get<long>(), c[2].get<std::string>()}, i + 1);
+        if (!fresh) {
+            repeated[i] = true;
+            notes.push_back(where + " repeats connection " + std::to_string(first->second) +
+                            " from " + format_name(c[0].get<std::string>()) + " outlet " +
+                            std::to_string(c[1].get<long>()) + " to " +
+                            format_name(c[2].get<std::string>()) + " (ignored)");
+        }
     }
     std::map<long, Preset> slots;
     if (file.contains("presets")) {
-        std::string why;
-        if (!json_to_presets(file["presets"], &slots, &why))
+        if (!json_to_presets(file["presets"], &slots, &why, &notes))
             return fail(error, path, why);
     }
 
@@ -524,15 +623,18 @@ bool patch_load(Patch &patch, const std::string &path, std::string *error,
         object_free(plan.dictionary);
         plan.dictionary = nullptr;
         if (made != CreateResult::ok)
-            return fail(error, path, "box " + plan.name + " could not be created");
+            return fail(error, path, "box " + format_name(plan.name) + " could not be created");
     }
     for (size_t i = 0; i < connections.size(); i++) {
+        if (repeated[i])
+            continue;
         const json &c = connections[i];
         PatchBox *from = fresh.find(c[0].get<std::string>());
         PatchBox *to = fresh.find(c[2].get<std::string>());
         if (!fresh.connect(from, c[1].get<long>(), to))
-            return fail(error, path, "connection " + std::to_string(i + 1) + ": " + from->name +
-                                         " has no outlet " + std::to_string(c[1].get<long>()));
+            return fail(error, path, "connection " + std::to_string(i + 1) + ": " +
+                                         format_name(from->name) + " has no outlet " +
+                                         std::to_string(c[1].get<long>()));
     }
     patch.swap(fresh); // the old boxes go with `fresh`
     if (presets) {
@@ -540,6 +642,9 @@ bool patch_load(Patch &patch, const std::string &path, std::string *error,
         for (auto &[slot, preset] : slots)
             presets->set(slot, std::move(preset));
     }
+    if (warnings)
+        for (const std::string &note : notes)
+            warnings->push_back(path + ": " + note);
     return true;
 }
 

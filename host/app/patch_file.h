@@ -18,19 +18,23 @@
 // A dictionary entry with one atom is a JSON scalar, with several (or none)
 // an array. Atoms: long -> integer, float -> number with '.' or exponent
 // (shortest round-trip text, so it reads back bit-identical; NaN and
-// infinities as {"#float": "nan" | "inf" | "-inf"}), symbol -> string,
-// dictionary -> object.
+// infinities as {"#float": "nan" | "inf" | "-inf"}), symbol -> string (or
+// {"#bytes": HEX} when its bytes are not UTF-8), dictionary -> object.
 #pragma once
 
 #include "patch.h"
 #include "presets.h"
 
 #include <string>
+#include <vector>
 
 namespace hostra::app {
 
 // Writes the patch to path through a temporary file renamed over it, so a
-// failed save leaves the old file. Each box dictionary holds every attribute
+// failed save leaves the old file (write_file_atomically in file_io.h: a
+// link is followed, a target that is not a regular file refused). Symbols
+// whose bytes are not UTF-8 are written as {"#bytes": HEX}; a box name or
+// dictionary key that is not UTF-8 fails the save. Never throws. Each box dictionary holds every attribute
 // with the "save" property on, then what the box's "jsave" routine adds.
 // With `presets`, its slots go under "presets". False with *error (naming
 // the file) on failure.
@@ -40,8 +44,11 @@ bool patch_save(const Patch &patch, const std::string &path, std::string *error,
 // Reads path, checks all of it, and builds the boxes and wiring into a new
 // patch; only when everything is good does it replace `patch`, and the
 // contents of `presets` (when given) by the file's slots. False with *error
-// (naming the file), and `patch` and `presets` unchanged otherwise.
+// (naming the file), and `patch` and `presets` unchanged otherwise. A path
+// that is not a regular file, or a file over 256 MB, is refused unread.
+// Keys the format does not know are ignored, each with a line in *warnings
+// (naming the file, the key and its place) when given.
 bool patch_load(Patch &patch, const std::string &path, std::string *error,
-                PresetStore *presets = nullptr);
+                PresetStore *presets = nullptr, std::vector<std::string> *warnings = nullptr);
 
 } // namespace hostra::app
