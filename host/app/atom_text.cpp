@@ -5,6 +5,9 @@
 
 #include "script_lexer.h"
 
+#include <hostra/attributes.h>
+#include <hostra/objects.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +28,51 @@ std::string format_float(double value)
     // A bare integer text would read back as a long: mark it as a float.
     if (text.find_first_of(".e") == std::string::npos)
         text += ".0";
+    return text;
+}
+
+std::string format_float32(double value)
+{
+    if (!std::isfinite(value))
+        return format_float(value);
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<float>(value));
+    if (ec != std::errc())
+        return format_float(value); // cannot happen for a finite float in 64 bytes
+    std::string text(buf, end);
+    if (text.find_first_of(".e") == std::string::npos)
+        text += ".0";
+    return text;
+}
+
+double float32_decimal(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    std::string text = format_float32(value);
+    double out = value;
+    std::from_chars(text.data(), text.data() + text.size(), out);
+    return out;
+}
+
+bool is_float32_attribute(void *x, t_symbol *attr)
+{
+    void *a = object_attr_get(x, attr);
+    return a && object_method_imp(a, gensym("gettype"), nullptr, nullptr, nullptr, nullptr) ==
+                    static_cast<void *>(gensym("float32"));
+}
+
+std::string format_attribute_atoms(void *x, t_symbol *attr, long argc, const t_atom *argv)
+{
+    if (!is_float32_attribute(x, attr))
+        return format_atoms(argc, argv);
+    std::string text;
+    for (long i = 0; argv && i < argc; i++) {
+        if (i)
+            text += ' ';
+        text += argv[i].a_type == A_FLOAT ? format_float32(argv[i].a_w.w_float)
+                                          : format_atom(argv[i]);
+    }
     return text;
 }
 

@@ -14,6 +14,23 @@ namespace hostra::app {
 // "100.0", "0.25", "1e-07", "-3.0", "1e+300"; "inf", "-inf", "nan".
 std::string format_float(double value);
 
+// A single-precision value (the double is first narrowed to a float) as the
+// shortest text that reads back to the same float: "0.1", not
+// "0.10000000149011612"; '.' or an exponent as format_float.
+std::string format_float32(double value);
+
+// The double that text reads as: how a single-precision value is stored
+// where doubles are written, so it prints short and reads back the same.
+double float32_decimal(double value);
+
+// An attribute's values as `attr` and `inspect` print them: the floats of a
+// single-precision ("float32") attribute as format_float32, the rest as
+// format_atoms. x is the box, attr the attribute's name.
+std::string format_attribute_atoms(void *x, t_symbol *attr, long argc, const t_atom *argv);
+
+// True when the box's attribute holds single-precision values.
+bool is_float32_attribute(void *x, t_symbol *attr);
+
 // The symbol text as is, or in double quotes with \" and \\ escapes when it
 // is empty, holds a space, tab or quote, or reads as a number.
 std::string format_symbol(std::string_view text);

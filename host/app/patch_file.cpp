@@ -129,8 +129,15 @@ static t_dictionary *box_dictionary(const PatchBox &box)
                 continue;
             long argc = 0;
             t_atom *argv = nullptr;
-            if (object_attr_getvalueof(box.object, names[i], &argc, &argv) == ERR_NONE && argc > 0)
+            if (object_attr_getvalueof(box.object, names[i], &argc, &argv) == ERR_NONE && argc > 0) {
+                // Single-precision values are written as their short decimal
+                // ("0.1"), which reads back as the same float.
+                if (is_float32_attribute(box.object, names[i]))
+                    for (long k = 0; k < argc; k++)
+                        if (argv[k].a_type == A_FLOAT)
+                            atom_setfloat(&argv[k], float32_decimal(argv[k].a_w.w_float));
                 dictionary_appendatoms(d, names[i], argc, argv);
+            }
             sysmem_freeptr(argv);
         }
         sysmem_freeptr(names);

@@ -106,7 +106,7 @@ void Runner::print_attr(PatchBox *box, t_symbol *attr, const std::string &suffix
     t_atom *argv = nullptr;
     std::string text = box->name + ' ' + format_symbol(attr->s_name) + " =";
     if (object_attr_getvalueof(box->object, attr, &argc, &argv) == ERR_NONE && argc > 0)
-        text += ' ' + format_atoms(argc, argv);
+        text += ' ' + format_attribute_atoms(box->object, attr, argc, argv);
     sysmem_freeptr(argv);
     print(text + suffix);
 }

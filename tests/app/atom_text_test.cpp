@@ -10,7 +10,9 @@
 
 using hostra::app::format_atom;
 using hostra::app::format_atoms;
+using hostra::app::float32_decimal;
 using hostra::app::format_float;
+using hostra::app::format_float32;
 using hostra::app::format_symbol;
 
 TEST(AtomText, FloatsPrintShortestWithAPointOrExponent)
@@ -44,6 +46,41 @@ TEST(AtomText, FloatTextReadsBackToTheSameDouble)
         ASSERT_EQ(end, text.data() + text.size()) << text;
         ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << text;
         ASSERT_NE(text.find_first_of(".e"), std::string::npos) << text;
+    }
+}
+
+TEST(AtomText, SingleFloatsPrintAsTheirShortestDecimal)
+{
+    struct Case {
+        double value; // what a float attribute hands out: a float widened
+        const char *text;
+    } cases[] = {
+        {0.1f, "0.1"},        {0.7f, "0.7"},           {333.3f, "333.3"},
+        {0.01f, "0.01"},      {1000.0f, "1000.0"},     {-0.3f, "-0.3"},
+        {1e-7f, "1e-07"},     {16777217.0f, "16777216.0"},
+        {3.4028235e38f, "3.4028235e+38"}, {0.0f, "0.0"}, {INFINITY, "inf"}, {NAN, "nan"},
+        // A double that is no float is narrowed first.
+        {0.1, "0.1"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(format_float32(c.value), c.text) << c.value;
+}
+
+// What a patch file stores for a float: the double its short text reads as,
+// which narrows back to the very same float.
+TEST(AtomText, SingleFloatDecimalsNarrowBackToTheSameFloat)
+{
+    std::mt19937 random(11);
+    for (int i = 0; i < 20000; i++) {
+        uint32_t bits = random();
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value))
+            continue;
+        double stored = float32_decimal(value);
+        float back = static_cast<float>(stored);
+        ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << format_float32(value);
+        ASSERT_EQ(format_float(stored), format_float32(value)) << format_float32(value);
     }
 }
 
