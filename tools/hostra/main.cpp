@@ -1,5 +1,7 @@
-// The hostra command: `hostra run SCRIPT [--module-path DIR] [--patch FILE]`
-// runs a script against the loaded envel module; `hostra info` lists the
+// The hostra command: `hostra run SCRIPT [--module-path DIR] [--patch FILE]
+// [--trace FILE]` runs a script against the loaded envel module (--trace
+// writes the host's drawing trace of the whole run into FILE, one call a
+// line, for comparing platforms); `hostra info` lists the
 // module's classes (`--markdown`: the reference page). Exit status 0 ok,
 // 2 script error or unknown command, 1 anything else.
 #include "module_loader.h"
@@ -23,7 +25,8 @@ namespace {
 
 void usage(std::ostream &out)
 {
-    out << "usage: hostra run SCRIPT.hostra [--module-path DIR] [--patch PATCH.json]\n"
+    out << "usage: hostra run SCRIPT.hostra [--module-path DIR] [--patch PATCH.json]"
+           " [--trace FILE]\n"
                  "       hostra info [--markdown] [--module-path DIR]\n"
                  "       hostra window [PATCH.json] [SCRIPT.hostra] [--screenshot FILE.png]"
                  " [--replay EVENTS]\n"
@@ -64,6 +67,7 @@ struct Options {
     std::string script;
     std::string module_dir;
     std::string patch;
+    std::string trace;
     bool markdown = false;
 };
 
@@ -78,6 +82,8 @@ bool parse(int argc, char **argv, Options *o)
             o->markdown = true;
         else if ((arg == "--module-path" || arg == "--patch") && i + 1 < argc)
             (arg == "--patch" ? o->patch : o->module_dir) = argv[++i];
+        else if (arg == "--trace" && i + 1 < argc)
+            o->trace = argv[++i];
         else if (o->script.empty() && (arg == "-" || arg.rfind("--", 0) != 0))
             o->script = arg;
         else
@@ -85,7 +91,43 @@ bool parse(int argc, char **argv, Options *o)
     }
     if (o->command == "run")
         return !o->script.empty() && !o->markdown;
-    return o->command == "info" && o->script.empty() && o->patch.empty();
+    return o->command == "info" && o->script.empty() && o->patch.empty() && o->trace.empty();
+}
+
+// Loads the patch, if any, and runs the script; the run's exit status.
+int run_script(const Options &o, hostra::app::Runner &runner)
+{
+    using namespace hostra::app;
+    if (!o.patch.empty()) {
+        int status = runner.load_patch(o.patch);
+        if (status != run_ok)
+            return status;
+    }
+    if (o.script == "-")
+        return runner.run(std::cin, "-");
+    // A folder opens as a stream that reads as empty: refuse it rather
+    // than report a script that ran to its end.
+    std::error_code ec;
+    std::ifstream in(o.script);
+    if (!in || std::filesystem::is_directory(o.script, ec)) {
+        std::cerr << "hostra: cannot open " << o.script << '\n';
+        return run_failed;
+    }
+    return runner.run(in, o.script);
+}
+
+// The drawing trace so far into path, one call a line.
+bool write_trace(const std::string &path)
+{
+    std::ofstream out(path, std::ios::binary);
+    for (const std::string &line : hostra::trace_take())
+        out << line << '\n';
+    out.flush();
+    if (!out) {
+        std::cerr << "hostra: cannot write the trace to " << path << '\n';
+        return false;
+    }
+    return true;
 }
 
 int run(const Options &o, hostra::Host *host)
@@ -112,24 +154,13 @@ int run(const Options &o, hostra::Host *host)
             runner.print_info();
         return run_ok;
     }
-    if (!o.patch.empty()) {
-        int status = runner.load_patch(o.patch);
-        if (status != run_ok)
-            return status;
-    }
-    int status;
-    if (o.script == "-") {
-        status = runner.run(std::cin, "-");
-    } else {
-        // A folder opens as a stream that reads as empty: refuse it rather
-        // than report a script that ran to its end.
-        std::error_code ec;
-        std::ifstream in(o.script);
-        if (!in || std::filesystem::is_directory(o.script, ec)) {
-            std::cerr << "hostra: cannot open " << o.script << '\n';
-            return run_failed;
-        }
-        status = runner.run(in, o.script);
+    if (!o.trace.empty())
+        hostra::trace_enable(true);
+    int status = run_script(o, runner);
+    if (!o.trace.empty()) {
+        hostra::trace_enable(false);
+        if (!write_trace(o.trace) && status == run_ok)
+            status = run_failed;
     }
     runner.clear();
     hostra::host_quit(host);
