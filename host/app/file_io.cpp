@@ -11,6 +11,7 @@
 #ifdef _WIN32
 #include "wide_text.h"
 
+#include <cerrno>
 #include <windows.h>
 #else
 #include <cerrno>
@@ -43,7 +44,28 @@ std::string unique_suffix(unsigned long pid)
 
 namespace {
 
-std::string system_reason() { return std::system_category().message(int(GetLastError())); }
+// The errors a user meets (a missing file or folder, no permission, a full
+// disk) read as on other systems, so a script expects one text everywhere;
+// any other error keeps the system's own text.
+std::string system_reason()
+{
+    DWORD code = GetLastError();
+    switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+        return std::generic_category().message(ENOENT);
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+        return std::generic_category().message(EACCES);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return std::generic_category().message(ENOSPC);
+    default:
+        return std::system_category().message(int(code));
+    }
+}
 
 } // namespace
 
