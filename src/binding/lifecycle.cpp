@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "binding/box_symbols.h"
+#include "mouse/geometry.h"
 #include "state/state.h"
 
 // Box drawing flags passed to jbox_new.
@@ -157,7 +158,11 @@ t_err envel_notify(envel_box *x, t_symbol *s, t_symbol *msg, void *sender, void 
 
 long envel_oksize(envel_box *x, t_rect *proposed)
 {
-    double least_height = (x->legend ? 32. : 19.) + (x->multichannel ? 18. : 0.);
+    // The least height that leaves the plot a few pixels under the legend
+    // line and above the channel strip; saved patches rely on these sizes.
+    double least_height = x->legend ? 32. : 19.;
+    if (x->multichannel)
+        least_height += CHANNEL_STRIP_HEIGHT;
     if (!(proposed->height >= least_height)) // NaN too
         proposed->height = least_height;
     if (!(proposed->width >= 50.))

@@ -5,10 +5,45 @@
 
 #include <math.h>
 
-// Height of the channel strip under the plot in nx.envel, and of the legend
-// line above it.
-static const double CHANNEL_STRIP = 18;
+// Height of the legend line above the plot.
 static const double LEGEND_LINE = 13;
+
+// The strip's squares are 14 pixels wide and apart, their tops 16 above the
+// box bottom; a press counts as in the strip from 15 above the bottom, 3
+// below the strip's top edge. Saved patches size their boxes by these.
+static const double STRIP_SQUARE = 14;
+static const double STRIP_TOP = 16;
+static const double STRIP_PRESS_LINE = 15;
+// The dots are 6 pixels wide, 12 above the bottom, in the squares' middle.
+static const double STRIP_DOT = 6;
+static const double STRIP_DOT_TOP = 12;
+
+t_rect channel_strip_square(const plot_area *p, long n, long k)
+{
+    t_rect square = {(p->box_w - STRIP_SQUARE * n) * 0.5 - 2 + STRIP_SQUARE * k,
+                     p->box_h - STRIP_TOP, STRIP_SQUARE, STRIP_SQUARE};
+    return square;
+}
+
+t_rect channel_strip_dot(const plot_area *p, long n, long k)
+{
+    double left = (p->box_w - STRIP_SQUARE * n) / 2 + 2;
+    t_rect dot = {STRIP_SQUARE * k + left, p->box_h - STRIP_DOT_TOP, STRIP_DOT, STRIP_DOT};
+    return dot;
+}
+
+int channel_strip_holds(const envel_box *x, const plot_area *p, t_pt pt)
+{
+    return x->multichannel && pt.y > p->box_h - STRIP_PRESS_LINE;
+}
+
+long channel_strip_hit(const plot_area *p, long n, t_pt pt)
+{
+    for (long k = 0; k < n; k++)
+        if (jgraphics_ptinrect(pt, channel_strip_square(p, n, k)))
+            return k;
+    return -1;
+}
 
 void plot_area_compute(const envel_box *x, double w, double h, plot_area *p)
 {
@@ -17,14 +52,14 @@ void plot_area_compute(const envel_box *x, double w, double h, plot_area *p)
 
     p->box_w = w;
     p->box_h = h;
-    p->layer_h = x->multichannel ? h - CHANNEL_STRIP : h;
+    p->layer_h = x->multichannel ? h - CHANNEL_STRIP_HEIGHT : h;
     p->hit_half = radius + 0.5;
     p->x = margin;
     p->y = margin;
     p->w = w - 2 * margin;
     p->h = h - 2 * margin;
     if (x->multichannel) {
-        p->h -= CHANNEL_STRIP;
+        p->h -= CHANNEL_STRIP_HEIGHT;
     }
     if (x->legend) {
         p->y += LEGEND_LINE;

@@ -22,6 +22,20 @@ typedef struct plot_area {
     double zy0, zy1; // zoom_y
 } plot_area;
 
+// The channel strip of nx.envel along the bottom of the box, under the
+// plot: one square per channel in a row, centred, with a dot painted in the
+// shown channel's square and fainter ones in the others.
+#define CHANNEL_STRIP_HEIGHT 18.
+
+// Square k of the strip of n channels in the box P was computed for.
+t_rect channel_strip_square(const plot_area *p, long n, long k);
+// The dot painted in square k.
+t_rect channel_strip_dot(const plot_area *p, long n, long k);
+// Non-zero when a press at pt falls in the strip (nx.envel only).
+int channel_strip_holds(const envel_box *x, const plot_area *p, t_pt pt);
+// The channel whose square of the strip of n holds pt, or -1.
+long channel_strip_hit(const plot_area *p, long n, t_pt pt);
+
 // P for a box rectangle of width w and height h.
 void plot_area_compute(const envel_box *x, double w, double h, plot_area *p);
 // P for the box rectangle the host reports for view (zero size on failure).

@@ -10,33 +10,19 @@
 #include "model/sustain.h"
 #include "mouse/mouse_state.h"
 
-// Height from the box bottom above which a press lands in the channel
-// strip, and the strip's square size and spacing.
-static const double STRIP_PRESS_LINE = 15;
-static const double STRIP_SQUARE = 14;
-static const double STRIP_TOP = 16;
-
 // nx.envel: a press in the channel strip shows the channel whose square it
 // hits. The old mouse references point into another channel, so the press
 // drops them.
-static void press_channel_strip(envel_box *x, t_pt pt, double w, double h)
+static void press_channel_strip(envel_box *x, t_pt pt, const plot_area *p)
 {
     envel_lock(x);
     x->grabbed_point = NULL;
     x->active_point = NULL;
-    long n = x->chans;
-    long shown = -1;
-    for (long k = 0; k < n; k++) {
-        t_rect square = {(w - STRIP_SQUARE * n) * 0.5 - 2 + STRIP_SQUARE * k, h - STRIP_TOP,
-                         STRIP_SQUARE, STRIP_SQUARE};
-        if (jgraphics_ptinrect(pt, square)) {
-            if (k != envel_display_channel(x)) {
-                envel_set_display_channel(x, (int32_t)k);
-                shown = k;
-            }
-            break;
-        }
-    }
+    long shown = channel_strip_hit(p, x->chans, pt);
+    if (shown == envel_display_channel(x))
+        shown = -1;
+    if (shown >= 0)
+        envel_set_display_channel(x, (int32_t)shown);
     envel_unlock(x);
     if (shown >= 0)
         envel_invalidate(x, 0);
@@ -172,8 +158,8 @@ void envel_mousedown(envel_box *x, t_object *view, t_pt pt, long modifiers)
     x->deleted_on_press = 0;
     plot_area p;
     plot_area_for_view(x, view, &p);
-    if (x->multichannel && pt.y > p.box_h - STRIP_PRESS_LINE) {
-        press_channel_strip(x, pt, p.box_w, p.box_h);
+    if (channel_strip_holds(x, &p, pt)) {
+        press_channel_strip(x, pt, &p);
         return;
     }
     int shift = (modifiers & MOUSE_MOD_SHIFT) != 0;

@@ -12,9 +12,6 @@
 static const double HOVERED_OPACITY = 0.4;
 static const double INACTIVE_OPACITY = 0.2;
 static const double INACTIVE_DOT_ALPHA = 0.3;
-// Channel strip: squares 14 pixels apart, dots of 6 pixels 12 above the bottom.
-static const double DOT_PITCH = 14;
-static const double DOT_SIZE = 6;
 
 static void paint_legend(envel_box *x, t_jgraphics *g, const plot_area *p, const t_jrgba *bg)
 {
@@ -96,8 +93,6 @@ static void paint_cursor(envel_box *x, t_jgraphics *g, const plot_area *p, const
 static void paint_channel_dots(envel_box *x, t_jgraphics *g, const plot_area *p, long chans,
                                long shown)
 {
-    double left = (p->box_w - DOT_PITCH * chans) / 2 + 2;
-    double top = p->box_h - 12;
     for (long ch = 0; ch < chans; ch++) {
         t_jrgba color;
         channel_color(x, ch, &color);
@@ -105,7 +100,8 @@ static void paint_channel_dots(envel_box *x, t_jgraphics *g, const plot_area *p,
             color.alpha = INACTIVE_DOT_ALPHA;
         }
         jgraphics_set_source_jrgba(g, &color);
-        jgraphics_ellipse(g, DOT_PITCH * ch + left, top, DOT_SIZE, DOT_SIZE);
+        t_rect dot = channel_strip_dot(p, chans, ch);
+        jgraphics_ellipse(g, dot.x, dot.y, dot.width, dot.height);
         jgraphics_fill(g);
     }
 }
