@@ -7,8 +7,6 @@
 
 // Classic segments always get this many steps (21 vertices).
 static const int32_t CLASSIC_STEPS = 20;
-// Curves this flat, and segments shorter than a pixel, are drawn straight.
-static const double FLAT_CURVE = 0.001;
 // Rate segments wider than this many pixels get one vertex per two pixels.
 static const long RATE_FINE_WIDTH = 20;
 
@@ -84,9 +82,12 @@ void segment_path_step(const envel_box *x, t_jgraphics *g, const plot_area *p,
     double cv = b->curve;
     double dx = p2.x - p1.x;
     double dy = p2.y - p1.y;
-    if (x->mode != 1 || !isfinite(cv) || fabs(cv) <= FLAT_CURVE || sqrt(dx * dx + dy * dy) < 1) {
+    // Straight where the lookup is linear (the same threshold for the same
+    // formula), and for segments shorter than a pixel.
+    enum segment_formula formula = segment_choose(x->mode, x->classic_curve, cv);
+    if (formula == SEGMENT_LINEAR || sqrt(dx * dx + dy * dy) < 1) {
         jgraphics_line_to(g, p2.x, p2.y);
-    } else if (x->classic_curve) {
+    } else if (formula == SEGMENT_CLASSIC) {
         classic_sampler(g, p1, p2, cv);
     } else {
         rate_sampler(g, p, a, b, p1, p2);

@@ -67,8 +67,8 @@ TEST(Curve, FlatCurvesShortSegmentsAndLinearModeAreStraight)
     envel_box *x = make_box("envel", 200, 100);
     set_attr(x, "mode", {1});
     set_attr(x, "classic_curve", {1});
-    set_points(x, {{0, 0, 0}, {500, 1, 0.001}, {502, 0, 0.5}, {1000, 0.5, -0.0005}});
-    // 0.001 straight; 500 -> 502 is 0.376 pixels wide and 88 tall: curved;
+    set_points(x, {{0, 0, 0}, {500, 1, 0.0009}, {502, 0, 0.5}, {1000, 0.5, -0.0005}});
+    // 0.0009 straight; 500 -> 502 is 0.376 pixels wide and 88 tall: curved;
     // the last is flat.
     EXPECT_EQ(count_prefix(point_lines(x), "line_to"), 1 + 21 + 1);
     set_points(x, {{0, 0, 0}, {500, 0.002, 0.5}, {502, 0.002, 0.5}});
@@ -76,6 +76,30 @@ TEST(Curve, FlatCurvesShortSegmentsAndLinearModeAreStraight)
     EXPECT_EQ(count_prefix(point_lines(x), "line_to"), 21 + 1);
     set_attr(x, "mode", {0});
     EXPECT_EQ(count_prefix(point_lines(x), "line_to"), 2);
+    object_free(x);
+}
+
+// A segment is drawn straight exactly where the lookup is linear: under the
+// classic formula below 0.001, under the rate formula only at 0.
+TEST(Curve, StraightOnlyWhereTheFormulaIsLinear)
+{
+    struct Case {
+        int classic;
+        double cv;
+        long vertices; // of the unit segment over P.w 188
+    };
+    const Case cases[] = {
+        {1, 0, 1},    {1, 0.0009, 1},   {1, -0.0009, 1}, {1, 0.001, 21},
+        {0, 0, 1},    {0, 0.0005, 94},  {0, -0.001, 94}, {0, 1e-9, 94},
+    };
+    envel_box *x = make_box("envel", 200, 100);
+    set_attr(x, "mode", {1});
+    for (const Case &c : cases) {
+        set_attr(x, "classic_curve", {(double)c.classic});
+        set_points(x, {{0, 0, 0}, {1000, 1, c.cv}});
+        EXPECT_EQ(count_prefix(point_lines(x), "line_to"), c.vertices)
+            << (c.classic ? "classic " : "rate ") << c.cv;
+    }
     object_free(x);
 }
 
@@ -143,6 +167,9 @@ TEST(Curve, DrawnCurvePassesThroughTheFormulaValues)
         {1, -0.5, 0.75, 0.9350107430}, {0, 0.5, 0.25, 0.1037491785},
         {0, 0.5, 0.5, 0.2730381894},   {0, 0.5, 0.75, 0.5492694772},
         {0, -0.5, 0.5, 0.7269618106},  {0, 0.25, 0.5, 0.4244915342},
+        // The rate formula bends even the flattest curves.
+        {0, 0.0005, 0.5, 0.4749658289}, {0, -0.0005, 0.5, 0.5250341711},
+        {0, 0.0005, 0.25, 0.2315339960},
     };
     envel_box *x = make_box("envel", 400, 300);
     set_attr(x, "mode", {1});
