@@ -6,6 +6,7 @@
 #include "binding/box_symbols.h"
 #include "paint/draw.h"
 
+#include <math.h>
 #include <string.h>
 
 // Opacity of channels that are not displayed, hovered or not.
@@ -29,8 +30,8 @@ static void paint_legend(envel_box *x, t_jgraphics *g, const plot_area *p, const
     t_jtextlayout *layout = jtextlayout_withbgcolor(g, bg);
     t_object *box = (t_object *)x;
     t_symbol *family = jbox_get_fontname(box);
-    long slant = jbox_get_font_slant(box);
-    t_jfont *font = jfont_create(family ? family->s_name : "", slant, slant, jbox_get_fontsize(box));
+    t_jfont *font = jfont_create(family ? family->s_name : "", jbox_get_font_slant(box),
+                                 jbox_get_font_weight(box), jbox_get_fontsize(box));
     if (layout && font) {
         jtextlayout_set(layout, text, font, 4, 1, p->box_w, p->layer_h, 1, 1);
         jtextlayout_settextcolor(layout, &color);
@@ -75,18 +76,28 @@ static void paint_point_layer(envel_box *x, t_object *view, const plot_area *p, 
     jbox_paint_layer(box, view, envel_sym.point_layer, 0, 0);
 }
 
+// The cursor needs only the mapping of its own three values; it is drawn
+// whenever they map to finite pixels and the line lands on the box, also
+// when the plot area is too small for the envelope.
 static void paint_cursor(envel_box *x, t_jgraphics *g, const plot_area *p, const t_jrgba *bg)
 {
     if (!(x->cursor >= 0 && x->cursor <= p->domain)) {
         return;
     }
+    double px = value_to_px(p, x->cursor);
+    double y_lo = value_to_py(p, p->lo);
+    double y_hi = value_to_py(p, p->hi);
+    if (!(p->w > 0 && px >= 0 && px <= p->box_w && isfinite(y_lo) && isfinite(y_hi))) {
+        return;
+    }
     t_jrgba color;
     jgraphics_jrgba_contrasting(bg, 0.5, &color);
-    double px = value_to_px(p, x->cursor);
+    // A transparent background would hide the line: it is always opaque.
+    color.alpha = 1;
     jgraphics_set_source_jrgba(g, &color);
     jgraphics_set_line_width(g, 0.5);
-    jgraphics_move_to(g, px, value_to_py(p, p->lo));
-    jgraphics_line_to(g, px, value_to_py(p, p->hi));
+    jgraphics_move_to(g, px, y_lo);
+    jgraphics_line_to(g, px, y_hi);
     jgraphics_stroke(g);
 }
 
@@ -121,11 +132,6 @@ void envel_paint(envel_box *x, t_object *view)
         jgraphics_set_source_jrgba(g, &bg);
         jgraphics_rectangle_fill_fast(g, 0, 0, area.box_w, area.box_h);
     }
-    // Too small a box or an empty value window has no mapping to draw with.
-    if (!geometry_plot_usable(&area)) {
-        return;
-    }
-
     // The channel count may change under us; each routine re-checks its index.
     envel_lock(x);
     long chans = x->channels ? x->chans : 0;
@@ -135,9 +141,16 @@ void envel_paint(envel_box *x, t_object *view)
         chans = ENVEL_MAX_CHANS;
     }
 
-    draw_grid(x, view, &area);
+    // Too small a box or an empty value window has no mapping for the grid
+    // and the envelopes; the legend, the cursor and the dots need none.
+    int plot = geometry_plot_usable(&area);
+    if (plot) {
+        draw_grid(x, view, &area);
+    }
     paint_legend(x, g, &area, &bg);
-    paint_point_layer(x, view, &area, &bg, chans, shown);
+    if (plot) {
+        paint_point_layer(x, view, &area, &bg, chans, shown);
+    }
     paint_cursor(x, g, &area, &bg);
     if (x->multichannel) {
         paint_channel_dots(x, g, &area, chans, shown);

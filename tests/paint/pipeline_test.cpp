@@ -136,6 +136,107 @@ TEST(Paint, CursorSpansTheRangeAtItsValue)
     object_free(x);
 }
 
+// The cursor takes the contrasting colour's hue at full alpha, so it shows
+// on any background, a transparent one too.
+TEST(Paint, CursorIsOpaqueOnEveryBackground)
+{
+    struct Case {
+        double r, g, b, a;
+    };
+    const Case cases[] = {{0, 0, 0, 1}, {0, 0, 0, 0}, {1, 1, 1, 0}, {1, 1, 1, 0.3}};
+    envel_box *x = make_box("envel", 200, 100);
+    set_attr(x, "cursor", {2500 / 4.7}); // x 106.5: the middle of column 106
+    for (const Case &c : cases) {
+        set_attr(x, "bgcolor", {c.r, c.g, c.b, c.a});
+        Painted out = paint_box(x);
+        std::string source;
+        for (const std::string &l : out.trace) {
+            if (l.rfind("set_source_rgba", 0) == 0) {
+                source = l;
+            } else if (l.rfind("move_to 106.5", 0) == 0) {
+                break;
+            }
+        }
+        EXPECT_EQ(source.substr(source.rfind(' ') + 1), "1") << source << " on alpha " << c.a;
+        EXPECT_GT(pixel(out.pic, 106, 50).a, 40) << "alpha " << c.a;
+    }
+    object_free(x);
+}
+
+// fontface 0 to 3 draw the legend plain, bold, italic and bold italic.
+TEST(Paint, LegendFontFollowsSlantAndWeight)
+{
+    envel_box *x = make_box("envel", 200, 100);
+    set_attr(x, "legend", {1});
+    set_attr(x, "fontsize", {12});
+    snprintf(x->legend_text, sizeof x->legend_text, "pt 1: x 250.000  y 0.500");
+    std::vector<hostra::Picture> pics;
+    std::vector<long> ink;
+    for (double face : {0, 1, 2, 3}) {
+        set_attr(x, "fontface", {face});
+        pics.push_back(paint_box(x).pic);
+        long dark = 0;
+        for (int row = 0; row < 18; row++) {
+            for (int col = 0; col < 200; col++) {
+                dark += 255 - pixel(pics.back(), col, row).g;
+            }
+        }
+        ink.push_back(dark);
+    }
+    struct Case {
+        int heavier, lighter; // the bold face has more ink than its plain twin
+    };
+    for (Case c : {Case{1, 0}, Case{3, 2}}) {
+        EXPECT_GT(ink[c.heavier], ink[c.lighter] * 11 / 10) << c.heavier << " over " << c.lighter;
+    }
+    struct Slanted {
+        int italic, upright; // same weight, different shapes
+    };
+    for (Slanted c : {Slanted{2, 0}, Slanted{3, 1}}) {
+        EXPECT_NE(pics[c.italic].pixels, pics[c.upright].pixels) << c.italic << " vs " << c.upright;
+        EXPECT_LT(std::abs(ink[c.italic] - ink[c.upright]), ink[c.upright] / 10)
+            << c.italic << " vs " << c.upright;
+    }
+    object_free(x);
+}
+
+// A plot area too small for the envelope leaves the legend, the cursor
+// and the channel dots, each where the box has room for it.
+TEST(Paint, TooSmallPlotStillShowsLegendCursorAndDots)
+{
+    struct Case {
+        const char *cls;
+        double w, h;
+        long legend, cursor, dots;
+    };
+    // pointsize 20: margins of 41 on every side.
+    const Case cases[] = {
+        {"envel", 200, 40, 1, 1, 0},    // P.h is -55 under the legend
+        {"nx.envel", 200, 60, 1, 1, 3}, // -53 above the channel strip
+        {"envel", 60, 100, 1, 0, 0},    // P.w is -22: the cursor has no x
+    };
+    for (const Case &c : cases) {
+        envel_box *x = make_box(c.cls, c.w, c.h);
+        if (c.dots) {
+            ASSERT_TRUE(set_chans(x, c.dots));
+        }
+        set_attr(x, "legend", {1});
+        set_attr(x, "pointsize", {20});
+        set_attr(x, "grid", {3});
+        set_attr(x, "cursor", {500});
+        add_point(x, 500, 0.5);
+        snprintf(x->legend_text, sizeof x->legend_text, "pt 0: x 500.000  y 0.500");
+        Painted out = paint_box(x);
+        std::string what = std::string(c.cls) + " " + std::to_string((int)c.w) + "x" +
+                           std::to_string((int)c.h);
+        EXPECT_EQ(count_prefix(out.trace, "layer_start"), 0) << what;
+        EXPECT_EQ(count_prefix(out.trace, "textlayout_draw"), c.legend) << what;
+        EXPECT_EQ(count_prefix(out.trace, "move_to"), c.cursor) << what;
+        EXPECT_EQ(count_prefix(out.trace, "ellipse"), c.dots) << what;
+        object_free(x);
+    }
+}
+
 TEST(Paint, DisplayedChannelIsDrawnLastAndInactiveOnesFaded)
 {
     envel_box *x = make_box("nx.envel", 200, 118);
