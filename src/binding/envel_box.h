@@ -50,6 +50,9 @@ typedef struct envel_box {
     char notify_suppressed;
     double last_report_x, last_report_y;
     int32_t last_report_index; // -1: nothing reported yet
+    // The point legend_text describes (NULL when it is empty): its removal
+    // empties the legend.
+    envelpair *legend_point;
 
     t_systhread_mutex mutex;
     double pointsize;

@@ -47,6 +47,7 @@ void *envel_new(t_symbol *s, long argc, t_atom *argv)
     if (systhread_mutex_new(&x->mutex, 0) != ERR_NONE)
         x->mutex = NULL;
     x->legend_text[0] = '\0';
+    x->legend_point = NULL;
     x->dragging = 0;
     if (!x->channels || !x->channels[0].points || !x->mutex) {
         object_free(x);

@@ -109,6 +109,10 @@ void envel_forget_point(envel_box *x, envelpair *p)
         x->active_point = NULL;
     if (x->hover_point == p)
         x->hover_point = NULL;
+    if (x->legend_point == p) {
+        x->legend_point = NULL;
+        x->legend_text[0] = '\0';
+    }
 }
 
 void channel_remove_point(envel_box *x, t_linklist *points, envelpair *p)
@@ -128,6 +132,8 @@ void channel_empty(envel_box *x, long ch)
         x->grabbed_point = NULL;
         x->active_point = NULL;
         x->hover_point = NULL;
+        if (x->legend_point && linklist_objptr2index(points, x->legend_point) >= 0)
+            envel_forget_point(x, x->legend_point);
     } else {
         // grabbed_point and active_point describe one gesture: when either
         // refers into this channel, both go.

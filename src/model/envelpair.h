@@ -55,7 +55,8 @@ void channel_remove_point(struct envel_box *x, t_linklist *points, envelpair *p)
 // Empties channel ch, clearing the mouse references into it.
 void channel_empty(struct envel_box *x, long ch);
 envelpair *channel_point(t_linklist *points, t_atom_long index);
-// Clears grabbed_point, active_point and hover_point where they refer to p.
+// Clears grabbed_point, active_point and hover_point where they refer to p,
+// and empties the legend when it describes p.
 void envel_forget_point(struct envel_box *x, envelpair *p);
 // Non-zero when the list is in non-decreasing x.
 int channel_is_ordered(t_linklist *points);

@@ -111,7 +111,7 @@ void envel_mouseup(envel_box *x, t_object *view, t_pt pt, long modifiers)
     x->dragging = 0;
     char deleted = x->deleted_on_press;
     long ch = envel_display_channel(x);
-    x->legend_text[0] = '\0';
+    mouse_describe_point(x, NULL, -1);
     envel_unlock(x);
     mouse_set_cursor(x, view, MOUSE_CURSOR_POINTER);
     if (!deleted) {

@@ -29,7 +29,7 @@ static void hover_nothing(envel_box *x, const plot_area *p, t_pt pt)
         }
     }
     x->grabbed_point = NULL;
-    x->legend_text[0] = '\0';
+    mouse_describe_point(x, NULL, -1);
 }
 
 void envel_mousemove(envel_box *x, t_object *view, t_pt pt, long modifiers)
@@ -46,7 +46,7 @@ void envel_mousemove(envel_box *x, t_object *view, t_pt pt, long modifiers)
         x->hover_point = NULL;
         mouse_set_cursor(x, view, MOUSE_CURSOR_POINTER);
         x->grabbed_point = NULL;
-        x->legend_text[0] = '\0';
+        mouse_describe_point(x, NULL, -1);
     } else {
         envelpair *found = NULL;
         long index = -1;
@@ -85,9 +85,10 @@ void envel_mouseleave(envel_box *x, t_object *view, t_pt pt, long modifiers)
     envel_lock(x);
     int had_hover = x->hover_point != NULL;
     x->hover_point = NULL;
+    // Emptied even while legend is off, so turning it on shows no stale text;
+    // only a shown text needs a repaint.
     int had_legend = x->legend && x->legend_text[0] != '\0';
-    if (had_legend)
-        x->legend_text[0] = '\0';
+    mouse_describe_point(x, NULL, -1);
     envel_unlock(x);
     if (had_hover)
         envel_invalidate(x, 0);

@@ -16,6 +16,7 @@ void mouse_set_cursor(envel_box *x, t_object *view, long shape)
 
 void mouse_describe_point(envel_box *x, const envelpair *p, long index)
 {
+    x->legend_point = (envelpair *)p;
     if (!p) {
         x->legend_text[0] = '\0';
         return;

@@ -21,7 +21,7 @@ enum { MOUSE_CURSOR_POINTER = 1, MOUSE_CURSOR_CURVE = 9 };
 void mouse_set_cursor(envel_box *x, t_object *view, long shape);
 
 // Fills legend_text with p's description (index counted from 0); empties it
-// when p is NULL. Caller holds mutex.
+// when p is NULL. Removing p empties it again. Caller holds mutex.
 void mouse_describe_point(envel_box *x, const envelpair *p, long index);
 
 // Channel number (nx.envel), bang and the modified notice, then the point

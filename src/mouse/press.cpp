@@ -52,7 +52,7 @@ static void press_on_point(envel_box *x, t_linklist *points, envelpair *p, long 
     if (shift && x->clickadd) {
         x->deleted_on_press = 1;
         channel_remove_point(x, points, p);
-        x->legend_text[0] = '\0';
+        mouse_describe_point(x, NULL, -1);
         x->grabbed_point = NULL;
         envel_apply_autosustain(x, points, -1);
         mouse_change_output(x);

@@ -87,6 +87,73 @@ TEST(Legend, IsEmptiedByTheReleaseAndByLeaving)
     box_free(b);
 }
 
+// The value of a box holding one point at 700, 0.25, as the parameter
+// system would hand it to another box.
+std::vector<t_atom> other_value(const char *cls)
+{
+    Box other = box_new(cls, {});
+    send(other, "add", {700, 0.25});
+    using get_fn = t_err (*)(t_object *, long *, t_atom **);
+    auto get = (get_fn)(void (*)())object_getmethod(other.box, gensym("getvalueof"));
+    long argc = 0;
+    t_atom *argv = nullptr;
+    std::vector<t_atom> v;
+    if (get && get(other.box, &argc, &argv) == ERR_NONE)
+        v.assign(argv, argv + argc);
+    sysmem_freeptr(argv);
+    box_free(other);
+    return v;
+}
+
+TEST(Legend, IsEmptiedWhenItsPointGoes)
+{
+    using action_fn = void (*)(Box &);
+    struct Case {
+        const char *what;
+        const char *cls;
+        action_fn action;
+    };
+    const Case cases[] = {
+        {"clear of its index", "envel", [](Box &b) { send(b, "clear", {1}); }},
+        {"clear of every point", "envel", [](Box &b) { send(b, "clear"); }},
+        {"a new parameter value", "envel",
+         [](Box &b) {
+             std::vector<t_atom> v = other_value("envel");
+             using set_fn = t_err (*)(t_object *, long, t_atom *);
+             auto set = (set_fn)(void (*)())object_getmethod(b.box, gensym("setvalueof"));
+             set(b.box, (long)v.size(), v.data());
+         }},
+        {"its channel removed", "nx.envel", [](Box &b) { send(b, "chans", {1}); }},
+        {"its channel cleared through setvalue", "nx.envel",
+         [](Box &b) {
+             support::send_atoms(b.box, "setvalue",
+                                 {support::long_atom(2), support::sym_atom("clear")});
+         }},
+        {"leaving while the legend is off", "envel",
+         [](Box &b) {
+             send(b, "legend", {0});
+             mouse(b, envel_mouseleave, 300, 300);
+         }},
+    };
+    for (const Case &c : cases) {
+        Box b = box_new(c.cls, {});
+        if (c.cls[0] == 'n') {
+            send(b, "chans", {2});
+            send(b, "displaychan", {2});
+        }
+        send(b, "add", {0, 0});
+        send(b, "add", {500, 0.5});
+        send(b, "add", {1000, 1});
+        // Point 1 at 500, 0.5 lies at 6 + 94, 94 - 37.5.
+        mouse(b, envel_mousemove, 100, 56.5);
+        ASSERT_NE(std::string(b.rec()->legend_text).find("pt 1: x 500.000"), std::string::npos)
+            << c.what;
+        c.action(b);
+        EXPECT_STREQ(b.rec()->legend_text, "") << c.what;
+        box_free(b);
+    }
+}
+
 TEST(Legend, LeavingKeepsTheHighlightedInactiveChannel)
 {
     Box b = box_new("nx.envel", {{"chans", {2}}, {"clickinactive", {1}}});
