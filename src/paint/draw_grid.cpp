@@ -1,8 +1,10 @@
-// The grid lines, cached in "grid_layer". Lines sit at whole multiples of
-// the grid steps; each is placed by its index (index times step), so no
-// error piles up, and the walk starts at the first line that lands on the
-// layer and thins the lines out to about one per pixel when the step is
-// finer than that.
+// The grid lines, cached in "grid_layer". Lines sit where repeated addition
+// of the grid step puts them, from the first step up to the end of the
+// visible window, and only those that land on the layer are drawn. Two
+// guards keep the work bounded: where lines would lie far closer than a
+// pixel they are thinned to about one per pixel, and where the walk from the
+// first step to the layer would take too many additions the lines are
+// placed by index (index times step) from the first one on the layer.
 #include "paint/draw.h"
 
 #include <math.h>
@@ -11,6 +13,12 @@ static const double GRID_LINE_WIDTH = 0.5;
 // The topmost horizontal line may lie this far above the visible high value
 // (a summed step that overshoots a single-precision bound by a hair).
 static const double TOP_TOLERANCE = 0.00001;
+// Lines closer than this many pixels are thinned; any wider spacing is drawn
+// line for line.
+static const double DENSEST_SPACING = 0.125;
+// The most additions the exact walk may take before it reaches the far edge
+// of the layer.
+static const double MOST_ADDITIONS = 1 << 20;
 
 static double clamp_between(double v, double low, double high)
 {
@@ -20,91 +28,121 @@ static double clamp_between(double v, double low, double high)
     return v < high ? v : high;
 }
 
-// Every stride-th line, so that neighbours are at least a pixel apart, and
-// the index of the first one at or beyond from (never below 1).
-static int line_walk(double step, double pixels_per_value, double from, double *stride,
-                     double *first)
+// How one axis's lines are walked: from value origin + step up to end
+// (inclusive), drawing those whose pixel lies in [first_px, last_px].
+typedef struct grid_axis {
+    double origin, step, end;
+    double pixels_per_value; // along the walk: positive when it moves right or up
+    double near_value;       // value at the layer edge where the walk enters it
+    double far_value;        // value at the edge where it leaves it
+} grid_axis;
+
+// Every stride-th line by index, from the first at or past near_value:
+// k = first, first + stride, ... Returns 0 when no such walk exists.
+static int index_walk(const grid_axis *a, double spacing, double *stride, double *first)
 {
-    double spacing = fabs(step * pixels_per_value);
-    if (!isfinite(spacing) || spacing == 0) {
-        return 0;
-    }
-    *stride = spacing >= 1 ? 1 : ceil(1 / spacing);
-    double unit = *stride * step;
+    *stride = spacing >= DENSEST_SPACING ? 1 : ceil(1 / spacing);
+    double unit = *stride * a->step;
     if (!isfinite(unit) || *stride > 1e15) {
         return 0;
     }
     // One extra line before the first visible one absorbs rounding.
-    double k = ceil(from / unit) - 1;
-    *first = k > 1 ? k : 1;
+    double k = (ceil((a->near_value - a->origin) / unit) - 1) * *stride;
+    *first = k > *stride ? k : *stride;
     return isfinite(*first);
+}
+
+// Calls draw(ctx, value) for every line of the axis, in walk order, up to
+// limit lines (the layer's pixel count with room for rounding).
+static void walk_lines(const grid_axis *a, double limit, void (*draw)(void *, double), void *ctx)
+{
+    double spacing = fabs(a->step * a->pixels_per_value);
+    if (!isfinite(spacing) || spacing == 0) {
+        return;
+    }
+    double additions = (a->far_value - a->origin) / a->step;
+    if (spacing >= DENSEST_SPACING && additions <= MOST_ADDITIONS) {
+        // The exact walk: each line one addition past the last.
+        for (double u = a->origin + a->step; u <= a->end; u += a->step) {
+            if ((u - a->far_value) * a->pixels_per_value > 1) {
+                break; // past the far edge: later lines lie further out
+            }
+            if ((u - a->near_value) * a->pixels_per_value >= -1) {
+                draw(ctx, u);
+            }
+        }
+        return;
+    }
+    double stride, first;
+    if (!index_walk(a, spacing, &stride, &first)) {
+        return;
+    }
+    for (double i = 0; i < limit; i++) {
+        double u = a->origin + (first + i * stride) * a->step;
+        if (!(u <= a->end) || (u - a->far_value) * a->pixels_per_value > 1) {
+            break;
+        }
+        if ((u - a->near_value) * a->pixels_per_value >= -1) {
+            draw(ctx, u);
+        }
+    }
+}
+
+typedef struct grid_pen {
+    t_jgraphics *g;
+    const plot_area *p;
+    double from, to; // the other coordinate of each line's two ends
+} grid_pen;
+
+static void vertical_line(void *ctx, double u)
+{
+    grid_pen *pen = (grid_pen *)ctx;
+    double px = value_to_px(pen->p, u);
+    jgraphics_move_to(pen->g, px, pen->from);
+    jgraphics_line_to(pen->g, px, pen->to);
+}
+
+static void horizontal_line(void *ctx, double v)
+{
+    grid_pen *pen = (grid_pen *)ctx;
+    double py = value_to_py(pen->p, v);
+    jgraphics_move_to(pen->g, pen->from, py);
+    jgraphics_line_to(pen->g, pen->to, py);
 }
 
 static void vertical_lines(envel_box *x, t_jgraphics *g, const plot_area *p)
 {
-    double step = x->gridstep_x;
-    double top = clamp_between(value_to_py(p, p->hi), p->y, p->bottom);
-    double low = clamp_between(value_to_py(p, p->lo), p->y, p->bottom);
-    double x_end = p->domain * p->zx1;
-
+    grid_pen pen = {g, p, clamp_between(value_to_py(p, p->lo), p->y, p->bottom),
+                    clamp_between(value_to_py(p, p->hi), p->y, p->bottom)};
     if (p->domain * p->zx0 <= 0) {
-        double px = value_to_px(p, 0);
-        jgraphics_move_to(g, px, low);
-        jgraphics_line_to(g, px, top);
+        vertical_line(&pen, 0);
     }
-    double per_value = p->w / ((p->zx1 - p->zx0) * p->domain);
-    double stride, first;
-    if (line_walk(step, per_value, px_to_value(p, -1), &stride, &first)) {
-        double most = p->box_w + 8; // lines are a pixel apart across the layer
-        for (double i = 0; i < most; i++) {
-            double u = (first + i) * stride * step;
-            if (!(u <= x_end)) {
-                break;
-            }
-            double px = value_to_px(p, u);
-            if (px < -1) {
-                continue; // the rounding margin line left of the layer
-            }
-            jgraphics_move_to(g, px, low);
-            jgraphics_line_to(g, px, top);
-        }
-    }
+    grid_axis a;
+    a.origin = 0;
+    a.step = x->gridstep_x;
+    a.end = p->domain * p->zx1;
+    a.pixels_per_value = p->w / ((p->zx1 - p->zx0) * p->domain);
+    a.near_value = px_to_value(p, 0);
+    a.far_value = px_to_value(p, p->box_w);
+    walk_lines(&a, p->box_w / DENSEST_SPACING + 16, vertical_line, &pen);
     jgraphics_stroke(g);
 }
 
 static void horizontal_lines(envel_box *x, t_jgraphics *g, const plot_area *p)
 {
-    double step = x->gridstep_y;
     double lo = p->lo;
-    double left = p->x;
-    double right = p->x + p->w;
-    double v_end = lo + p->span * p->zy1 + TOP_TOLERANCE;
-
+    grid_pen pen = {g, p, p->x, p->x + p->w};
     if (lo >= lo + p->span * p->zy0) {
-        double py = value_to_py(p, lo);
-        jgraphics_move_to(g, left, py);
-        jgraphics_line_to(g, right, py);
+        horizontal_line(&pen, lo);
     }
-    double per_value = p->h / ((p->zy1 - p->zy0) * p->span);
-    double below = py_to_value(p, p->layer_h + 1);
-    double above = py_to_value(p, -1);
-    double from = (below < above ? below : above) - lo;
-    double stride, first;
-    if (line_walk(step, per_value, from, &stride, &first)) {
-        double most = p->layer_h + 8;
-        for (double i = 0; i < most; i++) {
-            double v = lo + (first + i) * stride * step;
-            if (!(v <= v_end)) {
-                break;
-            }
-            double py = value_to_py(p, v);
-            if (py > p->layer_h + 1) {
-                continue; // the rounding margin line below the layer
-            }
-            jgraphics_move_to(g, left, py);
-            jgraphics_line_to(g, right, py);
-        }
-    }
+    grid_axis a;
+    a.origin = lo;
+    a.step = x->gridstep_y;
+    a.end = lo + p->span * p->zy1 + TOP_TOLERANCE;
+    a.pixels_per_value = p->h / ((p->zy1 - p->zy0) * p->span);
+    a.near_value = py_to_value(p, p->layer_h);
+    a.far_value = py_to_value(p, 0);
+    walk_lines(&a, p->layer_h / DENSEST_SPACING + 16, horizontal_line, &pen);
     jgraphics_stroke(g);
 }
 

@@ -88,6 +88,62 @@ TEST(Grid, ZoomedGridDrawsTheLinesThatLandOnTheLayer)
     object_free(x);
 }
 
+// Every line that repeated addition of the step gives is drawn, down to
+// lines half a pixel apart. 200 by 100, legend off: P.w 188, P.h 88.
+TEST(Grid, DrawsEveryLineOfTheSummedSteps)
+{
+    struct Case {
+        int grid;
+        double domain, step_x;
+        float lo, hi;
+        double step_y;
+        long lines;
+    };
+    const Case cases[] = {
+        {1, 2, 0.1, 0, 1, 0.1, 20},     // 20 times 0.1 passes 2: no line at 2
+        {1, 1000, 4, 0, 1, 0.1, 251},   // 0.752 pixels apart
+        {1, 1000, 2.66, 0, 1, 0.1, 376}, // 0.5 pixels apart
+        {1, 1, 0.003, 0, 1, 0.1, 334},  // 0.564 pixels apart
+        {2, 1000, 100, 0, 1, 0.01, 101}, // 0.88 pixels apart; 1 within tolerance
+        {2, 1000, 100, 0, 1, 0.006, 167},
+        {2, 1000, 100, -1, 1, 0.02, 101},
+    };
+    for (const Case &c : cases) {
+        envel_box *x = make_box("envel", 200, 100);
+        set_attr(x, "domain", {c.domain});
+        set_attr(x, "range", {c.lo, c.hi});
+        set_attr(x, "grid", {(double)c.grid});
+        set_attr(x, "gridstep_x", {c.step_x});
+        set_attr(x, "gridstep_y", {c.step_y});
+        EXPECT_EQ(count_prefix(grid_lines(x), "move_to"), c.lines)
+            << "grid " << c.grid << " steps " << c.step_x << " " << c.step_y;
+        object_free(x);
+    }
+}
+
+// A zoomed view whose window lies a million steps from 0 places its lines
+// by index, still one per step.
+TEST(Grid, FarZoomedWindowStillDrawsEveryStep)
+{
+    envel_box *x = make_box("envel", 200, 100);
+    set_attr(x, "domain", {1e7});
+    set_attr(x, "zoom_x", {0.9999, 1});
+    set_attr(x, "grid", {1});
+    set_attr(x, "gridstep_x", {0.01});
+    // The window 9999000 .. 10000000 at 0.188 pixels a unit: 0.00188 pixels a
+    // line, thinned. At step 1 (0.188 pixels) every line of the window.
+    std::vector<double> thinned = move_x(grid_lines(x));
+    EXPECT_LE(thinned.size(), 200u);
+    set_attr(x, "gridstep_x", {1});
+    std::vector<double> xs = move_x(grid_lines(x));
+    ASSERT_GE(xs.size(), 1001u);
+    EXPECT_LE(xs.size(), 1001u + 80); // and those beside the plot on the layer
+    for (size_t i = 1; i < xs.size(); i++) {
+        EXPECT_NEAR(xs[i] - xs[i - 1], 0.188, 0.002) << i;
+    }
+    object_free(x);
+}
+
 TEST(Grid, StepFinerThanAPixelThinsToAboutOneLinePerPixel)
 {
     struct Case {
