@@ -243,12 +243,15 @@ inline void check_box(envel_box *x)
                 violation("a curve outside -0.995..0.995");
             if (!(p->x >= 0))
                 violation("a point with negative or NaN x");
+            if ((p->flags & ENVEL_SUSTAIN) &&
+                !(i >= x->channels[ch].marks_from && i < x->channels[ch].marks_to))
+                violation("a sustain mark outside the channel's marks window");
         }
         if (!channel_is_ordered(points)) {
             if (!state().disorder_allowed)
                 violation("a list out of x order without a set");
-            if (x->ordered)
-                violation("a list out of x order while the box says ordered");
+            if (x->channels[ch].ordered)
+                violation("a list out of x order while the channel says ordered");
         }
     }
     if (x->grabbed_point && !in_some_list(x, x->grabbed_point))

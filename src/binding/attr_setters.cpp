@@ -72,7 +72,7 @@ t_err envel_autosustain_set(envel_box *x, t_object *, long argc, t_atom *argv)
     if (x->channels) {
         envel_lock(x);
         for (long ch = 0; ch < x->chans; ch++)
-            envel_apply_autosustain(x, envel_points(x, ch), -1);
+            envel_apply_autosustain(x, envel_channel(x, ch), -1);
         envel_unlock(x);
     }
     invalidate_points(x);

@@ -27,6 +27,11 @@ t_linklist *envel_points(envel_box *x, t_atom_long ch)
     return x->channels[ch].points;
 }
 
+channel_slot *envel_channel(envel_box *x, t_atom_long ch)
+{
+    return &x->channels[ch];
+}
+
 int envel_channel_valid(envel_box *x, t_atom_long ch)
 {
     return x->channels && ch >= 0 && ch < x->chans;

@@ -65,10 +65,6 @@ typedef struct envel_box {
     double shadowblend;
     double shadowproportion, shadowreflectionpoint;
     char shadowsigned, constrainpointchanges;
-
-    // Set by the change rule: cleared when an edit may leave x out of order
-    // ("set"), so lookups fall back to a scan.
-    char ordered;
 } envel_box;
 
 // Module-wide state, written only while ext_main runs.
@@ -108,8 +104,10 @@ void envel_touch_state(envel_box *x);
 // the constructor) or any more (during free).
 void envel_lock(envel_box *x);
 void envel_unlock(envel_box *x);
-// Channel ch's list; the caller holds mutex and has checked ch.
+// Channel ch's list, and the channel itself; the caller holds mutex and has
+// checked ch.
 t_linklist *envel_points(envel_box *x, t_atom_long ch);
+channel_slot *envel_channel(envel_box *x, t_atom_long ch);
 // Non-zero when 0 <= ch < chans (caller holds mutex). Takes the host's
 // long as it comes, so no index is narrowed before it is checked.
 int envel_channel_valid(envel_box *x, t_atom_long ch);

@@ -34,7 +34,7 @@ void *envel_new(t_symbol *s, long argc, t_atom *argv)
 
     x->channels = (channel_slot *)sysmem_newptrclear(sizeof(channel_slot));
     if (x->channels)
-        x->channels[0].points = linklist_new();
+        channel_slot_init(x->channels, linklist_new());
     x->chans = 1;
     envel_set_display_channel(x, 0);
     x->shadowblend = 0.1;
@@ -43,7 +43,6 @@ void *envel_new(t_symbol *s, long argc, t_atom *argv)
     x->shadowalpha = 0.;
     x->pointalign = 0.;
     x->last_report_index = -1;
-    x->ordered = 1;
     if (systhread_mutex_new(&x->mutex, 0) != ERR_NONE)
         x->mutex = NULL;
     x->legend_text[0] = '\0';

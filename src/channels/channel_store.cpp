@@ -11,8 +11,7 @@ static int grow(envel_box *x, long n)
         return 1;
     x->channels = grown;
     for (long ch = x->chans; ch < n; ch++) {
-        grown[ch].points = linklist_new();
-        grown[ch].resume_index = 0;
+        channel_slot_init(grown + ch, linklist_new());
         if (!grown[ch].points) {
             for (long made = x->chans; made < ch; made++) {
                 object_free(grown[made].points);
@@ -45,8 +44,6 @@ static void shrink(envel_box *x, long n)
         envel_set_display_channel(x, (int32_t)(n - 1));
     if (x->hover_channel >= n)
         x->hover_channel = -1;
-    // A removed channel may have been the only one out of x order.
-    envel_update_ordered(x);
 }
 
 int envel_channels_resize(envel_box *x, long n)

@@ -20,6 +20,5 @@ void envel_clearchans(envel_box *x, t_symbol *s, long argc, t_atom *argv)
                 channel_empty(x, (long)(n - 1));
         }
     }
-    envel_update_ordered(x);
     envel_edit_done(x, 0);
 }

@@ -10,30 +10,6 @@
 #include "model/change_rule.h"
 #include "model/sustain.h"
 
-// Inserts p in x order, after points of equal x, as channel_insert does.
-// On ordered lists the place is found by halves and a point that goes last
-// is appended, so adding points in x order stays linear; a list that may be
-// out of order keeps the scan from the front, which defines the place.
-static t_atom_long insert_point(envel_box *x, t_linklist *points, envelpair *p)
-{
-    if (!x->ordered)
-        return channel_insert(points, p);
-    t_atom_long size = linklist_getsize(points);
-    envelpair *last = channel_point(points, size - 1);
-    if (!last || !(p->x < last->x))
-        return linklist_append(points, p);
-    // The first point e with p->x < e->x; the last point is one.
-    t_atom_long low = 0, high = size - 1;
-    while (low < high) {
-        t_atom_long middle = low + (high - low) / 2;
-        if (p->x < channel_point(points, middle)->x)
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    return linklist_insertindex(points, p, low);
-}
-
 // Change-rule steps 4 to 7 for a routine entered with mutex held.
 static void announce_and_relock(envel_box *x)
 {
@@ -62,7 +38,8 @@ t_atom_long envel_list_locked(envel_box *x, t_atom_long ch, long argc, t_atom *a
         return -1;
     if (!envel_is_number(argv) || !envel_is_number(argv + 1))
         return -1;
-    t_linklist *points = envel_points(x, ch);
+    channel_slot *slot = envel_channel(x, ch);
+    t_linklist *points = slot->points;
     envelpair *p;
     if (argc == 2) {
         p = envelpair_make(argv, argv + 1, NULL);
@@ -84,12 +61,16 @@ t_atom_long envel_list_locked(envel_box *x, t_atom_long ch, long argc, t_atom *a
         p = envelpair_make_values(want, atom_getfloat(argv + 2), curve);
         if (!p)
             return -1;
-        channel_remove_point(x, points, old);
+        channel_remove_point(x, slot, old);
     }
-    t_atom_long index = insert_point(x, points, p);
-    envel_apply_autosustain(x, points, index);
-    if (!x->ordered)
-        envel_update_ordered(x);
+    t_atom_long index = channel_insert(slot, p);
+    if (index < 0) {
+        // The old point is gone: that is a change, announced as one.
+        if (argc > 2)
+            announce_and_relock(x);
+        return -1;
+    }
+    envel_apply_autosustain(x, slot, index);
     announce_and_relock(x);
     return index;
 }
@@ -116,13 +97,18 @@ void envel_add_locked(envel_box *x, t_atom_long ch, long argc, t_atom *argv, int
     envelpair *p = envelpair_make(argv, argv + 1, NULL);
     if (!p)
         return;
-    t_linklist *points = envel_points(x, ch);
-    envel_apply_autosustain(x, points, insert_point(x, points, p));
+    channel_slot *slot = envel_channel(x, ch);
+    t_atom_long index = channel_insert(slot, p);
+    if (index < 0)
+        return;
+    envel_apply_autosustain(x, slot, index);
     // Flags and curve are written after the autosustain rule ran, so a
     // sustain mark given here stays; still under the lock, so no reader
     // sees the point half made.
-    if (with_curve || argc == 3)
+    if (with_curve || argc == 3) {
         p->flags = (int32_t)atom_getlong(argv + 2);
+        channel_note_mark(slot, index);
+    }
     if (with_curve && argc >= 4)
         p->curve = envelpair_clamp_curve(atom_getfloat(argv + 3));
     announce_and_relock(x);
@@ -170,7 +156,13 @@ void envel_target_xyc(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
         envel_unlock(x);
         return;
     }
-    envel_apply_autosustain(x, points, insert_point(x, points, p));
+    channel_slot *slot = envel_channel(x, ch);
+    t_atom_long index = channel_insert(slot, p);
+    if (index < 0) {
+        envel_unlock(x);
+        return;
+    }
+    envel_apply_autosustain(x, slot, index);
     envel_edit_done(x, 0);
 }
 
@@ -205,15 +197,28 @@ void envel_target_set(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
         return;
     // Points are moved in place and not re-sorted: a pair list shorter than
     // the point list may leave later points left of earlier ones.
+    channel_slot *slot = envel_channel(x, ch);
+    long moved = 0;
     for (long j = 0; 2 * j + 1 < argc; j++) {
         envelpair *p = channel_point(points, j);
         if (!p)
             break;
         p->x = clamp_float((float)atom_getfloat(argv + 2 * j), 0.f, x->domain);
         p->y = clamp_float((float)atom_getfloat(argv + 2 * j + 1), x->range[0], x->range[1]);
+        moved = j + 1;
     }
-    envel_apply_autosustain(x, points, -1);
-    envel_update_ordered(x);
+    envel_apply_autosustain(x, slot, -1);
+    // An ordered list can only lose its order among the moved points and
+    // the first one after them; a list out of order may be mended anywhere.
+    if (!slot->ordered) {
+        channel_check_order(slot);
+    } else {
+        for (long j = 1; j <= moved && slot->ordered; j++) {
+            envelpair *next = channel_point(points, j);
+            if (next && next->x < channel_point(points, j - 1)->x)
+                slot->ordered = 0;
+        }
+    }
     envel_edit_done(x, 0);
 }
 
@@ -250,15 +255,15 @@ void envel_target_clear(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
         channel_empty(x, (long)ch);
     } else {
         // Each index counts in the list as left by the deletions before it.
+        channel_slot *slot = envel_channel(x, ch);
         for (long k = 0; k < argc; k++) {
             double v = envel_is_number(argv + k) ? atom_getfloat(argv + k) : -1.;
             double index = trunc(v);
             if (!(index >= 0.) || index >= (double)linklist_getsize(points))
                 continue;
-            channel_remove_point(x, points, channel_point(points, (t_atom_long)index));
+            channel_remove_point(x, slot, channel_point(points, (t_atom_long)index));
         }
     }
-    envel_update_ordered(x);
     // Also when reached through setvalue: the channel emptied there may be
     // the shown one or a drawn shadow, and a kept point layer would go on
     // showing the deleted points.

@@ -96,9 +96,140 @@ long point_x_at_least(void *point, void *value)
     return ((envelpair *)point)->x >= *(double *)value;
 }
 
-t_atom_long channel_insert(t_linklist *points, envelpair *p)
+void channel_slot_init(channel_slot *slot, t_linklist *points)
 {
-    return linklist_insert_sorted(points, p, point_compare);
+    slot->points = points;
+    slot->resume_index = 0;
+    slot->ordered = 1;
+    slot->marks_from = 0;
+    slot->marks_to = 0;
+}
+
+void channel_note_mark(channel_slot *slot, t_atom_long index)
+{
+    if (index < 0)
+        return;
+    if (slot->marks_from >= slot->marks_to) {
+        slot->marks_from = index;
+        slot->marks_to = index + 1;
+        return;
+    }
+    if (index < slot->marks_from)
+        slot->marks_from = index;
+    if (index >= slot->marks_to)
+        slot->marks_to = index + 1;
+}
+
+void channel_note_all_marks(channel_slot *slot)
+{
+    slot->marks_from = 0;
+    slot->marks_to = linklist_getsize(slot->points);
+}
+
+// The marks window after a point came in at index (shift = 1) or left it
+// (shift = -1): indexes at or after it move by shift.
+static void shift_marks(channel_slot *slot, t_atom_long index, int shift)
+{
+    if (slot->marks_from >= slot->marks_to)
+        return;
+    if (index < slot->marks_from || (shift > 0 && index == slot->marks_from))
+        slot->marks_from += shift;
+    if (index < slot->marks_to)
+        slot->marks_to += shift;
+}
+
+// Index of the first point of an ordered list whose x is above v: the
+// place of a new point of x v.
+static t_atom_long upper_bound(t_linklist *points, double v)
+{
+    t_atom_long low = 0, high = linklist_getsize(points);
+    while (low < high) {
+        t_atom_long middle = low + (high - low) / 2;
+        if (v < channel_point(points, middle)->x)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+t_atom_long channel_first_after(const channel_slot *slot, double value, envelpair **found)
+{
+    if (!slot->ordered)
+        return linklist_findfirst(slot->points, (void **)found, point_x_greater, &value);
+    t_atom_long index = upper_bound(slot->points, value);
+    *found = channel_point(slot->points, index);
+    return *found ? index : -1;
+}
+
+t_atom_long channel_insert(channel_slot *slot, envelpair *p)
+{
+    t_linklist *points = slot->points;
+    t_atom_long index;
+    if (slot->ordered) {
+        t_atom_long size = linklist_getsize(points);
+        envelpair *last = channel_point(points, size - 1);
+        index = !last || !(p->x < last->x) ? linklist_append(points, p)
+                                           : linklist_insertindex(points, p, upper_bound(points, p->x));
+    } else {
+        index = linklist_insert_sorted(points, p, point_compare);
+    }
+    if (index < 0) {
+        object_free(p);
+        return -1;
+    }
+    shift_marks(slot, index, 1);
+    if (p->flags & ENVEL_SUSTAIN)
+        channel_note_mark(slot, index);
+    return index;
+}
+
+long channel_append_sorted(channel_slot *slot, envelpair **sorted, long n)
+{
+    long appended = 0;
+    while (appended < n && linklist_append(slot->points, sorted[appended]) >= 0)
+        appended++;
+    slot->ordered = 1;
+    channel_note_all_marks(slot);
+    return appended;
+}
+
+// Merges the sorted runs from[lo, mid) and from[mid, hi) into to; on equal
+// x the left run goes first, which keeps the sort stable.
+static void merge_runs(envelpair **from, envelpair **to, long lo, long mid, long hi)
+{
+    long i = lo, j = mid, k = lo;
+    while (i < mid && j < hi)
+        to[k++] = from[j]->x < from[i]->x ? from[j++] : from[i++];
+    while (i < mid)
+        to[k++] = from[i++];
+    while (j < hi)
+        to[k++] = from[j++];
+}
+
+void points_stable_sort(envelpair **points, long n, envelpair **scratch)
+{
+    // Bottom-up merge sort, runs doubling, the result copied back when it
+    // ends in scratch. Lists saved in order merge at linear cost.
+    envelpair **from = points, **to = scratch;
+    for (long width = 1; width < n; width *= 2) {
+        for (long lo = 0; lo < n; lo += 2 * width) {
+            long mid = lo + width < n ? lo + width : n;
+            long hi = lo + 2 * width < n ? lo + 2 * width : n;
+            if (mid < hi && !(from[mid]->x < from[mid - 1]->x)) {
+                for (long k = lo; k < hi; k++) // already in order
+                    to[k] = from[k];
+                continue;
+            }
+            merge_runs(from, to, lo, mid, hi);
+        }
+        envelpair **swap = from;
+        from = to;
+        to = swap;
+    }
+    if (from != points)
+        for (long k = 0; k < n; k++)
+            points[k] = from[k];
 }
 
 void envel_forget_point(envel_box *x, envelpair *p)
@@ -115,14 +246,19 @@ void envel_forget_point(envel_box *x, envelpair *p)
     }
 }
 
-void channel_remove_point(envel_box *x, t_linklist *points, envelpair *p)
+void channel_remove_point(envel_box *x, channel_slot *slot, envelpair *p)
 {
     if (!p)
         return;
     envel_forget_point(x, p);
-    t_atom_long index = linklist_objptr2index(points, p);
-    if (index >= 0)
-        linklist_deleteindex(points, index);
+    t_atom_long index = linklist_objptr2index(slot->points, p);
+    if (index < 0)
+        return;
+    linklist_deleteindex(slot->points, index);
+    shift_marks(slot, index, -1);
+    // Taking a point out may put a list back in order.
+    if (!slot->ordered)
+        channel_check_order(slot);
 }
 
 void channel_empty(envel_box *x, long ch)
@@ -151,6 +287,8 @@ void channel_empty(envel_box *x, long ch)
         }
     }
     linklist_clear(points);
+    x->channels[ch].ordered = 1;
+    x->channels[ch].marks_from = x->channels[ch].marks_to = 0;
 }
 
 envelpair *channel_point(t_linklist *points, t_atom_long index)
@@ -171,10 +309,7 @@ int channel_is_ordered(t_linklist *points)
     return 1;
 }
 
-void envel_update_ordered(envel_box *x)
+void channel_check_order(channel_slot *slot)
 {
-    char ordered = 1;
-    for (long ch = 0; ch < x->chans && ordered; ch++)
-        ordered = (char)channel_is_ordered(envel_points(x, ch));
-    x->ordered = ordered;
+    slot->ordered = (char)channel_is_ordered(slot->points);
 }

@@ -24,11 +24,20 @@ typedef struct envelpair {
     double curve;
 } envelpair;
 
-// One channel: its points in non-decreasing x (the list owns them) and where
-// the next "next" continues playback.
+// One channel: its points in non-decreasing x (the list owns them), where
+// the next "next" continues playback, and what the edits of this channel
+// know about its list, kept by the routines below so that no edit has to
+// look at the whole list or at other channels.
 typedef struct channel_slot {
     t_linklist *points;
     int32_t resume_index;
+    // Non-zero while the list is in non-decreasing x ("set" may leave it
+    // out of order): lookups and inserts then search by halves.
+    char ordered;
+    // Every SUSTAIN mark lies at an index in marks_from .. marks_to - 1 (a
+    // window that may be wider than needed, empty when marks_from >=
+    // marks_to), so the autosustain rule visits that window only.
+    t_atom_long marks_from, marks_to;
 } channel_slot;
 
 struct envel_box;
@@ -48,10 +57,37 @@ long point_compare(void *first, void *second);
 long point_x_greater(void *point, void *value);
 long point_x_at_least(void *point, void *value);
 
-// Inserts in x order; returns the index.
-t_atom_long channel_insert(t_linklist *points, envelpair *p);
+// A channel holding the given (empty or ordered) list, with no marks known.
+void channel_slot_init(channel_slot *slot, t_linklist *points);
+// The one ordered insert: p goes before the first point of larger x, so
+// after the points of equal x. On an ordered list the place is found by
+// halves and a point that goes last is appended; a list out of order keeps
+// the scan from the front, which defines the place there. Returns the index;
+// on failure frees p and returns -1. p's flags may already carry marks.
+t_atom_long channel_insert(channel_slot *slot, envelpair *p);
+// Index of the first point whose x is strictly greater than value, also
+// stored in *found; -1 (found NULL) when there is none. An ordered list is
+// searched by halves (linklist_getindex is constant time on the host's
+// array-backed list); a list out of order is scanned from the front, which
+// is what defines the answer there. Both agree on an ordered list.
+t_atom_long channel_first_after(const channel_slot *slot, double value, envelpair **found);
+// Appends the n points of sorted (non-decreasing x, as points_stable_sort
+// leaves them) to an empty channel, whose marks may then sit anywhere.
+// Returns how many went in: when memory runs out the rest, from that index
+// on, stay the caller's.
+long channel_append_sorted(channel_slot *slot, envelpair **sorted, long n);
+// Sorts n points by x, keeping the given order among equal x; scratch holds
+// n entries. For bulk loads: a sort and an append give the list that one
+// channel_insert per point in the given order would give an empty list.
+void points_stable_sort(envelpair **points, long n, envelpair **scratch);
+// Records that the flags of the point at index may now carry SUSTAIN; call
+// after writing a point's flags anywhere but through the autosustain rule.
+void channel_note_mark(channel_slot *slot, t_atom_long index);
+// Records that any point of the list may carry SUSTAIN (a list built or
+// replaced outside these routines).
+void channel_note_all_marks(channel_slot *slot);
 // Clears every mouse reference to p, then deletes it (which frees it).
-void channel_remove_point(struct envel_box *x, t_linklist *points, envelpair *p);
+void channel_remove_point(struct envel_box *x, channel_slot *slot, envelpair *p);
 // Empties channel ch, clearing the mouse references into it.
 void channel_empty(struct envel_box *x, long ch);
 envelpair *channel_point(t_linklist *points, t_atom_long index);
@@ -60,6 +96,6 @@ envelpair *channel_point(t_linklist *points, t_atom_long index);
 void envel_forget_point(struct envel_box *x, envelpair *p);
 // Non-zero when the list is in non-decreasing x.
 int channel_is_ordered(t_linklist *points);
-// Recomputes x->ordered over every channel (after an edit that may have
-// disordered or re-ordered a list).
-void envel_update_ordered(struct envel_box *x);
+// Sets slot->ordered from the list (after an edit that moved points in
+// place or may have put a list out of order back in order).
+void channel_check_order(channel_slot *slot);

@@ -3,6 +3,7 @@
 // marks. Handlers lock mutex themselves; reports leave after it is released.
 #include "model/sustain.h"
 
+#include <assert.h>
 #include <limits.h>
 
 #include "binding/box_symbols.h"
@@ -26,31 +27,91 @@ static void clear_flag_on_all(t_linklist *points, int32_t bit, envelpair *except
     }
 }
 
-void envel_apply_autosustain(envel_box *x, t_linklist *points, t_atom_long n)
+#ifndef NDEBUG
+// Debug builds check the marks window before each use: a mark outside it
+// means an edit wrote flags without channel_note_mark. Long lists are left
+// alone, so that debug runs stay linear.
+static void check_marks_window(const channel_slot *slot)
 {
-    t_atom_long size = linklist_getsize(points);
+    t_atom_long size = linklist_getsize(slot->points);
+    if (size > 4096)
+        return;
+    for (t_atom_long i = 0; i < size; i++) {
+        int marked = (channel_point(slot->points, i)->flags & ENVEL_SUSTAIN) != 0;
+        int inside = i >= slot->marks_from && i < slot->marks_to;
+        assert(!marked || inside);
+        (void)marked, (void)inside;
+    }
+}
+#else
+static void check_marks_window(const channel_slot *slot)
+{
+    (void)slot;
+}
+#endif
+
+// Clears SUSTAIN on every point of the marks window but keep (index
+// keep_index, or NULL), marks keep, and narrows the window to it.
+static void keep_single_mark(channel_slot *slot, envelpair *keep, t_atom_long keep_index)
+{
+    t_atom_long size = linklist_getsize(slot->points);
+    t_atom_long to = slot->marks_to < size ? slot->marks_to : size;
+    for (t_atom_long i = slot->marks_from > 0 ? slot->marks_from : 0; i < to; i++) {
+        envelpair *p = channel_point(slot->points, i);
+        if (p != keep)
+            p->flags &= ~ENVEL_SUSTAIN;
+    }
+    slot->marks_from = slot->marks_to = 0;
+    if (keep) {
+        keep->flags |= ENVEL_SUSTAIN;
+        channel_note_mark(slot, keep_index);
+    }
+}
+
+void envel_apply_autosustain(envel_box *x, channel_slot *slot, t_atom_long n)
+{
+    check_marks_window(slot);
+    t_atom_long size = linklist_getsize(slot->points);
     if (x->autosustain == 1) {
         // The next-to-last point carries the only sustain mark.
-        if (size <= 2) {
-            clear_flag_on_all(points, ENVEL_SUSTAIN, NULL);
-            return;
-        }
-        envelpair *keep = channel_point(points, size - 2);
-        clear_flag_on_all(points, ENVEL_SUSTAIN, keep);
-        keep->flags |= ENVEL_SUSTAIN;
+        if (size <= 2)
+            keep_single_mark(slot, NULL, -1);
+        else
+            keep_single_mark(slot, channel_point(slot->points, size - 2), size - 2);
     } else if (x->autosustain == 2) {
         // At most one sustain mark: point n's, or the last one found.
         if (n == -1) {
-            for (t_atom_long i = size - 1; i >= 0 && n == -1; i--)
-                if (channel_point(points, i)->flags & ENVEL_SUSTAIN)
+            t_atom_long to = slot->marks_to < size ? slot->marks_to : size;
+            for (t_atom_long i = to - 1; i >= slot->marks_from && i >= 0 && n == -1; i--)
+                if (channel_point(slot->points, i)->flags & ENVEL_SUSTAIN)
                     n = i;
-            if (n == -1)
+            if (n == -1) {
+                slot->marks_from = slot->marks_to = 0;
                 return;
+            }
         }
-        envelpair *keep = channel_point(points, n);
-        if (keep && (keep->flags & ENVEL_SUSTAIN))
-            clear_flag_on_all(points, ENVEL_SUSTAIN, keep);
+        envelpair *keep = channel_point(slot->points, n);
+        if (keep && (keep->flags & ENVEL_SUSTAIN)) {
+            channel_note_mark(slot, n);
+            keep_single_mark(slot, keep, n);
+        }
     }
+}
+
+void envel_autosustain_after_adds(envel_box *x, channel_slot *slot, envelpair *last)
+{
+    // With rule 2 the point just added never carries a mark when the rule
+    // runs, so nothing ever changes; rule 1 leaves its marks as the last
+    // add's run left them, under the last point's own flags.
+    if (x->autosustain != 1 || !last)
+        return;
+    t_atom_long index = linklist_objptr2index(slot->points, last);
+    if (index < 0)
+        return;
+    int32_t flags = last->flags;
+    envel_apply_autosustain(x, slot, -1);
+    last->flags = flags;
+    channel_note_mark(slot, index);
 }
 
 static void sustain_channel(envel_box *x, t_atom_long ch, t_atom_long i, t_atom_long s)
@@ -59,7 +120,8 @@ static void sustain_channel(envel_box *x, t_atom_long ch, t_atom_long i, t_atom_
     if (!p)
         return;
     set_flag(p, ENVEL_SUSTAIN, s != 0);
-    envel_apply_autosustain(x, envel_points(x, ch), i);
+    channel_note_mark(envel_channel(x, ch), i);
+    envel_apply_autosustain(x, envel_channel(x, ch), i);
     envel_edit_done(x, 0);
 }
 
@@ -85,6 +147,8 @@ static void clear_mark_channel(envel_box *x, t_atom_long ch, int32_t bit)
     if (!points)
         return;
     clear_flag_on_all(points, bit, NULL);
+    if (bit == ENVEL_SUSTAIN)
+        envel_channel(x, ch)->marks_from = envel_channel(x, ch)->marks_to = 0;
     envel_edit_done(x, 0);
 }
 

@@ -4,8 +4,14 @@
 
 #include "binding/handlers.h"
 
-// Caller holds mutex. n is the index of the point concerned, or -1.
-void envel_apply_autosustain(envel_box *x, t_linklist *points, t_atom_long n);
+// The autosustain rule on one channel. Caller holds mutex. n is the index of
+// the point concerned, or -1. Costs the size of the channel's marks window,
+// which after an add by message is a few points.
+void envel_apply_autosustain(envel_box *x, channel_slot *slot, t_atom_long n);
+// After a bulk load that stands for one add per point in turn (each add
+// running the rule before its point gets its flags), the marks those adds
+// would leave; last is the point added last. Caller holds mutex.
+void envel_autosustain_after_adds(envel_box *x, channel_slot *slot, envelpair *last);
 
 void envel_sustain(envel_box *x, t_atom_long i, t_atom_long s);
 void envel_target_sustain(envel_box *x, t_atom_long ch, long argc, t_atom *argv);

@@ -68,14 +68,14 @@ void envel_mousedrag(envel_box *x, t_object *view, t_pt pt, long modifiers)
     long index = mouse_index_of(points, p);
     int movable = x->grabbed_point && !(x->grabbed_point->flags & ENVEL_FIXED) && index >= 0;
     if (!movable) {
-        mouse_report(x, points, &area, pt, 1);
+        mouse_report(x, &area, pt, 1);
         envel_unlock(x);
         return;
     }
     drag_point(x, points, p, &area, pt);
     mouse_describe_point(x, p, index);
-    envel_apply_autosustain(x, points, -1);
-    mouse_report(x, points, &area, pt, 1);
+    envel_apply_autosustain(x, mouse_displayed_channel(x), -1);
+    mouse_report(x, &area, pt, 1);
     envel_edit_done(x, 0);
 }
 

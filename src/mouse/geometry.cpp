@@ -195,19 +195,57 @@ double clamp_y(const envel_box *x, double u)
     return u < hi ? u : hi;
 }
 
-long hit_test_point(const envel_box *x, t_linklist *points, t_pt pt, const plot_area *p,
+// Non-zero when plot x grows with value x, so that an ordered list lies
+// left to right and its hit tests may search by halves.
+static int plot_x_increasing(const plot_area *p)
+{
+    return p->w > 0 && (p->zx1 - p->zx0) * p->domain > 0;
+}
+
+// Slack in pixels that keeps a search by halves from skipping a point or
+// chord that the exact test would still touch after rounding.
+static double search_slack(double at)
+{
+    return 1 + fabs(at) * 1e-9;
+}
+
+// Index of the first point of an ordered list whose plot x is at least v,
+// or the size when there is none. plot x is non-decreasing along the list.
+static t_atom_long first_plot_x_at_least(t_linklist *points, const plot_area *p, double v)
+{
+    t_atom_long low = 0, high = linklist_getsize(points);
+    while (low < high) {
+        t_atom_long middle = low + (high - low) / 2;
+        if (value_to_plot_x(p, channel_point(points, middle)->x) >= v)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+long hit_test_point(const envel_box *x, const channel_slot *slot, t_pt pt, const plot_area *p,
                     envelpair **found)
 {
     (void)x;
     *found = NULL;
-    if (!points) {
+    if (!slot || !slot->points) {
         return -1;
     }
+    t_linklist *points = slot->points;
     t_pt q = {pt.x - p->x, p->bottom - pt.y};
     double half = p->hit_half;
     t_atom_long n = linklist_getsize(points);
-    for (t_atom_long i = 0; i < n; i++) {
-        envelpair *e = (envelpair *)linklist_getindex(points, i);
+    // Only in x order do later points lie further right: there the walk may
+    // start at the first square that reaches q and stop at the first that
+    // starts beyond it. Out of order every point is a candidate.
+    int in_order = slot->ordered && plot_x_increasing(p);
+    t_atom_long i = 0;
+    if (in_order) {
+        i = first_plot_x_at_least(points, p, q.x - half - search_slack(q.x));
+    }
+    for (; i < n; i++) {
+        envelpair *e = channel_point(points, i);
         if (!e) {
             break;
         }
@@ -218,34 +256,34 @@ long hit_test_point(const envel_box *x, t_linklist *points, t_pt pt, const plot_
             *found = e;
             return (long)i;
         }
-        if (square.x > q.x) {
+        if (in_order && square.x > q.x) {
             break; // later points lie further right
         }
     }
     return -1;
 }
 
-long segment_at_x(t_linklist *points, t_pt pt, const plot_area *p, envelpair **found)
+long segment_at_x(const channel_slot *slot, t_pt pt, const plot_area *p, envelpair **found)
 {
     *found = NULL;
-    if (!points || linklist_getsize(points) < 2) {
+    if (!slot || !slot->points || linklist_getsize(slot->points) < 2) {
         return -1;
     }
     double v = px_to_value(p, pt.x);
-    void *e = NULL;
-    t_atom_long i = linklist_findfirst(points, &e, point_x_greater, &v);
-    if (i <= 0 || !e) {
+    t_atom_long i = channel_first_after(slot, v, found);
+    if (i <= 0 || !*found) {
+        *found = NULL;
         return -1;
     }
-    *found = (envelpair *)e;
     return (long)i;
 }
 
-long hit_test_segment(const envel_box *x, t_linklist *points, t_pt pt, const plot_area *p)
+long hit_test_segment(const envel_box *x, const channel_slot *slot, t_pt pt, const plot_area *p)
 {
-    if (!points) {
+    if (!slot || !slot->points) {
         return -1;
     }
+    t_linklist *points = slot->points;
     t_atom_long n = linklist_getsize(points);
     if (n < 2) {
         return -1;
@@ -254,15 +292,31 @@ long hit_test_segment(const envel_box *x, t_linklist *points, t_pt pt, const plo
     double qx = pt.x - p->x;
     double qy = p->bottom - pt.y;
     t_rect square = {qx - t, qy - t, 2 * t, 2 * t};
-    envelpair *prev = (envelpair *)linklist_getindex(points, 0);
-    for (t_atom_long i = 1; i < n && prev; i++) {
-        envelpair *e = (envelpair *)linklist_getindex(points, i);
+    // In x order a chord lies between its ends' plot x: the first chord that
+    // can reach the square ends at or right of its left side, and no chord
+    // starting right of it can.
+    int in_order = slot->ordered && plot_x_increasing(p);
+    double slack = search_slack(qx);
+    t_atom_long i = 1;
+    if (in_order) {
+        i = first_plot_x_at_least(points, p, square.x - slack);
+        if (i < 1) {
+            i = 1;
+        }
+    }
+    envelpair *prev = channel_point(points, i - 1);
+    for (; i < n && prev; i++) {
+        envelpair *e = channel_point(points, i);
         if (!e) {
             break;
         }
-        if (jgraphics_line_intersects_rect(value_to_plot_x(p, prev->x),
-                                           value_to_plot_y(p, prev->y), value_to_plot_x(p, e->x),
-                                           value_to_plot_y(p, e->y), square)) {
+        double prev_x = value_to_plot_x(p, prev->x);
+        if (in_order && prev_x > square.x + square.width + slack) {
+            break;
+        }
+        if (jgraphics_line_intersects_rect(prev_x, value_to_plot_y(p, prev->y),
+                                           value_to_plot_x(p, e->x), value_to_plot_y(p, e->y),
+                                           square)) {
             return (long)i;
         }
         prev = e;
@@ -282,15 +336,15 @@ long hit_test_inactive(const envel_box *x, t_pt pt, const plot_area *p, envelpai
         if (ch == envel_display_channel(x)) {
             continue;
         }
-        t_linklist *points = x->channels[ch].points;
+        const channel_slot *slot = &x->channels[ch];
         envelpair *e = NULL;
-        long i = hit_test_point(x, points, pt, p, &e);
+        long i = hit_test_point(x, slot, pt, p, &e);
         if (e) {
             *found = e;
             *index = i;
             return ch;
         }
-        if (hit_test_segment(x, points, pt, p) >= 0) {
+        if (hit_test_segment(x, slot, pt, p) >= 0) {
             *index = 0;
             return ch;
         }

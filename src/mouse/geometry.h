@@ -63,14 +63,18 @@ double snap_y(const envel_box *x, double u);
 // u limited to the range lo ... hi (NaN gives lo).
 double clamp_y(const envel_box *x, double u);
 
+// The hit tests take a channel: on an ordered list they start where a
+// search by halves puts pt's x and stop once the points lie beyond it; on a
+// list out of order they walk every point. Either way the answer is the
+// first one in list order.
 // First point whose hit square holds pt; its index, or -1 (found NULL).
-long hit_test_point(const envel_box *x, t_linklist *points, t_pt pt, const plot_area *p,
+long hit_test_point(const envel_box *x, const channel_slot *slot, t_pt pt, const plot_area *p,
                     envelpair **found);
 // The point ending the segment that spans pt's x; its index, or -1.
-long segment_at_x(t_linklist *points, t_pt pt, const plot_area *p, envelpair **found);
+long segment_at_x(const channel_slot *slot, t_pt pt, const plot_area *p, envelpair **found);
 // Index of the point ending the first segment whose chord crosses the
 // tolerance square around pt, or -1.
-long hit_test_segment(const envel_box *x, t_linklist *points, t_pt pt, const plot_area *p);
+long hit_test_segment(const envel_box *x, const channel_slot *slot, t_pt pt, const plot_area *p);
 // First channel other than displaychan with a point or segment under pt, or
 // -1. On a point hit *found and *index name it; on a segment hit *found is
 // NULL and *index 0.

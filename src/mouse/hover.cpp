@@ -51,22 +51,21 @@ void envel_mousemove(envel_box *x, t_object *view, t_pt pt, long modifiers)
         envelpair *found = NULL;
         long index = -1;
         if (x->mode == 1 && (modifiers & MOUSE_MOD_CURVE)) {
-            index = segment_at_x(points, pt, &p, &found);
+            index = segment_at_x(mouse_displayed_channel(x), pt, &p, &found);
             x->hover_point = found;
             mouse_set_cursor(x, view, found ? MOUSE_CURSOR_CURVE : MOUSE_CURSOR_POINTER);
         } else {
             x->hover_point = NULL;
             mouse_set_cursor(x, view, MOUSE_CURSOR_POINTER);
-            index = hit_test_point(x, points, pt, &p, &found);
+            index = hit_test_point(x, mouse_displayed_channel(x), pt, &p, &found);
         }
         if (found) {
             x->grabbed_point = found;
             mouse_describe_point(x, found, index);
         } else {
             hover_nothing(x, &p, pt);
-            points = mouse_displayed_points(x);
         }
-        mouse_report(x, points, &p, pt, 0);
+        mouse_report(x, &p, pt, 0);
     }
 
     int changed = x->grabbed_point != was_grabbed || x->hover_point != was_hover;

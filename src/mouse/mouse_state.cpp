@@ -70,13 +70,13 @@ void mouse_sustain_change_output(envel_box *x)
     change_output(x, 1);
 }
 
-void mouse_report(envel_box *x, t_linklist *points, const plot_area *p, t_pt pt,
-                  int button_down)
+void mouse_report(envel_box *x, const plot_area *p, t_pt pt, int button_down)
 {
-    if (!x->mousereport || !points)
+    channel_slot *slot = mouse_displayed_channel(x);
+    if (!x->mousereport || !slot)
         return;
     envelpair *hit = NULL;
-    long index = hit_test_point(x, points, pt, p, &hit);
+    long index = hit_test_point(x, slot, pt, p, &hit);
     double vx, vy;
     if (hit) {
         vx = hit->x;
@@ -107,6 +107,13 @@ void mouse_report(envel_box *x, t_linklist *points, const plot_area *p, t_pt pt,
     envel_output_channel(x, ch);
     outlet_list(x->dump_outlet, button_down ? envel_sym.mouse : envel_sym.mouseidle, 3, atoms);
     envel_lock(x);
+}
+
+channel_slot *mouse_displayed_channel(envel_box *x)
+{
+    if (!envel_channel_valid(x, envel_display_channel(x)))
+        return NULL;
+    return envel_channel(x, envel_display_channel(x));
 }
 
 t_linklist *mouse_displayed_points(envel_box *x)

@@ -32,14 +32,14 @@ void mouse_change_output(envel_box *x);
 // and redraw come first. Same lock rule.
 void mouse_sustain_change_output(envel_box *x);
 
-// Sends one mouse report for points (displayed channel) unless mousereport
-// is off or it equals the last one sent. Entered and left with mutex held;
+// Sends one mouse report for the displayed channel unless mousereport is
+// off or it equals the last one sent. Entered and left with mutex held;
 // released around the output.
-void mouse_report(envel_box *x, t_linklist *points, const plot_area *p, t_pt pt,
-                  int button_down);
+void mouse_report(envel_box *x, const plot_area *p, t_pt pt, int button_down);
 
-// The displayed channel's list, or NULL when there is none. Caller holds
-// mutex.
+// The displayed channel and its list, or NULL when there is none. Caller
+// holds mutex.
+channel_slot *mouse_displayed_channel(envel_box *x);
 t_linklist *mouse_displayed_points(envel_box *x);
 
 // p's index in points, or -1 when p is NULL or not in the list (it may have

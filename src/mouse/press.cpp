@@ -31,15 +31,16 @@ static void press_channel_strip(envel_box *x, t_pt pt, const plot_area *p)
 // Flips p's sustain mark and applies the autosustain rule. Caller holds
 // mutex; the flip's repaint waits for the lock to go, in
 // mouse_sustain_change_output, which callers send next.
-static void toggle_sustain(envel_box *x, t_linklist *points, envelpair *p, long index)
+static void toggle_sustain(envel_box *x, channel_slot *slot, envelpair *p, long index)
 {
     p->flags ^= ENVEL_SUSTAIN;
-    envel_apply_autosustain(x, points, index);
+    channel_note_mark(slot, index);
+    envel_apply_autosustain(x, slot, index);
 }
 
-// A press on point p (index i) of points, which is the displayed list.
+// A press on point p (index i) of slot, which is the displayed channel.
 // Caller holds mutex; it may be released around the outputs.
-static void press_on_point(envel_box *x, t_linklist *points, envelpair *p, long i, int shift,
+static void press_on_point(envel_box *x, channel_slot *slot, envelpair *p, long i, int shift,
                            int command)
 {
     if (p->flags & ENVEL_FIXED) {
@@ -51,10 +52,10 @@ static void press_on_point(envel_box *x, t_linklist *points, envelpair *p, long 
     }
     if (shift && x->clickadd) {
         x->deleted_on_press = 1;
-        channel_remove_point(x, points, p);
+        channel_remove_point(x, slot, p);
         mouse_describe_point(x, NULL, -1);
         x->grabbed_point = NULL;
-        envel_apply_autosustain(x, points, -1);
+        envel_apply_autosustain(x, slot, -1);
         mouse_change_output(x);
         return;
     }
@@ -67,7 +68,7 @@ static void press_on_point(envel_box *x, t_linklist *points, envelpair *p, long 
     x->hover_point = NULL;
     mouse_describe_point(x, p, i);
     if (command && x->clicksustain == 1) {
-        toggle_sustain(x, points, p, i);
+        toggle_sustain(x, slot, p, i);
         mouse_sustain_change_output(x);
     }
 }
@@ -86,16 +87,18 @@ static void press_add_point(envel_box *x, const plot_area *p, t_pt pt, int comma
         return;
     // The list routine released the lock for its redraw: find the new point
     // again, and give up when it has gone.
-    t_linklist *points = mouse_displayed_points(x);
-    envelpair *added = points ? channel_point(points, index) : NULL;
+    channel_slot *slot = mouse_displayed_channel(x);
+    envelpair *added = slot ? channel_point(slot->points, index) : NULL;
     if (!added || added->x != vx || added->y != vy)
         return;
-    if (command && x->clicksustain == 1)
+    if (command && x->clicksustain == 1) {
         added->flags |= ENVEL_SUSTAIN;
+        channel_note_mark(slot, index);
+    }
     x->grabbed_point = added;
     x->active_point = added;
     x->hover_point = NULL;
-    envel_apply_autosustain(x, points, index);
+    envel_apply_autosustain(x, slot, index);
     mouse_describe_point(x, added, (long)index);
     envel_unlock(x);
     object_notify(x, envel_common->s_modified, NULL);
@@ -104,11 +107,11 @@ static void press_add_point(envel_box *x, const plot_area *p, t_pt pt, int comma
 
 // The curve press: selects the segment under the pointer for the
 // drag-delta gesture. Caller holds mutex.
-static void press_curve(envel_box *x, t_object *view, t_linklist *points, const plot_area *p,
+static void press_curve(envel_box *x, t_object *view, channel_slot *slot, const plot_area *p,
                         t_pt pt)
 {
     envelpair *end = NULL;
-    segment_at_x(points, pt, p, &end);
+    segment_at_x(slot, pt, p, &end);
     if (end) {
         x->active_point = end;
         mouse_set_cursor(x, view, MOUSE_CURSOR_CURVE);
@@ -148,7 +151,7 @@ static int press_inactive(envel_box *x, t_pt pt, const plot_area *p, int shift, 
         if (!hit)
             return 0;
         if (hit_index >= 0)
-            press_on_point(x, envel_points(x, k), hit, hit_index, shift, command);
+            press_on_point(x, envel_channel(x, k), hit, hit_index, shift, command);
     }
     return 1;
 }
@@ -166,8 +169,8 @@ void envel_mousedown(envel_box *x, t_object *view, t_pt pt, long modifiers)
     int command = (modifiers & MOUSE_MOD_COMMAND) != 0;
 
     envel_lock(x);
-    t_linklist *points = mouse_displayed_points(x);
-    if (!points || !mouse_position_usable(&p, pt)) {
+    channel_slot *slot = mouse_displayed_channel(x);
+    if (!slot || !mouse_position_usable(&p, pt)) {
         // No mapping for this box size or position: the drag moves nothing.
         x->grabbed_point = NULL;
         x->active_point = NULL;
@@ -177,7 +180,7 @@ void envel_mousedown(envel_box *x, t_object *view, t_pt pt, long modifiers)
     x->notify_suppressed = 1;
 
     if (x->mode == 1 && (modifiers & MOUSE_MOD_CURVE)) {
-        press_curve(x, view, points, &p, pt);
+        press_curve(x, view, slot, &p, pt);
         x->notify_suppressed = 0;
         envel_unlock(x);
         return;
@@ -185,9 +188,9 @@ void envel_mousedown(envel_box *x, t_object *view, t_pt pt, long modifiers)
     jbox_set_mousedragdelta((t_object *)x, 0);
 
     envelpair *hit = NULL;
-    long index = hit_test_point(x, points, pt, &p, &hit);
+    long index = hit_test_point(x, slot, pt, &p, &hit);
     if (hit) {
-        press_on_point(x, points, hit, index, shift, command);
+        press_on_point(x, slot, hit, index, shift, command);
     } else if (x->multichannel && x->clickinactive != 0 &&
                press_inactive(x, pt, &p, shift, command)) {
         x->notify_suppressed = 0;
@@ -201,8 +204,7 @@ void envel_mousedown(envel_box *x, t_object *view, t_pt pt, long modifiers)
     }
 
     x->notify_suppressed = 0;
-    points = mouse_displayed_points(x);
-    mouse_report(x, points, &p, pt, 1);
+    mouse_report(x, &p, pt, 1);
     envel_unlock(x);
 }
 
@@ -214,16 +216,16 @@ void envel_mousedoubleclick(envel_box *x, t_object *view, t_pt pt, long modifier
     plot_area p;
     plot_area_for_view(x, view, &p);
     envel_lock(x);
-    t_linklist *points = mouse_displayed_points(x);
+    channel_slot *slot = mouse_displayed_channel(x);
     envelpair *hit = NULL;
     long index = -1;
-    if (points && mouse_position_usable(&p, pt))
-        index = hit_test_point(x, points, pt, &p, &hit);
+    if (slot && mouse_position_usable(&p, pt))
+        index = hit_test_point(x, slot, pt, &p, &hit);
     if (hit) {
         if (hit->flags & ENVEL_FIXED) {
             x->notify_suppressed = 0;
         } else {
-            toggle_sustain(x, points, hit, index);
+            toggle_sustain(x, slot, hit, index);
             mouse_sustain_change_output(x);
         }
     }

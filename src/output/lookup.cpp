@@ -6,36 +6,6 @@
 #include "model/change_rule.h"
 #include "output/segment.h"
 
-// Index of the first point whose x is strictly greater than value, or -1.
-// An ordered list is searched by halves (linklist_getindex is constant time
-// on the host's array-backed list); a list that an edit may have left out of
-// order is scanned from the front, which is what defines the answer. Both
-// give the same index on an ordered list. Caller holds mutex.
-static t_atom_long first_point_after(envel_box *x, t_linklist *points, double value,
-                                     envelpair **found)
-{
-    if (!x->ordered) {
-        return linklist_findfirst(points, (void **)found, point_x_greater, &value);
-    }
-    t_atom_long low = 0;
-    t_atom_long high = linklist_getsize(points);
-    while (low < high) {
-        t_atom_long middle = low + (high - low) / 2;
-        envelpair *p = (envelpair *)linklist_getindex(points, middle);
-        if (p->x > value) {
-            high = middle;
-        } else {
-            low = middle + 1;
-        }
-    }
-    if (low >= linklist_getsize(points)) {
-        *found = NULL;
-        return -1;
-    }
-    *found = (envelpair *)linklist_getindex(points, low);
-    return low;
-}
-
 void envel_lookup(envel_box *x, t_atom_long ch, double value)
 {
     t_linklist *points = envel_lock_channel(x, ch);
@@ -47,7 +17,7 @@ void envel_lookup(envel_box *x, t_atom_long ch, double value)
         return;
     }
     envelpair *after = NULL;
-    t_atom_long index = first_point_after(x, points, value, &after);
+    t_atom_long index = channel_first_after(envel_channel(x, ch), value, &after);
     double y = 0; // an empty list in line mode answers 0
     if (after && index > 0) {
         envelpair *before = (envelpair *)linklist_getindex(points, index - 1);

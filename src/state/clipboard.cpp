@@ -73,8 +73,10 @@ void envel_target_paste(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
     int pasted = envel_channel_valid(x, ch);
     if (pasted) {
         channel_empty(x, ch);
-        append_clones(envel_points(x, ch), clipboard);
-        envel_update_ordered(x);
+        channel_slot *slot = envel_channel(x, ch);
+        append_clones(slot->points, clipboard);
+        channel_check_order(slot);
+        channel_note_all_marks(slot);
     }
     envel_unlock(x);
     clipboard_leave();

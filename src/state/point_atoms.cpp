@@ -27,14 +27,3 @@ t_atom *write_point_atoms(envel_box *x, long ch, int with_curve, t_atom *out)
     }
     return out;
 }
-
-t_atom_long channel_insert_in_order(t_linklist *points, envelpair *p)
-{
-    t_atom_long size = linklist_getsize(points);
-    envelpair *last = size > 0 ? channel_point(points, size - 1) : NULL;
-    t_atom_long index =
-        !last || p->x >= last->x ? linklist_append(points, p) : channel_insert(points, p);
-    if (index < 0)
-        object_free(p);
-    return index;
-}

@@ -13,8 +13,3 @@ long channel_point_count(envel_box *x, long ch);
 // channel_point_count(x, ch) * point_group_size(with_curve) atoms; returns
 // the position after the last atom written.
 t_atom *write_point_atoms(envel_box *x, long ch, int with_curve, t_atom *out);
-// Inserts p into points in x order, as channel_insert does (after points of
-// equal x), but appends at once when p goes last: saved points come in x
-// order, so restoring stays linear. Frees p and returns -1 when the list
-// cannot take it.
-t_atom_long channel_insert_in_order(t_linklist *points, envelpair *p);

@@ -8,48 +8,82 @@
 #include "model/sustain.h"
 #include "state/point_atoms.h"
 
-// One saved group as the add / add_with_curve message adds it: the point
-// from x and y, inserted in x order, the autosustain rule, and then the
-// saved flags (and curve) on top, so the saved flag word wins over the rule.
-// Unlike the message it sends no notice and invalidates nothing: nothing
-// shows the box yet, and loading a patch is not a change to it. A group
-// with a negative or non-numeric x, or a non-numeric y, adds nothing.
-// Caller holds mutex.
-static void restore_point(envel_box *x, long ch, const t_atom *group, int with_curve)
+// One saved group as a point: x and y as the add message reads them, then
+// the saved flags (and curve). NULL for a group with a negative or
+// non-numeric x or a non-numeric y, which adds nothing.
+static envelpair *saved_point(const t_atom *group, int with_curve)
 {
     if (!envel_is_number(group) || !envel_is_number(group + 1))
-        return;
+        return NULL;
     envelpair *p = envelpair_make(group, group + 1, NULL);
     if (!p)
-        return;
-    t_linklist *points = envel_points(x, ch);
-    t_atom_long index = channel_insert_in_order(points, p);
-    if (index < 0)
-        return;
-    envel_apply_autosustain(x, points, index);
+        return NULL;
     p->flags = (int32_t)atom_getlong(group + 2);
     if (with_curve)
         p->curve = envelpair_clamp_curve(atom_getfloat(group + 3));
+    return p;
 }
 
-// Reads the groups stored under key in d into channel ch; a partial group
-// at the end is ignored. Caller holds mutex.
-static void read_point_groups(envel_box *x, t_dictionary *d, long ch, t_symbol *key,
-                              int with_curve)
+// The atoms stored under key in d; 0 when there are none.
+static long saved_atoms(t_dictionary *d, t_symbol *key, t_atom **argv)
 {
     long argc = 0;
-    t_atom *argv = NULL;
-    if (dictionary_getatoms(d, key, &argc, &argv) != ERR_NONE || argc < 3 || !argv)
-        return;
-    long group = with_curve ? 4 : 3;
-    for (long k = 0; k + group <= argc; k += group)
-        restore_point(x, ch, argv + k, with_curve);
+    *argv = NULL;
+    if (dictionary_getatoms(d, key, &argc, argv) != ERR_NONE || !*argv)
+        return 0;
+    return argc;
 }
 
+// Points of the groups in argv (a partial group at the end is ignored),
+// appended to made from *n on.
+static void make_points(const t_atom *argv, long argc, int with_curve, envelpair **made, long *n)
+{
+    long group = with_curve ? 4 : 3;
+    for (long k = 0; k + group <= argc; k += group) {
+        envelpair *p = saved_point(argv + k, with_curve);
+        if (p)
+            made[(*n)++] = p;
+    }
+}
+
+// The groups of one channel: "addpoints", then "addpoints_with_curve". Each
+// stands for one add message (the ordered insert, the autosustain rule, the
+// saved flags on top), and the channel ends as those adds in turn would
+// leave it: one stable sort by x, one append and the rule's outcome once,
+// so that any saved order restores in n log n. Unlike the message no
+// notice is sent and nothing invalidated: nothing shows the box yet, and
+// loading a patch is not a change to it. Caller holds mutex.
 static void restore_channel(envel_box *x, t_dictionary *d, long ch)
 {
-    read_point_groups(x, d, ch, envel_sym.addpoints, 0);
-    read_point_groups(x, d, ch, envel_sym.addpoints_with_curve, 1);
+    t_atom *plain, *curved;
+    long plain_argc = saved_atoms(d, envel_sym.addpoints, &plain);
+    long curved_argc = saved_atoms(d, envel_sym.addpoints_with_curve, &curved);
+    long most = plain_argc / 3 + curved_argc / 4;
+    channel_slot *slot = envel_channel(x, ch);
+    if (most == 0)
+        return;
+    envelpair **made = (envelpair **)sysmem_newptr(2 * (size_t)most * sizeof(envelpair *));
+    if (!made)
+        return;
+    long n = 0;
+    make_points(plain, plain_argc, 0, made, &n);
+    make_points(curved, curved_argc, 1, made, &n);
+    if (n > 0) {
+        envelpair *last = made[n - 1];
+        long appended = n;
+        if (linklist_getsize(slot->points) == 0) {
+            points_stable_sort(made, n, made + most);
+            appended = channel_append_sorted(slot, made, n);
+        } else {
+            // Not reached by a constructor; kept exact all the same.
+            for (long k = 0; k < n; k++)
+                channel_insert(slot, made[k]);
+        }
+        envel_autosustain_after_adds(x, slot, last);
+        for (long k = appended; k < n; k++)
+            object_free(made[k]);
+    }
+    sysmem_freeptr(made);
 }
 
 static t_dictionary *entry_dictionary(const t_atom *entry)

@@ -151,13 +151,15 @@ static int read_block(envel_box *x, long argc, const t_atom *argv, channel_value
     v->points = linklist_new();
     if (!v->points)
         return 1;
+    channel_slot building;
+    channel_slot_init(&building, v->points);
     for (long k = WINDOW_SIZE; k < end; k += group) {
         const t_atom *a = argv + k;
         double curve = group == 4 ? atom_getfloat(a + 3) : 0.;
         envelpair *p = envelpair_make_values(atom_getfloat(a), atom_getfloat(a + 1), curve);
         if (p)
             p->flags = (int32_t)atom_getlong(a + 2);
-        if (!p || channel_insert_in_order(v->points, p) < 0) {
+        if (!p || channel_insert(&building, p) < 0) {
             drop_points(v->points);
             v->points = NULL;
             return 1;
@@ -174,7 +176,12 @@ static void apply_block(envel_box *x, long ch, channel_value *v)
 {
     channel_empty(x, ch);
     object_free(x->channels[ch].points);
-    x->channels[ch].points = v->points;
+    // Built by the ordered insert into an empty list: in order, marks
+    // anywhere. Playback's resume_index stays.
+    channel_slot *slot = envel_channel(x, ch);
+    slot->points = v->points;
+    slot->ordered = 1;
+    channel_note_all_marks(slot);
     v->points = NULL;
     x->mode = v->mode;
     if (!v->keep_domain)
@@ -183,8 +190,6 @@ static void apply_block(envel_box *x, long ch, channel_value *v)
         x->range[0] = v->range[0];
         x->range[1] = v->range[1];
     }
-    if (!x->ordered)
-        envel_update_ordered(x);
 }
 
 // Observers of domain, range and mode are told to re-read them whether or

@@ -85,15 +85,19 @@ TEST(Resize, ShrinkMovesDisplayAndHoverChannelsIntoRange)
     }
 }
 
-TEST(Resize, RemovingTheOnlyDisorderedChannelRestoresTheOrderedFlag)
+TEST(Resize, OrderIsKeptPerChannelAndAChannelGrownAgainStartsOrdered)
 {
     t_object *box = filled_box();
     // set moves point 0 of channel 4 to x 30, right of its neighbours.
     send(box, "setvalue", {4, "set", 30., 0.5});
     ASSERT_GT(point_at(box, 3, 0)->x, point_at(box, 3, 1)->x);
-    ASSERT_FALSE(rec(box)->ordered);
+    EXPECT_FALSE(rec(box)->channels[3].ordered);
+    for (long ch = 0; ch < 3; ch++) {
+        EXPECT_TRUE(rec(box)->channels[ch].ordered) << "channel " << ch;
+    }
     attr_set(box, "chans", {3});
-    EXPECT_TRUE(rec(box)->ordered);
+    attr_set(box, "chans", {4});
+    EXPECT_TRUE(rec(box)->channels[3].ordered);
     object_free(box);
 }
 

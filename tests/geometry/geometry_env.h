@@ -43,6 +43,15 @@ inline t_linklist *make_points(std::initializer_list<std::pair<double, double>> 
     return list;
 }
 
+// A channel over list, marked ordered exactly when its points are.
+inline channel_slot channel_of(t_linklist *list)
+{
+    channel_slot slot;
+    channel_slot_init(&slot, list);
+    slot.ordered = (char)channel_is_ordered(list);
+    return slot;
+}
+
 inline envelpair *point_at(t_linklist *list, long i)
 {
     return (envelpair *)linklist_getindex(list, i);

@@ -29,22 +29,24 @@ using HitTestPoint = Fixture;
 TEST_F(HitTestPoint, FindsThePointWhoseSquareHoldsThePosition)
 {
     t_linklist *pts = make_points({{100, 0.2}, {500, 0.5}, {900, 0.8}});
+    channel_slot ch = geometry_test::channel_of(pts);
     envelpair *found = nullptr;
     t_pt c = at(500, 0.5); // (100, 50); the square reaches 3 pixels out
-    EXPECT_EQ(hit_test_point(&x, pts, t_pt{c.x + 2.5, c.y - 2.5}, &p, &found), 1);
+    EXPECT_EQ(hit_test_point(&x, &ch, t_pt{c.x + 2.5, c.y - 2.5}, &p, &found), 1);
     EXPECT_EQ(found, point_at(pts, 1));
-    EXPECT_EQ(hit_test_point(&x, pts, t_pt{c.x + 4, c.y}, &p, &found), -1);
+    EXPECT_EQ(hit_test_point(&x, &ch, t_pt{c.x + 4, c.y}, &p, &found), -1);
     EXPECT_EQ(found, nullptr);
-    EXPECT_EQ(hit_test_point(&x, pts, t_pt{c.x, c.y + 4}, &p, &found), -1);
-    EXPECT_EQ(hit_test_point(&x, pts, at(900, 0.8), &p, &found), 2);
+    EXPECT_EQ(hit_test_point(&x, &ch, t_pt{c.x, c.y + 4}, &p, &found), -1);
+    EXPECT_EQ(hit_test_point(&x, &ch, at(900, 0.8), &p, &found), 2);
     object_free(pts);
 }
 
 TEST_F(HitTestPoint, TwoPointsAtTheSameXGiveTheLowerIndex)
 {
     t_linklist *pts = make_points({{0, 0}, {500, 0.5}, {500, 0.51}, {1000, 1}});
+    channel_slot ch = geometry_test::channel_of(pts);
     envelpair *found = nullptr;
-    EXPECT_EQ(hit_test_point(&x, pts, at(500, 0.505), &p, &found), 1);
+    EXPECT_EQ(hit_test_point(&x, &ch, at(500, 0.505), &p, &found), 1);
     EXPECT_EQ(found, point_at(pts, 1));
     object_free(pts);
 }
@@ -54,10 +56,11 @@ TEST_F(HitTestPoint, BiggerPointAlignWidensTheSquare)
     x.pointalign = 4; // half side 4.5
     plot_area_compute(&x, 200, 100, &p);
     t_linklist *pts = make_points({{500, 0.5}});
+    channel_slot ch = geometry_test::channel_of(pts);
     envelpair *found = nullptr;
     t_pt c{value_to_px(&p, 500), value_to_py(&p, 0.5)};
-    EXPECT_EQ(hit_test_point(&x, pts, t_pt{c.x + 4.25, c.y}, &p, &found), 0);
-    EXPECT_EQ(hit_test_point(&x, pts, t_pt{c.x + 4.75, c.y}, &p, &found), -1);
+    EXPECT_EQ(hit_test_point(&x, &ch, t_pt{c.x + 4.25, c.y}, &p, &found), 0);
+    EXPECT_EQ(hit_test_point(&x, &ch, t_pt{c.x + 4.75, c.y}, &p, &found), -1);
     object_free(pts);
 }
 
@@ -66,23 +69,25 @@ using SegmentAtX = Fixture;
 TEST_F(SegmentAtX, GivesThePointEndingTheSpanningSegment)
 {
     t_linklist *pts = make_points({{100, 0}, {400, 1}, {800, 0.5}});
+    channel_slot ch = geometry_test::channel_of(pts);
     envelpair *found = nullptr;
-    EXPECT_EQ(segment_at_x(pts, at(250, 0.9), &p, &found), 1);
+    EXPECT_EQ(segment_at_x(&ch, at(250, 0.9), &p, &found), 1);
     EXPECT_EQ(found, point_at(pts, 1));
-    EXPECT_EQ(segment_at_x(pts, at(400, 0.9), &p, &found), 2); // x 400 starts the next one
-    EXPECT_EQ(segment_at_x(pts, at(50, 0.9), &p, &found), -1); // left of the first point
+    EXPECT_EQ(segment_at_x(&ch, at(400, 0.9), &p, &found), 2); // x 400 starts the next one
+    EXPECT_EQ(segment_at_x(&ch, at(50, 0.9), &p, &found), -1); // left of the first point
     EXPECT_EQ(found, nullptr);
-    EXPECT_EQ(segment_at_x(pts, at(900, 0.9), &p, &found), -1); // right of the last
+    EXPECT_EQ(segment_at_x(&ch, at(900, 0.9), &p, &found), -1); // right of the last
     object_free(pts);
 }
 
 TEST_F(SegmentAtX, OnePointHasNoSegment)
 {
     t_linklist *pts = make_points({{500, 0.5}});
+    channel_slot ch = geometry_test::channel_of(pts);
     envelpair *found = nullptr;
-    EXPECT_EQ(segment_at_x(pts, at(200, 0.5), &p, &found), -1);
-    EXPECT_EQ(segment_at_x(pts, at(700, 0.5), &p, &found), -1);
-    EXPECT_EQ(hit_test_segment(&x, pts, at(500, 0.5), &p), -1);
+    EXPECT_EQ(segment_at_x(&ch, at(200, 0.5), &p, &found), -1);
+    EXPECT_EQ(segment_at_x(&ch, at(700, 0.5), &p, &found), -1);
+    EXPECT_EQ(hit_test_segment(&x, &ch, at(500, 0.5), &p), -1);
     object_free(pts);
 }
 
@@ -91,24 +96,26 @@ using HitTestSegment = Fixture;
 TEST_F(HitTestSegment, FindsTheChordWithinLineThicknessPlusOne)
 {
     t_linklist *pts = make_points({{0, 0}, {500, 1}, {1000, 0}});
+    channel_slot ch = geometry_test::channel_of(pts);
     // The first chord runs from (6, 94) to (100, 6). Its midpoint is (53, 50).
-    EXPECT_EQ(hit_test_segment(&x, pts, t_pt{53, 50}, &p), 1);
-    EXPECT_EQ(hit_test_segment(&x, pts, t_pt{53 + 1.5, 50}, &p), 1); // within t = 2
-    EXPECT_EQ(hit_test_segment(&x, pts, t_pt{53 + 6, 50}, &p), -1);
-    EXPECT_EQ(hit_test_segment(&x, pts, t_pt{147, 50}, &p), 2); // second chord
+    EXPECT_EQ(hit_test_segment(&x, &ch, t_pt{53, 50}, &p), 1);
+    EXPECT_EQ(hit_test_segment(&x, &ch, t_pt{53 + 1.5, 50}, &p), 1); // within t = 2
+    EXPECT_EQ(hit_test_segment(&x, &ch, t_pt{53 + 6, 50}, &p), -1);
+    EXPECT_EQ(hit_test_segment(&x, &ch, t_pt{147, 50}, &p), 2); // second chord
     // Before the first point and after the last nothing is hit.
-    EXPECT_EQ(hit_test_segment(&x, pts, t_pt{2, 94}, &p), -1);
-    EXPECT_EQ(hit_test_segment(&x, pts, t_pt{198, 94}, &p), -1);
+    EXPECT_EQ(hit_test_segment(&x, &ch, t_pt{2, 94}, &p), -1);
+    EXPECT_EQ(hit_test_segment(&x, &ch, t_pt{198, 94}, &p), -1);
     x.linethickness = 6;
-    EXPECT_EQ(hit_test_segment(&x, pts, t_pt{53 + 6, 50}, &p), 1);
+    EXPECT_EQ(hit_test_segment(&x, &ch, t_pt{53 + 6, 50}, &p), 1);
     object_free(pts);
 }
 
 TEST_F(HitTestSegment, CurvedSegmentsAreTestedByTheirChord)
 {
     t_linklist *pts = make_points({{0, 0}, {1000, 1}});
+    channel_slot ch = geometry_test::channel_of(pts);
     point_at(pts, 1)->curve = 0.9;
-    EXPECT_EQ(hit_test_segment(&x, pts, at(500, 0.5), &p), 1);
+    EXPECT_EQ(hit_test_segment(&x, &ch, at(500, 0.5), &p), 1);
     object_free(pts);
 }
 
@@ -120,6 +127,9 @@ TEST_F(HitTestInactive, ChannelsAreTriedInOrderPointBeforeSegment)
     slots[0].points = make_points({{500, 0.5}});           // displayed: skipped
     slots[1].points = make_points({{0, 0}, {1000, 1}});    // its chord crosses (500, 0.5)
     slots[2].points = make_points({{400, 0}, {500, 0.5}}); // a point at (500, 0.5)
+    for (channel_slot &s : slots) {
+        s = geometry_test::channel_of(s.points);
+    }
     x.channels = slots;
     x.chans = 3;
     x.multichannel = 1;

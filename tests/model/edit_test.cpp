@@ -331,7 +331,7 @@ TEST(EditSet, DisorderedListStaysSafeForEveryEdit)
     for (const Msg &m : FIVE)
         send(box, m.selector, m.atoms);
     send(box, "set", {900, 0.5});
-    EXPECT_FALSE(rec(box)->ordered);
+    EXPECT_FALSE(rec(box)->channels[0].ordered);
     send(box, "list", {250, 0.7});
     send(box, "list", {2, 10, 0.1});
     send(box, "xyc", {5000, 0.5, 0.2});
@@ -342,10 +342,10 @@ TEST(EditSet, DisorderedListStaysSafeForEveryEdit)
     send(box, "clear", {0, 9});
     expect_invariants(box, true);
     send(box, "set", {0, 0, 10, 0, 20, 0, 30, 0, 40, 0, 50, 0});
-    EXPECT_TRUE(rec(box)->ordered);
+    EXPECT_TRUE(rec(box)->channels[0].ordered);
     expect_invariants(box);
     send(box, "clear", {});
-    EXPECT_TRUE(rec(box)->ordered);
+    EXPECT_TRUE(rec(box)->channels[0].ordered);
     object_free(box);
 }
 

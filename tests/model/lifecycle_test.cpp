@@ -28,7 +28,7 @@ TEST(Lifecycle, NewBoxesStartWithOneEmptyChannel)
         EXPECT_EQ(x->channels[0].resume_index, 0);
         EXPECT_EQ(x->hover_channel, -1);
         EXPECT_EQ(x->last_report_index, -1);
-        EXPECT_TRUE(x->ordered);
+        EXPECT_TRUE(x->channels[0].ordered);
         EXPECT_EQ(x->ob.b_firstin, (void *)x);
         EXPECT_LE(x->classic_curve, 1);
         EXPECT_EQ(hostra::object_outlet_count(box), c.outlets);

@@ -109,11 +109,13 @@ TEST(PointOrder, CompareIsStrictAndFindersSplitAtTheValue)
 TEST(ChannelStore, SortedInsertReturnsTheNewIndex)
 {
     t_linklist *list = linklist_new();
+    channel_slot slot;
+    channel_slot_init(&slot, list);
     const double xs[] = {5., 1., 3., 3., 0.};
     const t_atom_long want_index[] = {0, 0, 1, 2, 0};
     for (size_t i = 0; i < 5; i++) {
         envelpair *p = envelpair_make_values(xs[i], (double)i, 0.);
-        EXPECT_EQ(channel_insert(list, p), want_index[i]) << "x " << xs[i];
+        EXPECT_EQ(channel_insert(&slot, p), want_index[i]) << "x " << xs[i];
     }
     const double want_x[] = {0., 1., 3., 3., 5.};
     const double want_y[] = {4., 1., 2., 3., 0.}; // equal x: the later insert goes after
@@ -152,7 +154,7 @@ TEST(ChannelStore, RemovingAPointClearsEveryMouseReferenceToIt)
     x->grabbed_point = first;
     x->active_point = first;
     x->hover_point = first;
-    channel_remove_point(x, list, first);
+    channel_remove_point(x, &x->channels[0], first);
     EXPECT_EQ(x->grabbed_point, nullptr);
     EXPECT_EQ(x->active_point, nullptr);
     EXPECT_EQ(x->hover_point, nullptr);

@@ -180,7 +180,7 @@ TEST(Lookup, SearchByHalvesAgreesWithTheScanOnOrderedLists)
         add_point(x, px, sin(i * 0.7), 0.6 * cos(i * 1.3));
     }
     std::vector<std::pair<double, double>> pts = stored_points(x);
-    ASSERT_EQ(x->ordered, 1) << "inserted points are in order";
+    ASSERT_EQ(x->channels[0].ordered, 1) << "inserted points are in order";
     for (double at = -3; at < 260; at += 0.125) {
         ASSERT_DOUBLE_EQ(lookup(x, at), scan_linear(pts, at)) << "x " << at;
     }
@@ -193,13 +193,13 @@ TEST(Lookup, SearchByHalvesAgreesWithTheScanOnOrderedLists)
         set_attr(x, "mode", formula > 0);
         set_attr(x, "classic_curve", formula == 1);
         for (double at = -3; at < 260; at += 0.3) {
-            x->ordered = 1;
+            x->channels[0].ordered = 1;
             double halves = lookup(x, at);
-            x->ordered = 0;
+            x->channels[0].ordered = 0;
             double scan = lookup(x, at);
             ASSERT_EQ(halves, scan) << "x " << at << " formula " << formula;
         }
-        x->ordered = 1;
+        x->channels[0].ordered = 1;
     }
     object_free(x);
 }

@@ -83,7 +83,7 @@ TEST(InsertOrder, EveryAddingMessageKeepsArrivalOrderAmongEqualX)
             std::vector<Pt> got = points_of(x);
             ASSERT_EQ(got.size(), expected.size());
             EXPECT_EQ(got, expected);
-            EXPECT_TRUE(x->ordered);
+            EXPECT_TRUE(x->channels[x->displaychan].ordered);
             object_free(x);
         }
     }
@@ -110,7 +110,7 @@ TEST(InsertOrder, DisorderedListInsertsBeforeTheFirstLargerX)
             send(x, "add", {at, 0.5});
         }
         send(x, "set", {0, 0.5, 500, 0.5});
-        ASSERT_FALSE(x->ordered);
+        ASSERT_FALSE(x->channels[x->displaychan].ordered);
         send(x, "add", {c.x, 0.25});
         std::vector<double> xs;
         for (const Pt &p : points_of(x)) {

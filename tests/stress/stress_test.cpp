@@ -156,7 +156,7 @@ void expect_consistent(envel_box *x)
             EXPECT_LE(p->curve, ENVEL_CURVE_LIMIT);
             EXPECT_GE(p->curve, -ENVEL_CURVE_LIMIT);
         }
-        if (x->ordered) {
+        if (x->channels[ch].ordered) {
             EXPECT_TRUE(channel_is_ordered(l)) << "channel " << ch;
         }
     }

@@ -68,22 +68,28 @@ inline std::vector<Point> points(t_object *box, long ch = -1)
 inline void expect_invariants(t_object *box, bool allow_disorder = false)
 {
     envel_box *x = (envel_box *)box;
-    bool all_ordered = true;
     for (long ch = 0; ch < x->chans; ch++) {
         std::vector<Point> list = points(box, ch);
+        const channel_slot &slot = x->channels[ch];
+        bool ordered = true;
         for (size_t i = 0; i < list.size(); i++) {
             EXPECT_LE(fabs(list[i].curve), 0.995) << "channel " << ch << " point " << i;
             EXPECT_TRUE(isfinite(list[i].x) && list[i].x >= 0.) << "point " << i;
             EXPECT_TRUE(isfinite(list[i].y)) << "point " << i;
             if (i > 0 && list[i].x < list[i - 1].x)
-                all_ordered = false;
+                ordered = false;
+            if (list[i].flags & ENVEL_SUSTAIN) {
+                EXPECT_TRUE((long)i >= slot.marks_from && (long)i < slot.marks_to)
+                    << "channel " << ch << ": sustain mark of point " << i
+                    << " outside the marks window";
+            }
         }
-    }
-    if (!allow_disorder) {
-        EXPECT_TRUE(all_ordered) << "points out of x order";
-    }
-    if (x->ordered) {
-        EXPECT_TRUE(all_ordered) << "ordered flag set on a disordered list";
+        if (!allow_disorder) {
+            EXPECT_TRUE(ordered) << "channel " << ch << ": points out of x order";
+        }
+        if (slot.ordered) {
+            EXPECT_TRUE(ordered) << "channel " << ch << ": ordered flag on a disordered list";
+        }
     }
 }
 
