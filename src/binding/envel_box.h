@@ -8,6 +8,8 @@
 #include "model/envelpair.h"
 
 #define ENVEL_MAX_CHANS 64
+// The least domain: the attribute clips to it and setdomain clamps to it.
+#define ENVEL_DOMAIN_LEAST 0.01
 #define ENVEL_LEGEND_SIZE 256
 
 typedef struct envel_box {

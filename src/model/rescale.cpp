@@ -20,11 +20,20 @@ static double saturate(double v)
     return v;
 }
 
+double envel_snap_to_step(double v, double step)
+{
+    return envel_plus_zero(step * trunc(v / step + 0.5));
+}
+
 void envel_setdomain(envel_box *x, double d)
 {
-    float domain = (float)d;
-    if (!isfinite(d) || !isfinite(domain) || !(domain > 0.f))
+    // Beyond single precision the stored domain would be infinite.
+    if (!(d > 0.) || !(d <= FLT_MAX))
         return;
+    // The attribute's least value, so that a saved box loads the same.
+    if (d < ENVEL_DOMAIN_LEAST)
+        d = ENVEL_DOMAIN_LEAST;
+    float domain = (float)d;
     envel_lock(x);
     double current = (double)x->domain;
     // With no usable current domain there is no ratio: only the axis changes.
@@ -41,12 +50,15 @@ void envel_setdomain(envel_box *x, double d)
     }
     // Stored under mutex: the mouse and paint threads read it there.
     x->domain = domain;
-    envel_edit_done(x, 0);
+    // The grid lines follow the domain.
+    envel_edit_done(x, 1);
     object_attr_touch(x, envel_boxsym.domain);
 }
 
 void envel_setrange(envel_box *x, double lo, double hi)
 {
+    lo = envel_plus_zero(lo);
+    hi = envel_plus_zero(hi);
     float low = (float)lo, high = (float)hi;
     if (!isfinite(lo) || !isfinite(hi) || !isfinite(low) || !isfinite(high) || !(low < high))
         return;
@@ -72,12 +84,6 @@ void envel_setrange(envel_box *x, double lo, double hi)
     object_attr_touch(x, envel_boxsym.range);
 }
 
-// Nearest step with halves going up for non-negative v; toward zero for a
-// negative quotient. Computed in double, so no step count overflows.
-static double snap(double v, double step)
-{
-    return step * trunc(v / step + 0.5);
-}
 
 static void quantize_channel(envel_box *x, t_atom_long ch, int vertical)
 {
@@ -90,11 +96,11 @@ static void quantize_channel(envel_box *x, t_atom_long ch, int vertical)
         for (t_atom_long i = 0; i < size; i++) {
             envelpair *p = channel_point(points, i);
             if (vertical) {
-                double q = snap(p->y, step);
+                double q = envel_snap_to_step(p->y, step);
                 double low = x->range[0], high = x->range[1];
                 p->y = q > low ? (q < high ? q : high) : low;
             } else {
-                double q = snap(p->x, step);
+                double q = envel_snap_to_step(p->x, step);
                 double domain = x->domain;
                 p->x = q > 0. ? (q < domain ? q : domain) : 0.;
             }

@@ -41,17 +41,46 @@ TEST(SetDomain, ScalesEveryXAndTouchesTheAttribute)
     expect_near_all(xs_of(box), {0, 500, 2000});
     EXPECT_EQ(attr_numbers(box, "domain"), std::vector<double>{2000});
     std::vector<std::string> lines = log_of(box);
-    ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
-              (std::vector<std::string>{"modified", "invalidate point_layer", "redraw",
-                                        "touch domain"}));
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
+              (std::vector<std::string>{"modified", "invalidate point_layer",
+                                        "invalidate grid_layer", "redraw", "touch domain"}));
     expect_invariants(box);
     object_free(box);
 }
 
+// The message keeps to the attribute's least value, so a box whose domain
+// came from setdomain is saved and loaded with the same domain.
+TEST(SetDomain, ClampsToTheLeastDomainOfTheAttributeBeforeItScales)
+{
+    const struct {
+        double d;
+        double domain; // single precision, widened
+        double x;      // the point first at 500
+    } cases[] = {
+        {0.001, (double)0.01f, 0.005},
+        {1e-46, (double)0.01f, 0.005},
+        {0.01, (double)0.01f, 0.005},
+        {0.02, (double)0.02f, 0.01},
+        {1500, 1500, 750},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.d);
+        t_object *box = box_new("envel");
+        send(box, "list", {500, 0.5});
+        send(box, "setdomain", {c.d});
+        EXPECT_EQ(attr_numbers(box, "domain"), std::vector<double>{c.domain});
+        expect_near_all(xs_of(box), {c.x});
+        t_object *loaded = box_new("envel", {{"domain", {c.d}}});
+        EXPECT_EQ(attr_numbers(loaded, "domain"), attr_numbers(box, "domain"));
+        object_free(loaded);
+        object_free(box);
+    }
+}
+
 TEST(SetDomain, RefusesValuesThatAreNotAPositiveSinglePrecisionNumber)
 {
-    const double refused[] = {0., -5., NAN, INFINITY, -INFINITY, 1e39, 1e-46};
+    const double refused[] = {0., -5., -1e-46, NAN, INFINITY, -INFINITY, 1e39};
     for (double d : refused) {
         SCOPED_TRACE(d);
         t_object *box = box_new("envel");
