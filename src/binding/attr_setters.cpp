@@ -43,8 +43,8 @@ t_err envel_range_set(envel_box *x, t_object *, long argc, t_atom *argv)
 {
     if (argc < 2 || !argv)
         return ERR_NONE;
-    double a = atom_getfloat(argv);
-    double b = atom_getfloat(argv + 1);
+    double a = envel_plus_zero(atom_getfloat(argv));
+    double b = envel_plus_zero(atom_getfloat(argv + 1));
     if (fits_float32(a) && fits_float32(b)) {
         float lo = (float)a;
         float hi = (float)b;

@@ -204,7 +204,8 @@ void envel_target_set(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
         if (!p)
             break;
         p->x = clamp_float((float)atom_getfloat(argv + 2 * j), 0.f, x->domain);
-        p->y = clamp_float((float)atom_getfloat(argv + 2 * j + 1), x->range[0], x->range[1]);
+        p->y = envel_plus_zero(
+            clamp_float((float)atom_getfloat(argv + 2 * j + 1), x->range[0], x->range[1]));
         moved = j + 1;
     }
     envel_apply_autosustain(x, slot, -1);

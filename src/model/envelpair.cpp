@@ -30,8 +30,8 @@ envelpair *envelpair_make_values(double x, double y, double curve)
     envelpair *p = (envelpair *)object_alloc(point_class);
     if (!p)
         return NULL;
-    p->x = x;
-    p->y = y;
+    p->x = envel_plus_zero(x);
+    p->y = envel_plus_zero(y);
     p->flags = 0;
     p->curve = envelpair_clamp_curve(curve);
     return p;

@@ -5,6 +5,8 @@
 
 #include <math.h>
 
+#include "model/rescale.h"
+
 // Height of the legend line above the plot.
 static const double LEGEND_LINE = 13;
 
@@ -151,19 +153,12 @@ t_pt clamp_to_plot(const plot_area *p, t_pt pt)
     return pt;
 }
 
-// step * (value / step + 0.5) truncated toward zero, in double so that no
-// value overflows an integer conversion.
-static double snap_to_step(double value, double step)
-{
-    return step * trunc(value / step + 0.5);
-}
-
 double snap_x(const envel_box *x, double v)
 {
     if (!(x->snap2grid == 1 || x->snap2grid == 3) || !(x->gridstep_x > 0)) {
         return v;
     }
-    double q = snap_to_step(v, x->gridstep_x);
+    double q = envel_snap_to_step(v, x->gridstep_x);
     double domain = x->domain;
     if (!(q > 0)) {
         return 0;
@@ -176,7 +171,7 @@ double snap_y(const envel_box *x, double u)
     if (!(x->snap2grid == 2 || x->snap2grid == 3) || !(x->gridstep_y > 0)) {
         return u;
     }
-    double q = snap_to_step(u, x->gridstep_y);
+    double q = envel_snap_to_step(u, x->gridstep_y);
     double lo = x->range[0];
     double hi = x->range[1];
     if (q > lo) {
