@@ -84,7 +84,6 @@ void envel_setrange(envel_box *x, double lo, double hi)
     object_attr_touch(x, envel_boxsym.range);
 }
 
-
 static void quantize_channel(envel_box *x, t_atom_long ch, int vertical)
 {
     t_linklist *points = envel_lock_channel(x, ch);

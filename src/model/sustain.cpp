@@ -228,9 +228,9 @@ static void report_marks(envel_box *x, t_atom_long ch, int32_t mask, t_symbol *s
         t_linklist *points = envel_lock_channel(x, ch);
         if (!points)
             return;
-        t_atom_long size = linklist_getsize(points);
-        if (size > SHRT_MAX) // an outlet carries at most this many atoms
-            size = SHRT_MAX;
+        t_atom_long count = linklist_getsize(points);
+        // An outlet carries at most this many atoms.
+        t_atom_long size = count > SHRT_MAX ? SHRT_MAX : count;
         t_atom *marks = (t_atom *)sysmem_newptr((size_t)(size > 0 ? size : 1) * sizeof(t_atom));
         if (!marks) {
             envel_unlock(x);
@@ -239,6 +239,9 @@ static void report_marks(envel_box *x, t_atom_long ch, int32_t mask, t_symbol *s
         for (t_atom_long i = 0; i < size; i++)
             atom_setlong(marks + i, (channel_point(points, i)->flags & mask) ? 1 : 0);
         envel_unlock(x);
+        if (size < count)
+            object_warn(x, "%s report cut to %ld atoms (%ld points)", selector->s_name,
+                        (long)size, (long)size);
         envel_output_channel(x, ch);
         outlet_anything(x->dump_outlet, selector, (short)size, marks);
         sysmem_freeptr(marks);

@@ -106,8 +106,7 @@ static void list_dump(envel_box *x, t_atom_long ch, t_symbol *s)
     t_atom_long count = linklist_getsize(points);
     long max_atoms = to_receiver ? LISTDUMP_MAX_ATOMS : OUTLET_MAX_ATOMS;
     t_atom_long max_points = max_atoms / per_point;
-    int cut = count > max_points;
-    t_atom_long room = cut ? max_points : count;
+    t_atom_long room = count > max_points ? max_points : count;
     // One spare atom so that an empty channel still gets a buffer.
     t_atom *atoms = (t_atom *)sysmem_newptr((size_t)(room * per_point + 1) * sizeof(t_atom));
     if (!atoms || (to_receiver && !s->s_thing)) {
@@ -121,9 +120,12 @@ static void list_dump(envel_box *x, t_atom_long ch, t_symbol *s)
         envel_lock(x);
     }
     long used = 0;
+    int cut = 0;
     if (envel_channel_valid(x, ch)) {
         t_linklist *points = envel_points(x, ch);
         t_atom_long now = linklist_getsize(points);
+        // Measured now: the list may have changed while the lock was released.
+        cut = now > room;
         for (t_atom_long i = 0; i < now && i < room; i++) {
             used += point_atoms((envelpair *)linklist_getindex(points, i), mode, atoms + used);
         }
@@ -131,7 +133,7 @@ static void list_dump(envel_box *x, t_atom_long ch, t_symbol *s)
     envel_unlock(x);
 
     if (cut) {
-        object_warn(x, "listdump cut to %ld atoms", max_atoms);
+        object_warn(x, "listdump cut to %ld atoms (%ld points)", used, used / per_point);
     }
     // An empty channel sends no list, as dump does.
     if (used > 0) {
@@ -170,12 +172,20 @@ void envel_target_listdump(envel_box *x, t_atom_long ch, long argc, t_atom *argv
     list_dump(x, ch, target_symbol(argc, argv));
 }
 
-// y rounded to single precision and widened back; beyond the single range
-// it becomes an infinity, as the rounding would give.
+// Halfway between the largest float and the next power of two: from here
+// on, rounding to single precision gives an infinity.
+static const double SINGLE_OVERFLOW = 0x1.ffffffp127;
+
+// y rounded to single precision, to nearest as the hardware rounds, and
+// widened back. Values above the largest float but below the midpoint
+// round down to it; only from the midpoint on do they become infinite.
 static double single_precision(double y)
 {
-    if (fabs(y) > FLT_MAX) {
+    if (fabs(y) >= SINGLE_OVERFLOW) {
         return copysign(INFINITY, y);
+    }
+    if (fabs(y) > FLT_MAX) {
+        return copysign((double)FLT_MAX, y);
     }
     return (double)(float)y;
 }
@@ -201,8 +211,8 @@ void envel_nth(envel_box *x, t_atom_long n)
 
 void envel_target_nth(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
-    // A number only, as the plain message's typed argument; a symbol is not 0.
-    if (argc > 0 && envel_is_number(argv)) {
+    // The first atom read as a long (a symbol gives 0); no atom, no query.
+    if (argc > 0 && argv) {
         point_query(x, ch, atom_getlong(argv));
     }
 }

@@ -64,9 +64,6 @@ void envel_target_float(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
     if (argc < 1 || !argv) {
         return;
     }
-    // A number only, as the plain message's typed argument; a symbol is not 0.
-    if (!envel_is_number(argv)) {
-        return;
-    }
+    // The first atom read as a float: a symbol gives x 0.
     envel_lookup(x, ch, atom_getfloat(argv));
 }

@@ -77,7 +77,7 @@ void envel_playback(envel_box *x, t_atom_long ch, t_atom_long start)
     envel_unlock(x);
 
     if (cut) {
-        object_warn(x, "playback list cut to %d atoms", PLAYBACK_MAX_ATOMS);
+        object_warn(x, "playback list cut to %ld atoms (%ld points)", used, used / per_point);
     }
     envel_output_channel(x, ch);
     t_eventcontext *context = eventcontext_begin(2, 0xA00, mode, x);

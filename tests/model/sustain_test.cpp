@@ -167,6 +167,38 @@ TEST(Reports, GetsustainAndGetfix)
     }
 }
 
+// One outlet call carries at most 32767 atoms: a longer channel's report is
+// cut there, with a warning that says what went out, as listdump warns.
+TEST(Reports, ALongChannelIsCutWithAWarningThatSaysWhatWasSent)
+{
+    struct Case {
+        const char *message;
+        long points;
+        std::vector<std::string> warnings;
+        size_t sent;
+    } cases[] = {
+        {"getsustain", 32767, {}, 32767},
+        {"getsustain", 32768, {"sustain report cut to 32767 atoms (32767 points)"}, 32767},
+        {"getfix", 40000, {"fix report cut to 32767 atoms (32767 points)"}, 32767},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.message << " " << c.points);
+        t_object *box = box_new("envel", {{"domain", {1e6}}});
+        envel_box *x = rec(box);
+        envel_lock(x);
+        for (long i = 0; i < c.points; i++)
+            linklist_append(envel_points(x, 0), envelpair_make_values((double)i, 0.5, 0));
+        envel_unlock(x);
+        clear_log();
+        send(box, c.message);
+        EXPECT_EQ(support::events().console_texts("warn"), c.warnings);
+        std::vector<support::Event> out = support::events().outputs_of(box);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].atoms.size(), c.sent);
+        object_free(box);
+    }
+}
+
 TEST(Reports, EmptyChannelSendsTheBareSelector)
 {
     t_object *box = box_with_points(0);

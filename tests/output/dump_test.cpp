@@ -2,7 +2,10 @@
 // nth, to the dump outlet or a named receiver, per channel in nx.envel.
 #include "output_env.h"
 
+#include <float.h>
 #include <math.h>
+
+#include <cmath>
 
 using namespace output_test;
 
@@ -223,23 +226,48 @@ TEST(Nth, SendsTheSinglePrecisionValueOfOnePoint)
     }
     send_target(x, "target_nth", 0, {integer(1)});
     EXPECT_EQ(outputs(x), Seen({{FLOAT_OUTLET, {1}}}));
+    // The first atom is read as a long: a float by its whole part, a symbol
+    // as 0. Without atoms nothing is asked.
+    t_atom name;
+    atom_setsym(&name, gensym("foo"));
+    send_target(x, "target_nth", 0, {number(2.9)});
+    EXPECT_EQ(outputs(x), Seen({{FLOAT_OUTLET, {0.6000000238418579}}}));
+    send_target(x, "target_nth", 0, {name});
+    EXPECT_EQ(outputs(x), Seen({{FLOAT_OUTLET, {0}}}));
     send_target(x, "target_nth", 0, {});
     EXPECT_TRUE(take(x).empty());
     object_free(x);
 }
 
-TEST(Nth, ValuesBeyondSinglePrecisionBecomeInfinite)
+// Rounding to nearest, as the hardware converts: only values at or beyond
+// the midpoint above the largest float become infinite.
+TEST(Nth, RoundsToSinglePrecisionAsTheHardwareDoes)
 {
+    const double midpoint = 0x1.ffffffp127;
+    const struct {
+        double y, expected;
+    } cases[] = {
+        {3.4028235e38, 3.4028234663852886e38},
+        {-3.4028235e38, -3.4028234663852886e38},
+        {(double)FLT_MAX, (double)FLT_MAX},
+        {std::nextafter(midpoint, 0.), (double)FLT_MAX},
+        {midpoint, INFINITY},
+        {-midpoint, -INFINITY},
+        {1e300, INFINITY},
+        {-1e300, -INFINITY},
+        {0.1, 0.10000000149011612},
+        {1e-50, 0},
+    };
     envel_box *x = make_box("envel");
-    add_point(x, 0, 1e300);
-    add_point(x, 1, -1e300);
-    take(x);
-    send(x, "nth", {integer(0)});
-    send(x, "nth", {integer(1)});
-    std::vector<Output> out = take(x);
-    ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[0].numbers()[0], INFINITY);
-    EXPECT_EQ(out[1].numbers()[0], -INFINITY);
+    for (const auto &c : cases) {
+        send(x, "clear");
+        add_point(x, 0, c.y);
+        take(x);
+        send(x, "nth", {integer(0)});
+        std::vector<Output> out = take(x);
+        ASSERT_EQ(out.size(), 1u) << c.y;
+        EXPECT_EQ(out[0].numbers()[0], c.expected) << std::hexfloat << c.y;
+    }
     object_free(x);
 }
 
@@ -257,7 +285,7 @@ TEST(ListDump, LongChannelIsCutToWholePoints)
     atom_setsym(&name, gensym("long_dump"));
     send(x, "listdump", {name});
     ASSERT_EQ(r.got.size(), 1u);
-    EXPECT_EQ(warnings(), std::vector<std::string>({"listdump cut to 65535 atoms"}));
+    EXPECT_EQ(warnings(), std::vector<std::string>({"listdump cut to 65535 atoms (21845 points)"}));
     // 21845 whole triplets: the last one is the point at x = 21844.
     size_t atoms = 0;
     for (char c : r.got[0]) {
@@ -270,7 +298,7 @@ TEST(ListDump, LongChannelIsCutToWholePoints)
     // The dump outlet counts atoms in a signed 16-bit number: 10922 triplets.
     clear_record();
     send(x, "listdump");
-    EXPECT_EQ(warnings(), std::vector<std::string>({"listdump cut to 32767 atoms"}));
+    EXPECT_EQ(warnings(), std::vector<std::string>({"listdump cut to 32766 atoms (10922 points)"}));
     std::vector<Output> out = take(x);
     ASSERT_EQ(out.size(), 1u);
     ASSERT_EQ(out[0].atoms.size(), 32766u);

@@ -110,6 +110,16 @@ TEST(Lookup, IgnoredWhileDraggingButTargetFloatAnswers)
     ASSERT_EQ(out.size(), 1u);
     EXPECT_DOUBLE_EQ(out[0].numbers()[0], 0.5);
     x->dragging = 0;
+    // The first atom is read as a float: a symbol is x 0, where the last of
+    // the points at 0 answers.
+    send(x, "xyc", {number(0), number(0.25), number(0)});
+    take(x);
+    t_atom name;
+    atom_setsym(&name, gensym("foo"));
+    send_target(x, "target_float", 0, {name});
+    out = take(x);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_DOUBLE_EQ(out[0].numbers()[0], 0.25);
     // No atoms, or a channel that does not exist: nothing.
     send_target(x, "target_float", 0, {});
     send_target(x, "target_float", 3, {number(5)});

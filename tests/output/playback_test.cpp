@@ -237,22 +237,39 @@ TEST(Playback, LongEnvelopeIsCutToWholePointsAndNextPlaysOn)
     }
 }
 
-TEST(Playback, CutIsReportedOnTheConsole)
+// The warning names what went out: whole points, not the outlet's limit.
+TEST(Playback, CutIsReportedOnTheConsoleWithWhatWasSent)
 {
-    envel_box *x = make_box("envel", {{"domain", 1e6}});
-    for (long i = 16384; i >= 0; i--) {
-        add_point(x, (double)i, 0);
+    struct Case {
+        int mode, outputmode;
+        long points; // the least that is cut
+        const char *warning;
+    } cases[] = {
+        {0, 0, 16385, "playback list cut to 32766 atoms (16383 points)"},
+        {0, 1, 16384, "playback list cut to 32766 atoms (16383 points)"},
+        {1, 0, 10924, "playback list cut to 32766 atoms (10922 points)"},
+        {1, 1, 10923, "playback list cut to 32766 atoms (10922 points)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.warning);
+        envel_box *x = make_box("envel", {{"domain", 1e6}, {"mode", (double)c.mode},
+                                          {"outputmode", (double)c.outputmode}});
+        for (long i = c.points - 1; i >= 0; i--) {
+            add_point(x, (double)i, 0);
+        }
+        clear_record();
+        send(x, "bang");
+        EXPECT_EQ(warnings(), std::vector<std::string>({c.warning}));
+        std::vector<Output> out = take(x);
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.back().atoms.size(), 32766u);
+        // One point fewer fits exactly.
+        send(x, "clear", {integer(0)});
+        clear_record();
+        send(x, "bang");
+        EXPECT_TRUE(warnings().empty());
+        object_free(x);
     }
-    clear_record();
-    send(x, "bang");
-    ASSERT_EQ(warnings().size(), 1u);
-    EXPECT_EQ(warnings()[0], "playback list cut to 32767 atoms");
-    // One point fewer fits exactly (origin float plus 16383 pairs).
-    send(x, "clear", {integer(0)});
-    clear_record();
-    send(x, "bang");
-    EXPECT_TRUE(warnings().empty());
-    object_free(x);
 }
 
 TEST(Playback, RefusedAllocationSendsNothing)
