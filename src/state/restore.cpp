@@ -94,21 +94,17 @@ static t_dictionary *entry_dictionary(const t_atom *entry)
     return o && object_isdictionary(o) ? (t_dictionary *)o : NULL;
 }
 
-// nx.envel: one dictionary per channel. Entries that are not dictionaries
-// are skipped, and entries past the channel limit ignored; the channel
-// array grows to hold the last dictionary entry. When it cannot grow, only
-// the channels the box has are restored. Caller holds mutex.
+// nx.envel: one entry per channel. The channel array grows to the number
+// of entries (up to the channel limit); an entry that is not a dictionary is
+// an empty channel. When the array cannot grow, only the channels the box
+// has are restored. Caller holds mutex.
 static void restore_channels(envel_box *x, long count, const t_atom *entries)
 {
     if (count > ENVEL_MAX_CHANS)
         count = ENVEL_MAX_CHANS;
-    long needed = 0;
-    for (long ch = 0; ch < count; ch++)
-        if (entry_dictionary(entries + ch))
-            needed = ch + 1;
-    if (needed > x->chans)
-        envel_channels_resize(x, needed);
-    for (long ch = 0; ch < needed && ch < x->chans; ch++) {
+    if (count > x->chans)
+        envel_channels_resize(x, count);
+    for (long ch = 0; ch < count && ch < x->chans; ch++) {
         t_dictionary *channel = entry_dictionary(entries + ch);
         if (channel)
             restore_channel(x, channel, ch);

@@ -1,16 +1,30 @@
 // jsave of both classes: the points go into the box dictionary under
 // "addpoints" (line mode: x y flags) or "addpoints_with_curve" (curve mode:
-// x y flags curve). Saving in line mode drops the curves. nx.envel keeps one
-// dictionary per channel in an array under the channel key.
+// x y flags curve). Line mode writes the curves too while any point of the
+// channel has one, so a box saved in line mode gets them back in curve
+// mode. nx.envel keeps one dictionary per channel in an array under the
+// channel key.
 #include "state/state.h"
 
 #include "state/point_atoms.h"
 
-// Appends channel ch's points to d under the key of the box's mode. A
-// buffer that cannot be had leaves the key out. Caller holds mutex.
+// Non-zero when a point of channel ch has a curve. Caller holds mutex.
+static int channel_has_curves(envel_box *x, long ch)
+{
+    t_linklist *points = envel_points(x, ch);
+    long n = channel_point_count(x, ch);
+    for (long i = 0; i < n; i++)
+        if (channel_point(points, i)->curve != 0.)
+            return 1;
+    return 0;
+}
+
+// Appends channel ch's points to d under "addpoints_with_curve" in curve
+// mode or when a point has a curve, else under "addpoints". A buffer that
+// cannot be had leaves the key out. Caller holds mutex.
 static void save_channel(envel_box *x, long ch, t_dictionary *d)
 {
-    int with_curve = x->mode != 0;
+    int with_curve = x->mode != 0 || channel_has_curves(x, ch);
     t_symbol *key = with_curve ? envel_sym.addpoints_with_curve : envel_sym.addpoints;
     long count = channel_point_count(x, ch) * point_group_size(with_curve);
     if (count == 0) {

@@ -39,31 +39,36 @@ t_object *nx_box(const Entries &attrs, const std::vector<ChannelEntry> &channels
     return box;
 }
 
-std::vector<Point> without_curves(std::vector<Point> pts)
-{
-    for (Point &p : pts)
-        p.curve = 0;
-    return pts;
-}
-
 } // namespace
 
-TEST(Save, WritesXYFlagsAndCurveInCurveModeAndDropsTheCurveInLineMode)
+// Curve mode always writes the curves; line mode writes them while any point
+// has one, so that switching back to curve mode after a load finds them.
+TEST(Save, WritesTheCurvesInCurveModeAndInLineModeWhileAPointHasOne)
 {
-    t_object *box = box_new("envel", {{"mode", {1}}});
-    fill(box, 0, example);
-    t_dictionary *d = saved(box);
-    EXPECT_EQ(text(entry(d, "addpoints_with_curve")),
-              "0. 0. 0 0. 100. 1. 0 0.5 300. 0.6 2 -0.3");
-    EXPECT_FALSE(dictionary_hasentry(d, gensym("addpoints")));
-    object_free(d);
-
-    send(box, "mode", {0});
-    d = saved(box);
-    EXPECT_EQ(text(entry(d, "addpoints")), "0. 0. 0 100. 1. 0 300. 0.6 2");
-    EXPECT_FALSE(dictionary_hasentry(d, gensym("addpoints_with_curve")));
-    object_free(d);
-    object_free(box);
+    const std::vector<Point> straight = {{0, 0, 0, 0}, {300, 0.6, 2, 0}};
+    struct Case {
+        int mode;
+        std::vector<Point> points;
+        const char *key, *other;
+        const char *saved;
+    } cases[] = {
+        {1, example, "addpoints_with_curve", "addpoints",
+         "0. 0. 0 0. 100. 1. 0 0.5 300. 0.6 2 -0.3"},
+        {0, example, "addpoints_with_curve", "addpoints",
+         "0. 0. 0 0. 100. 1. 0 0.5 300. 0.6 2 -0.3"},
+        {1, straight, "addpoints_with_curve", "addpoints", "0. 0. 0 0. 300. 0.6 2 0."},
+        {0, straight, "addpoints", "addpoints_with_curve", "0. 0. 0 300. 0.6 2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " " << c.saved);
+        t_object *box = box_new("envel", {{"mode", {c.mode}}});
+        fill(box, 0, c.points);
+        t_dictionary *d = saved(box);
+        EXPECT_EQ(text(entry(d, c.key)), c.saved);
+        EXPECT_FALSE(dictionary_hasentry(d, gensym(c.other)));
+        object_free(d);
+        object_free(box);
+    }
 }
 
 TEST(Save, NxWritesOneDictionaryPerChannelUnderTheChannelKey)
@@ -75,12 +80,15 @@ TEST(Save, NxWritesOneDictionaryPerChannelUnderTheChannelKey)
     t_dictionary *d = saved(box);
     std::vector<t_atom> array = entry(d, "chan");
     ASSERT_EQ(array.size(), 2u);
-    const char *want[] = {"0. 0. 0 100. 1. 0 300. 0.6 2", "500. 0.5 0"};
+    // Line mode: the channel with curves keeps them, the other does not need to.
+    const char *key[] = {"addpoints_with_curve", "addpoints"};
+    const char *want[] = {"0. 0. 0 0. 100. 1. 0 0.5 300. 0.6 2 -0.3", "500. 0.5 0"};
     for (int ch = 0; ch < 2; ch++) {
         ASSERT_EQ(atom_gettype(&array[ch]), A_OBJ);
         t_dictionary *channel = (t_dictionary *)atom_getobj(&array[ch]);
         ASSERT_TRUE(object_isdictionary(channel));
-        EXPECT_EQ(text(entry(channel, "addpoints")), want[ch]) << "channel " << ch;
+        EXPECT_EQ(text(entry(channel, key[ch])), want[ch]) << "channel " << ch;
+        EXPECT_EQ(dictionary_getentrycount(channel), 1) << "channel " << ch;
     }
     object_free(d);
     object_free(box);
@@ -101,7 +109,7 @@ TEST(Save, AnEmptyChannelSavesAnEmptyEntryThatRestoresNothing)
 
 // Saved through jsave and made again from the same dictionary, as a patch
 // file does: points, flags (every bit, meaningful or not) and curves come
-// back; line mode loses the curves.
+// back in both modes.
 TEST(RoundTrip, ThroughTheBoxDictionaryForBothClassesAndModes)
 {
     const std::vector<Point> pts = {{0, -1, 0, 0.995},       {50, 0.25, 1 | 8, -0.995},
@@ -134,8 +142,7 @@ TEST(RoundTrip, ThroughTheBoxDictionaryForBothClassesAndModes)
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(rec(again)->chans, c.chans);
         for (int ch = 0; ch < c.chans; ch++)
-            EXPECT_EQ(points(again, ch), c.mode ? want[ch] : without_curves(want[ch]))
-                << "channel " << ch;
+            EXPECT_EQ(points(again, ch), want[ch]) << "channel " << ch;
         object_free(again);
         object_free(d);
         object_free(box);
@@ -149,19 +156,23 @@ TEST(Restore, ClampsTheCurveAndKeepsTheSavedFlagWord)
     object_free(box);
 }
 
-TEST(Restore, ALineModeSaveComesBackWithoutCurvesEvenInCurveMode)
+// Curve mode, then line mode, save, load, curve mode: the curves are back.
+TEST(Restore, ALineModeSaveKeepsTheCurvesForCurveMode)
 {
-    t_object *box = box_new("envel", {{"mode", {1}}});
-    fill(box, 0, example);
-    send(box, "mode", {0});
-    t_dictionary *d = saved(box);
-    dictionary_appendlong(d, gensym("mode"), 1);
-    t_object *again = box_from("envel", d);
-    EXPECT_EQ(rec(again)->mode, 1);
-    EXPECT_EQ(points(again), without_curves(example));
-    object_free(again);
-    object_free(d);
-    object_free(box);
+    for (const char *cls : {"envel", "nx.envel"}) {
+        SCOPED_TRACE(cls);
+        t_object *box = box_new(cls, {{"mode", {1}}});
+        fill(box, 0, example);
+        send(box, "mode", {0});
+        t_dictionary *d = saved(box);
+        t_object *again = box_from(cls, d);
+        EXPECT_EQ(rec(again)->mode, 0);
+        send(again, "mode", {1});
+        EXPECT_EQ(points(again), example);
+        object_free(again);
+        object_free(d);
+        object_free(box);
+    }
 }
 
 // With autosustain Next-to-Last Point the rule runs as each point goes in,
@@ -263,7 +274,7 @@ TEST(Restore, NxGrowsToTheSavedChannelsAndKeepsExtraChannelsEmpty)
     object_free(box);
 }
 
-TEST(Restore, NxStopsAtTheChannelLimitAndSkipsEntriesThatAreNotDictionaries)
+TEST(Restore, NxStopsAtTheChannelLimitAndMakesEntriesThatAreNotDictionariesEmptyChannels)
 {
     std::vector<ChannelEntry> many(ENVEL_MAX_CHANS + 6);
     for (size_t i = 0; i < many.size(); i++)
@@ -287,15 +298,25 @@ TEST(Restore, NxStopsAtTheChannelLimitAndSkipsEntriesThatAreNotDictionaries)
     EXPECT_EQ(points(box, 3), (std::vector<Point>{{4, 4, 0, 0}}));
     object_free(box);
 
-    // A channel key that holds no dictionaries at all, or nothing, adds no
-    // channels.
-    box = box_new("nx.envel", {{"chan", {1, "two", 3.5}}});
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(rec(box)->chans, 1);
-    object_free(box);
-    box = box_new("nx.envel", {{"chan", {}}});
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(rec(box)->chans, 1);
+    // Every entry is a channel, dictionary or not: entries that are not
+    // dictionaries are empty channels, at the end as well. An empty array
+    // adds none.
+    struct Case {
+        Atoms array;
+        int32_t chans;
+    } cases[] = {{{1, "two", 3.5}, 3}, {{}, 1}};
+    for (const Case &c : cases) {
+        box = box_new("nx.envel", {{"chan", c.array}});
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(rec(box)->chans, c.chans) << c.array.size() << " entries";
+        for (int ch = 0; ch < rec(box)->chans; ch++)
+            EXPECT_TRUE(points(box, ch).empty()) << "channel " << ch;
+        object_free(box);
+    }
+    box = nx_box({}, {{true, {{"addpoints", {1., 1., 0}}}}, {false, {}}, {false, {}}});
+    ASSERT_EQ(rec(box)->chans, 3);
+    EXPECT_EQ(points(box, 0).size(), 1u);
+    EXPECT_TRUE(points(box, 2).empty());
     object_free(box);
 }
 
