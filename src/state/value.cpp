@@ -3,12 +3,14 @@
 // "linear"; nx.envel sends one block per channel, each behind a header of
 // the channel key, the channel index and the block's length.
 //
-// setvalueof checks a whole block before it changes anything: a block that
-// does not read (a symbol where a number belongs, a partial point, a point
-// the point maker refuses) leaves the box as it was. A domain or range that
-// could not be shown keeps the old one.
+// setvalueof reads a block as the host's parameter system hands it: whole
+// points are applied and atoms left over at the end dropped; a point with a
+// negative x ends the reading and the points before it stay. A block whose
+// window could not be shown (domain not above 0, empty range) or that holds
+// a number that is not finite is refused before anything changes.
 #include "state/state.h"
 
+#include <float.h>
 #include <math.h>
 
 #include "model/change_rule.h"
@@ -99,7 +101,6 @@ t_err nxenvel_getvalueof(envel_box *x, long *argc, t_atom **argv)
 // their own, so that applying it cannot fail half way.
 typedef struct channel_value {
     char mode;
-    char keep_domain, keep_range;
     float domain;
     float range[2];
     t_linklist *points; // owned until applied or dropped
@@ -113,17 +114,22 @@ static void drop_points(t_linklist *points)
     object_free(points);
 }
 
+// A float atom must hold a finite number; longs and symbols (read as 0)
+// always do.
+static int finite_atom(const t_atom *a)
+{
+    return atom_gettype(a) != A_FLOAT || isfinite(atom_getfloat(a));
+}
+
 // Reads a block into v. Returns 0 when it reads; otherwise non-zero and
 // nothing is held. Without a trailing mode word the box's mode decides the
-// point size; an unknown word keeps the box's mode.
+// point size; an unknown word keeps the box's mode. Atoms are read as
+// numbers, a symbol as 0.
 static int read_block(envel_box *x, long argc, const t_atom *argv, channel_value *v)
 {
     v->points = NULL;
     if (argc < WINDOW_SIZE || !argv)
         return 1;
-    for (long k = 0; k < WINDOW_SIZE; k++)
-        if (!envel_is_number(argv + k))
-            return 1;
     long end = argc;
     v->mode = x->mode;
     if (atom_gettype(argv + argc - 1) == A_SYM) {
@@ -134,19 +140,29 @@ static int read_block(envel_box *x, long argc, const t_atom *argv, channel_value
             v->mode = 0;
         end = argc - 1;
     }
-    long group = point_group_size(v->mode != 0);
-    long body = end - WINDOW_SIZE;
-    if (body < 0 || body % group != 0)
+    if (end < WINDOW_SIZE)
         return 1;
-    for (long k = WINDOW_SIZE; k < end; k++)
-        if (!envel_is_number(argv + k))
+    long group = point_group_size(v->mode != 0);
+    // Only whole points are read.
+    end = WINDOW_SIZE + (end - WINDOW_SIZE) / group * group;
+    for (long k = 0; k < end; k++)
+        if (!finite_atom(argv + k))
             return 1;
 
-    v->domain = (float)atom_getfloat(argv);
-    v->keep_domain = !(isfinite(v->domain) && v->domain > 0.f);
-    v->range[0] = (float)atom_getfloat(argv + 1);
-    v->range[1] = (float)atom_getfloat(argv + 2);
-    v->keep_range = !(isfinite(v->range[0]) && isfinite(v->range[1]) && v->range[0] < v->range[1]);
+    // The window is stored in single precision: it must fit there, with a
+    // domain above 0 and two different range ends, so that the picture can
+    // map it. Reversed ends are shown upside down.
+    double window[WINDOW_SIZE];
+    for (long k = 0; k < WINDOW_SIZE; k++) {
+        window[k] = envel_plus_zero(atom_getfloat(argv + k));
+        if (!(fabs(window[k]) <= FLT_MAX))
+            return 1;
+    }
+    v->domain = (float)window[0];
+    v->range[0] = (float)window[1];
+    v->range[1] = (float)window[2];
+    if (!(v->domain > 0.f) || v->range[0] == v->range[1])
+        return 1;
 
     v->points = linklist_new();
     if (!v->points)
@@ -155,6 +171,8 @@ static int read_block(envel_box *x, long argc, const t_atom *argv, channel_value
     channel_slot_init(&building, v->points);
     for (long k = WINDOW_SIZE; k < end; k += group) {
         const t_atom *a = argv + k;
+        if (atom_getfloat(a) < 0.)
+            break; // a refused point ends the reading
         double curve = group == 4 ? atom_getfloat(a + 3) : 0.;
         envelpair *p = envelpair_make_values(atom_getfloat(a), atom_getfloat(a + 1), curve);
         if (p)
@@ -184,12 +202,9 @@ static void apply_block(envel_box *x, long ch, channel_value *v)
     channel_note_all_marks(slot);
     v->points = NULL;
     x->mode = v->mode;
-    if (!v->keep_domain)
-        x->domain = v->domain;
-    if (!v->keep_range) {
-        x->range[0] = v->range[0];
-        x->range[1] = v->range[1];
-    }
+    x->domain = v->domain;
+    x->range[0] = v->range[0];
+    x->range[1] = v->range[1];
 }
 
 // Observers of domain, range and mode are told to re-read them whether or
