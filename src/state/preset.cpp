@@ -260,9 +260,9 @@ static void set_displaychan(envel_box *x, long ch)
 }
 
 // Applies m blended points with the blended window to channel ch through the
-// parameter value routine. A window value of exactly 0 takes the box's
-// current one; a window the box cannot show (domain not above 0, low not
-// below high, not finite) keeps the current window. A channel outside the
+// parameter value routine. A window the box cannot show (domain not above
+// 0, low not below high, not finite) keeps the current window; a blended
+// end of 0 is a value like any other. A channel outside the
 // box, or a point the box cannot hold, leaves the channel as it was.
 // Returns non-zero when the block was applied.
 static int apply_blend(envel_box *x, long ch, const blend_point *points, long m, double domain,
@@ -273,9 +273,9 @@ static int apply_blend(envel_box *x, long ch, const blend_point *points, long m,
     for (long i = 0; i < m; i++)
         if (!isfinite(points[i].x) || points[i].x < 0. || !isfinite(points[i].y))
             return 0;
-    float d = domain == 0. ? x->domain : (float)domain;
-    float lo = low == 0. ? x->range[0] : (float)low;
-    float hi = high == 0. ? x->range[1] : (float)high;
+    float d = (float)domain;
+    float lo = (float)low;
+    float hi = (float)high;
     if (!isfinite(d) || !(d > 0.f))
         d = x->domain;
     if (!isfinite(lo) || !isfinite(hi) || !(lo < hi)) {

@@ -160,13 +160,16 @@ TEST_F(Blend, InterpOfALinearAndACurvePresetIsInCurveForm)
     expect_points(v, {{0, 0, 0, -0.25}, {100, 1, 0, 0.25}});
 }
 
-TEST_F(Blend, InterpWindowValuesOfZeroTakeTheCurrentOnesAndBadWindowsAreRefused)
+TEST_F(Blend, InterpWindowEndsOfZeroAreValuesAndBadWindowsAreRefused)
 {
     struct Case {
         double da, la, ha, db, lb, hb;
         double domain, low, high; // expected, with the box at 500, -1 .. 1
     } cases[] = {
-        {1000, 0, 1, 1000, 0, 1, 1000, -1, 1},      // low 0: the current low
+        {1000, 0, 1, 1000, 0, 1, 1000, 0, 1},       // low 0 is a value
+        {1000, -1, 1, 1000, 1, 2, 1000, 0, 1.5},    // blended to 0 too
+        {1000, -1, 0, 1000, 0, 2, 1000, -0.5, 1},   // high likewise
+        {1000, -1, 1, 1000, 1, -1, 1000, -1, 1},    // both 0: empty, range kept
         {400, 0.5, 1, -400, 0.5, 1, 500, 0.5, 1},   // domain 0: the current one
         {100, 0.5, 1, -300, 0.5, 1, 500, 0.5, 1},   // domain below 0: kept
         {1000, 0.5, 1, 1000, 1, 0.5, 1000, -1, 1},  // low == high: range kept
@@ -339,6 +342,20 @@ TEST_F(Blend, MultiWarnsOfInconsistentTargetsAndUsesPresetZerosChannel)
     std::vector<t_atom> now = hostra::attr_value(n->object, gensym("displaychan"));
     ASSERT_EQ(now.size(), 1u);
     EXPECT_EQ(atom_getlong(&now[0]), 1);
+}
+
+// The weighted sums are values whatever they come to, 0 included.
+TEST_F(Blend, MultiWindowEndsOfZeroAreValues)
+{
+    PresetEntry a = preset({block(0, {{0, 0.5, 0, 0}}, false)}, 1000, -1, 1, false);
+    PresetEntry b = preset({block(0, {{0, 0.5, 0, 0}}, false)}, 1000, 1, 2, false);
+    PatchBox *e = make("envel", {{"domain", {num(500)}}, {"range", {num(-3), num(3)}}});
+    ASSERT_TRUE(e);
+    multi(e, {&a, &b}, {num(0.5), num(0.5)}, 1);
+    Value v = value(e);
+    EXPECT_NEAR(v.domain, 1000, 1e-4);
+    EXPECT_NEAR(v.low, 0, 1e-12);
+    EXPECT_NEAR(v.high, 1.5, 1e-6);
 }
 
 TEST_F(Blend, MultiWithWeightsSummingToZeroKeepsTheWindowAndRefusesNegativePositions)
