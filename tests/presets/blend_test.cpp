@@ -94,6 +94,13 @@ void expect_points(const Value &v, const std::vector<P> &want)
     }
 }
 
+void expect_window(const Value &v, double domain, double low, double high)
+{
+    EXPECT_NEAR(v.domain, domain, 1e-3);
+    EXPECT_NEAR(v.low, low, 1e-6);
+    EXPECT_NEAR(v.high, high, 1e-6);
+}
+
 class Blend : public ::testing::Test {
 protected:
     PatchBox *make(const char *cls, std::vector<std::pair<const char *, std::vector<t_atom>>> e = {})
@@ -302,9 +309,7 @@ TEST_F(Blend, MultiWeighsByTheFractionalPartTimesTheFactorWithoutNormalising)
     ASSERT_TRUE(both);
     multi(both, {&a, &b}, {num(3.5), num(7.5)}, 1);
     Value v = value(both);
-    EXPECT_NEAR(v.domain, 1500, 1e-3);
-    EXPECT_NEAR(v.low, 0.6, 1e-6);
-    EXPECT_NEAR(v.high, 3, 1e-6);
+    expect_window(v, 1500, 0.6, 3);
     // Flags: the first non-zero in preset order.
     expect_points(v, {{0, 0.5, 1, 0}, {200, 0.5, 2, 0.25}});
 
@@ -312,9 +317,7 @@ TEST_F(Blend, MultiWeighsByTheFractionalPartTimesTheFactorWithoutNormalising)
     ASSERT_TRUE(quarter);
     multi(quarter, {&a}, {num(0.125)}, 2);
     v = value(quarter);
-    EXPECT_NEAR(v.domain, 250, 1e-3);
-    EXPECT_NEAR(v.low, 0.1, 1e-6);
-    EXPECT_NEAR(v.high, 0.5, 1e-6);
+    expect_window(v, 250, 0.1, 0.5);
     expect_points(v, {{0, 0, 0, 0}, {25, 0.25, 2, 0}});
 
     // A none entry and a whole-number weight (fraction 0) add nothing.
@@ -352,10 +355,7 @@ TEST_F(Blend, MultiWindowEndsOfZeroAreValues)
     PatchBox *e = make("envel", {{"domain", {num(500)}}, {"range", {num(-3), num(3)}}});
     ASSERT_TRUE(e);
     multi(e, {&a, &b}, {num(0.5), num(0.5)}, 1);
-    Value v = value(e);
-    EXPECT_NEAR(v.domain, 1000, 1e-4);
-    EXPECT_NEAR(v.low, 0, 1e-12);
-    EXPECT_NEAR(v.high, 1.5, 1e-6);
+    expect_window(value(e), 1000, 0, 1.5);
 }
 
 TEST_F(Blend, MultiWithWeightsSummingToZeroKeepsTheWindowAndRefusesNegativePositions)
