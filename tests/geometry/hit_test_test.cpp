@@ -3,7 +3,9 @@
 // lists here belong to no box).
 #include "geometry_env.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using geometry_test::default_box;
 using geometry_test::make_points;
@@ -159,6 +161,112 @@ TEST_F(HitTestInactive, ChannelsAreTriedInOrderPointBeforeSegment)
     for (channel_slot &s : slots) {
         object_free(s.points);
     }
+}
+
+// The walk over every point or chord in list order: what the hit tests must
+// answer, whatever shortcut they take.
+long walk_point(const plot_area &p, t_linklist *pts, t_pt pt)
+{
+    t_pt q = {pt.x - p.x, p.bottom - pt.y};
+    for (t_atom_long i = 0; i < linklist_getsize(pts); i++) {
+        envelpair *e = point_at(pts, (long)i);
+        double cx = value_to_plot_x(&p, e->x), cy = value_to_plot_y(&p, e->y);
+        t_rect square = {cx - p.hit_half, cy - p.hit_half, 2 * p.hit_half, 2 * p.hit_half};
+        if (qd_TPtInTRect(q, square))
+            return (long)i;
+    }
+    return -1;
+}
+
+long walk_segment(const envel_box &x, const plot_area &p, t_linklist *pts, t_pt pt)
+{
+    double t = x.linethickness + 1;
+    t_rect square = {pt.x - p.x - t, p.bottom - pt.y - t, 2 * t, 2 * t};
+    for (t_atom_long i = 1; i < linklist_getsize(pts); i++) {
+        envelpair *a = point_at(pts, (long)i - 1), *b = point_at(pts, (long)i);
+        if (jgraphics_line_intersects_rect(value_to_plot_x(&p, a->x), value_to_plot_y(&p, a->y),
+                                           value_to_plot_x(&p, b->x), value_to_plot_y(&p, b->y),
+                                           square))
+            return (long)i;
+    }
+    return -1;
+}
+
+using HitTestSearch = Fixture;
+
+TEST_F(HitTestSearch, FindsTheSameFirstPointAndChordAsTheWalk)
+{
+    struct Case {
+        const char *name;
+        double zx0, zx1;
+        bool shuffle; // out of x order: the tests must walk
+    } cases[] = {
+        {"ordered", 0, 1, false},
+        {"ordered, zoomed", 0.3, 0.4, false},
+        {"out of order", 0, 1, true},
+        {"out of order, zoomed", 0.3, 0.4, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        x.zoom_x[0] = c.zx0;
+        x.zoom_x[1] = c.zx1;
+        plot_area_compute(&x, 200, 100, &p);
+        unsigned state = 12345;
+        auto next = [&state](unsigned n) {
+            state = state * 1103515245u + 12345u;
+            return (state >> 8) % n;
+        };
+        // Dense runs: many points share a pixel column or an x value.
+        t_linklist *pts = linklist_new();
+        std::vector<double> xs;
+        for (int i = 0; i < 600; i++)
+            xs.push_back(next(8) == 0 ? 500 : (double)(i * 5 / 3));
+        std::sort(xs.begin(), xs.end());
+        if (c.shuffle)
+            for (size_t i = xs.size() - 1; i > 0; i--)
+                std::swap(xs[i], xs[next((unsigned)i + 1)]);
+        for (double v : xs)
+            linklist_append(pts, envelpair_make_values(v, next(100) / 100.0, 0));
+        channel_slot ch = geometry_test::channel_of(pts);
+        ASSERT_EQ(ch.ordered != 0, !c.shuffle);
+        for (int k = 0; k < 3000; k++) {
+            t_pt pt;
+            if (k % 3 == 0) {
+                pt = {next(2100) / 10.0, next(1000) / 10.0}; // anywhere, some outside P
+            } else {
+                // On or next to a point's square edge.
+                envelpair *e = point_at(pts, (long)next(600));
+                double cx = value_to_px(&p, e->x), cy = value_to_py(&p, e->y);
+                double off[] = {0, p.hit_half, -p.hit_half, 0.5, 3};
+                pt = {cx + off[next(5)], cy + off[next(5)]};
+            }
+            envelpair *found = nullptr;
+            long got = hit_test_point(&x, &ch, pt, &p, &found);
+            ASSERT_EQ(got, walk_point(p, pts, pt)) << "point at " << pt.x << ", " << pt.y;
+            ASSERT_EQ(found, got >= 0 ? point_at(pts, got) : nullptr);
+            ASSERT_EQ(hit_test_segment(&x, &ch, pt, &p), walk_segment(x, p, pts, pt))
+                << "chord at " << pt.x << ", " << pt.y;
+        }
+        object_free(pts);
+    }
+}
+
+TEST_F(HitTestSearch, PointsLeftOfAnEarlierPointAreFoundOnAnUnorderedList)
+{
+    // set 0 0.5 500 0.5 on points at 0, 100, 200, 300: 500 now precedes
+    // 200 and 300, whose squares lie left of its own.
+    t_linklist *pts = make_points({{0, 0.5}, {500, 0.5}, {200, 0.5}, {300, 0.5}});
+    channel_slot ch = geometry_test::channel_of(pts);
+    ASSERT_FALSE(ch.ordered);
+    const struct {
+        double v;
+        long index;
+    } cases[] = {{0, 0}, {500, 1}, {200, 2}, {300, 3}};
+    for (const auto &c : cases) {
+        envelpair *found = nullptr;
+        EXPECT_EQ(hit_test_point(&x, &ch, at(c.v, 0.5), &p, &found), c.index) << "x " << c.v;
+    }
+    object_free(pts);
 }
 
 using DragBounds = Fixture;

@@ -1,0 +1,63 @@
+// A list that "set" left out of x order: every drawn point must still be
+// found under the mouse, so that it can be taken, dragged and shift-deleted
+// like any other, although a point before it in the list lies right of it.
+#include "mouse/mouse_env.h"
+
+#include <math.h>
+#include <string.h>
+
+using namespace mouse_test;
+
+namespace {
+
+// 200 by 100 with the legend: value (v, u) lies at (6 + 0.188 v, 94 - 75 u).
+double px(double v) { return 6 + 0.188 * v; }
+double py(double u) { return 94 - 75 * u; }
+
+// Points at 0, 350, 200, 300, 400: 300 (index 3) lies left of 350 (index 1).
+Box unordered_box()
+{
+    Box b = box_new("envel", {{"clickadd", {1}}, {"clickmove", {1}}});
+    for (double v : {0, 100, 200, 300, 400})
+        send(b, "add", {v, 0.5});
+    send(b, "set", {0, 0.5, 350, 0.5});
+    return b;
+}
+
+TEST(UnorderedList, APointLeftOfAnEarlierOneCanBeTakenDraggedAndDeleted)
+{
+    struct Case {
+        const char *gesture;
+        std::vector<std::pair<double, double>> after;
+    } cases[] = {
+        {"hover", {{0, 0.5}, {350, 0.5}, {200, 0.5}, {300, 0.5}, {400, 0.5}}},
+        {"drag", {{0, 0.5}, {350, 0.5}, {200, 0.5}, {320, 0.25}, {400, 0.5}}},
+        {"shift-delete", {{0, 0.5}, {350, 0.5}, {200, 0.5}, {400, 0.5}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.gesture);
+        Box b = unordered_box();
+        ASSERT_FALSE(b.rec()->channels[0].ordered);
+        std::string gesture = c.gesture;
+        if (gesture == "hover") {
+            mouse(b, envel_mousemove, px(300), py(0.5));
+            EXPECT_EQ(strncmp(b.rec()->legend_text, "pt 3:", 5), 0) << b.rec()->legend_text;
+        } else if (gesture == "drag") {
+            mouse(b, envel_mousedown, px(300), py(0.5));
+            mouse(b, envel_mousedrag, px(320), py(0.25));
+            mouse(b, envel_mouseup, px(320), py(0.25));
+        } else {
+            mouse(b, envel_mousedown, px(300), py(0.5), eShiftKey);
+            mouse(b, envel_mouseup, px(300), py(0.5), eShiftKey);
+        }
+        std::vector<std::pair<double, double>> got = points(b);
+        ASSERT_EQ(got.size(), c.after.size());
+        for (size_t i = 0; i < got.size(); i++) {
+            EXPECT_NEAR(got[i].first, c.after[i].first, 1e-9) << "point " << i;
+            EXPECT_NEAR(got[i].second, c.after[i].second, 1e-9) << "point " << i;
+        }
+        box_free(b);
+    }
+}
+
+} // namespace
