@@ -18,8 +18,9 @@ const MessageNote notes[] = {
      "outlet 0: `e 200` gives `e.0: float 0.8`"},
     {"bang", "",
      "Plays the envelope from its start up to the first sustain point (or the end): first the "
-     "start value as a `float`, then the rest as one list of target and time pairs (in `mode` "
-     "1 value, time and curve triplets); `nx.envel` plays every channel in turn.",
+     "start value as a `float` (with `outputmode` 1 inside the list, at time 0), then the rest "
+     "as one list of target and time pairs (in `mode` 1 value, time and curve triplets); "
+     "`nx.envel` plays every channel in turn.",
      "outlet 1: `e.1: float 0.0`, then `e.1: list 1.0 100.0 0.6 200.0`"},
     {"lineout", "[CHANNEL]",
      "Plays one channel as `bang` does: 0 or nothing the displayed one, 1 to `chans` that "
@@ -36,7 +37,7 @@ const MessageNote notes[] = {
     {"list", "X Y, or INDEX X Y [CURVE]",
      "Two numbers add a point at X Y; three or four replace point INDEX by a new point at X Y "
      "(flags cleared, curve CURVE or 0), kept within its neighbours when "
-     "`constrainpointchanges` is on. A number alone is `float`.",
+     "`constrainpointchanges` is on; ignored while the mouse drags a point.",
      ""},
     {"xyc", "X Y CURVE",
      "Adds a point with the curve of the segment that ends at it; any other count reports "
@@ -75,7 +76,8 @@ const MessageNote notes[] = {
      ""},
     {"fix", "INDEX FIXED, or INDEX FIXED_X FIXED_Y",
      "Marks point INDEX as fixed (1) or not (0), so the mouse cannot move, delete or re-mark "
-     "it; with two marks that differ, only its x or only its y stays put under the mouse.",
+     "it; with two marks that differ, FIXED_X 1 keeps its x and FIXED_Y 1 its y when the mouse "
+     "drags it.",
      ""},
     {"set", "X0 Y0 [X1 Y1...]",
      "Moves the first points in place to the given positions (clamped to `domain` and "
@@ -121,7 +123,7 @@ const MessageNote notes[] = {
      "last to the first with 0: a number looks a value up, numbers are a `list`, a word names "
      "a message (`setvalue 2 add 0 1`).",
      "as the message, with that channel's number first: `n setvalue 2 0.5` gives `n.4: int 2`, "
-     "then `n.0: float 1.0`"},
+     "then `n.0: float 1.0` (channel 2 holding the one point 0 1)"},
     {"target", "CHANNEL",
      "Shows and edits channel CHANNEL (1-based), which the plain messages then address; "
      "`target 0` reports \"to address all envels, use setvalue 0\".",
