@@ -8,6 +8,7 @@
 
 #include <map>
 #include <new>
+#include <vector>
 
 namespace hostra {
 
@@ -54,14 +55,21 @@ template <class Record> class ViewRegistry {
     }
 
     // Unlinks every view of box from it (the box is being freed) and hands
-    // each record to forget.
+    // each record to forget. Walks the box's own list, so freeing a box costs
+    // the same however many other views there are.
     template <class Forget> void forget_box(t_object *box, Forget forget)
     {
-        for (auto &entry : views_) {
-            if (entry.second->box != box)
+        BoxRecord *b = box_record(box);
+        if (!b)
+            return;
+        std::vector<t_object *> views;
+        views.swap(b->views); // unlinked all at once
+        for (t_object *view : views) {
+            Record *v = lookup(view);
+            if (!v || v->box != box)
                 continue;
-            unlink(entry.second);
-            forget(entry.second);
+            v->box = nullptr;
+            forget(v);
         }
     }
 

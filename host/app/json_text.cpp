@@ -1,7 +1,10 @@
-// parse_json: a SAX handler that builds the ordered value with one index of
-// keys per open object, so no insert searches the keys already read.
+// parse_json: a SAX handler that builds the ordered value. An open object
+// gathers its members aside (searched from the front while few, through an
+// index once many) and moves them into the ordered map when it closes, so no
+// insert searches many keys and no member is copied.
 #include "json_text.h"
 
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -35,14 +38,29 @@ public:
     bool key(std::string &k)
     {
         Frame &f = frames_.back();
-        members &m = storage(*f.value);
-        auto [it, fresh] = f.keys.try_emplace(k, m.size());
-        if (fresh) {
-            m.emplace_back(std::move(k), json());
-            f.slot = &m.back().second;
+        std::size_t at = f.members.size();
+        if (at < index_from) {
+            for (std::size_t i = 0; i < at; i++)
+                if (f.members[i].first == k) {
+                    at = i;
+                    break;
+                }
         } else {
-            f.slot = &m[it->second].second;
+            if (f.index.empty())
+                reindex(f);
+            auto found = f.index.find(k);
+            if (found != f.index.end())
+                at = found->second;
         }
+        if (at == f.members.size()) {
+            bool moves = f.members.size() == f.members.capacity();
+            f.members.emplace_back(std::move(k), json());
+            if (moves && !f.index.empty())
+                reindex(f); // the keys it points at have moved
+            else if (!f.index.empty())
+                f.index.emplace(f.members.back().first, at);
+        }
+        f.slot = &f.members[at].second;
         return true;
     }
 
@@ -58,11 +76,22 @@ public:
     const std::string &error() const { return error_; }
 
 private:
+    static constexpr std::size_t index_from = 16; // keys an object has before it gets an index
+
     struct Frame {
         json *value;
-        std::unordered_map<std::string, std::size_t> keys; // objects only
-        json *slot = nullptr;                              // objects: where the next value goes
+        std::vector<std::pair<std::string, json>> members;      // objects: gathered until closed
+        std::unordered_map<std::string_view, std::size_t> index; // over members' keys, once many
+        json *slot = nullptr; // objects: where the next value goes
     };
+
+    static void reindex(Frame &f)
+    {
+        f.index.clear();
+        f.index.reserve(f.members.capacity());
+        for (std::size_t i = 0; i < f.members.size(); i++)
+            f.index.emplace(f.members[i].first, i);
+    }
 
     // Where the next value goes: the root, the end of the open array, or the
     // member of the last key.
@@ -93,12 +122,19 @@ private:
             error_ = "nested more than " + std::to_string(max_nesting_) + " levels deep";
             return false;
         }
-        frames_.push_back(Frame{target(std::move(container)), {}, nullptr});
+        frames_.push_back(Frame{target(std::move(container)), {}, {}, nullptr});
         return true;
     }
 
     bool close()
     {
+        Frame &f = frames_.back();
+        if (f.value->is_object()) {
+            members &m = storage(*f.value);
+            m.reserve(f.members.size());
+            for (auto &[k, v] : f.members)
+                m.emplace_back(std::move(k), std::move(v));
+        }
         frames_.pop_back();
         return true;
     }

@@ -31,6 +31,8 @@ CreateResult Patch::create_with_atoms(const std::string &name, t_symbol *class_n
     box->object = object;
     box->view = hostra::view_new(object);
     *out = box.get();
+    by_name_.try_emplace(name, box.get()); // the first box of a name is found, as before
+    by_object_[object] = box.get();
     boxes_.push_back(std::move(box));
     return CreateResult::ok;
 }
@@ -86,13 +88,18 @@ bool Patch::connect(PatchBox *from, long outlet, PatchBox *to)
 
 void Patch::free_box(PatchBox *box)
 {
-    auto it = std::find_if(boxes_.begin(), boxes_.end(),
-                           [box](const auto &b) { return b.get() == box; });
-    if (it == boxes_.end())
+    // From the back: clear() frees the last box first.
+    auto found = std::find_if(boxes_.rbegin(), boxes_.rend(),
+                              [box](const auto &b) { return b.get() == box; });
+    if (found == boxes_.rend())
         return;
+    auto it = std::next(found).base();
     std::erase_if(connections_, [box](const PatchConnection &c) {
         return c.from == box || c.to == box;
     });
+    if (auto named = by_name_.find(box->name); named != by_name_.end() && named->second == box)
+        by_name_.erase(named);
+    by_object_.erase(box->object);
     hostra::outlet_disconnect_all(box->object);
     if (box->view)
         hostra::view_free(box->view);
@@ -106,24 +113,21 @@ void Patch::free_box(PatchBox *box)
 
 void Patch::clear()
 {
+    connections_.clear(); // the host side goes with each box
     while (!boxes_.empty())
         free_box(boxes_.back().get());
 }
 
 PatchBox *Patch::find(const std::string &name) const
 {
-    for (const auto &b : boxes_)
-        if (b->name == name)
-            return b.get();
-    return nullptr;
+    auto it = by_name_.find(name);
+    return it == by_name_.end() ? nullptr : it->second;
 }
 
 PatchBox *Patch::find_object(const void *object) const
 {
-    for (const auto &b : boxes_)
-        if (b->object == object)
-            return b.get();
-    return nullptr;
+    auto it = by_object_.find(object);
+    return it == by_object_.end() ? nullptr : it->second;
 }
 
 } // namespace hostra::app

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,8 @@ public:
     {
         boxes_.swap(other.boxes_);
         connections_.swap(other.connections_);
+        by_name_.swap(other.by_name_);
+        by_object_.swap(other.by_object_);
     }
 
     PatchBox *find(const std::string &name) const;
@@ -93,6 +96,10 @@ private:
 
     std::vector<std::unique_ptr<PatchBox>> boxes_; // creation order
     std::vector<PatchConnection> connections_;     // connection order
+    // Lookups by name and by object, so a patch of many boxes finds each
+    // in constant time.
+    std::unordered_map<std::string, PatchBox *> by_name_;
+    std::unordered_map<const void *, PatchBox *> by_object_;
 };
 
 } // namespace hostra::app
