@@ -55,7 +55,8 @@ static const envel_attr_row attr_rows[] = {
      .default_text = "0. 1.", .marks = SAVE | PAINT | BASIC, .setter = SET(envel_range_set)},
     {.name = "domain", .kind = "float32", .offset = FIELD(domain),
      .category = "Behavior", .label = "Hi Domain Display Value (X-Axis)",
-     .default_text = "1000.", .marks = SAVE | PAINT | BASIC, .clip = clip_low(0.01),
+     .default_text = "1000.", .marks = SAVE | PAINT | BASIC,
+     .clip = clip_low(ENVEL_DOMAIN_LEAST),
      .setter = SET(envel_domain_set)},
     {.name = "mousereport", .kind = "char", .offset = FIELD(mousereport),
      .category = "Behavior", .label = "Output Mouse Information", .style = "onoff",
@@ -91,7 +92,7 @@ static const envel_attr_row attr_rows[] = {
      .marks = SAVE | PAINT, .setter = SET(envel_shadowblend_set)},
     {.name = "shadowactive", .kind = "char", .offset = FIELD(shadowactive),
      .nx_only = 1, .category = "Shadow", .label = "Draw Shadow Alpha for Active Channel Only",
-     .style = "onoff", .marks = SAVE, .setter = SET(envel_shadowactive_set)},
+     .style = "onoff", .marks = SAVE | PAINT, .setter = SET(envel_shadowactive_set)},
     {.name = "shadowreflectionpoint", .kind = "float64",
      .offset = FIELD(shadowreflectionpoint), .category = "Shadow",
      .label = "Shadow Reflection Point", .default_text = "0.", .marks = SAVE | PAINT,
@@ -385,4 +386,45 @@ void envel_register_attributes(t_class *c, int multichannel)
 void envel_register_nx_attributes(t_class *c)
 {
     rows_register(c, ROWS(nx_attr_rows), 1);
+}
+
+// ---- defaults of a new box ---------------------------------------------------
+
+// Sets attribute name of x to the default its class registered ("default",
+// else "defaultname"), through the attribute as the host would.
+static void default_apply(envel_box *x, t_class *c, const char *name)
+{
+    t_object *attr = class_attr_get(c, gensym(name));
+    long argc = 0;
+    t_atom *argv = NULL;
+    if (!attr || (attr_getproperty(attr, gensym("default"), &argc, &argv) != ERR_NONE &&
+                  attr_getproperty(attr, gensym("defaultname"), &argc, &argv) != ERR_NONE))
+        return;
+    // The property's atoms stay the attribute's: the setter gets a copy.
+    t_atom value[4];
+    if (argc <= 0 || argc > 4 || !argv)
+        return;
+    for (long i = 0; i < argc; i++)
+        value[i] = argv[i];
+    object_attr_setvalueof(x, gensym(name), argc, value);
+}
+
+static void rows_default(envel_box *x, t_class *c, const envel_attr_row *rows, long count)
+{
+    for (long i = 0; i < count; i++) {
+        const envel_attr_row *r = rows + i;
+        if ((r->nx_only && !x->multichannel) || (!r->default_text && !r->defaultname))
+            continue;
+        default_apply(x, c, r->name);
+    }
+}
+
+void envel_apply_attr_defaults(envel_box *x)
+{
+    t_class *c = object_class(x);
+    if (!c)
+        return;
+    rows_default(x, c, ROWS(attr_rows));
+    if (x->multichannel)
+        rows_default(x, c, ROWS(nx_attr_rows));
 }

@@ -1,6 +1,7 @@
 // The attribute table of the envel and nx.envel box classes as data: one
 // row per attribute, walked by the class-setup routine on the main thread
-// while ext_main runs. The rows are read-only and may be read from anywhere.
+// while ext_main runs, and by the constructor for a new box's defaults. The
+// rows are read-only and may be read from anywhere.
 #pragma once
 
 #include "binding/envel_box.h"
@@ -55,3 +56,8 @@ typedef struct envel_attr_row {
 void envel_register_attributes(t_class *c, int multichannel);
 // nx.envel only, after the table above: chans, displaychan, clickinactive.
 void envel_register_nx_attributes(t_class *c);
+// Constructor step, main thread: sets every attribute of the box's class
+// that registered a default to that default, through the attribute, before
+// the box dictionary's values are applied; a value a setter refuses then
+// leaves the default in place.
+void envel_apply_attr_defaults(envel_box *x);

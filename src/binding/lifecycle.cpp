@@ -5,6 +5,7 @@
 
 #include <string.h>
 
+#include "binding/attr_table.h"
 #include "binding/box_symbols.h"
 #include "mouse/geometry.h"
 #include "state/state.h"
@@ -60,6 +61,8 @@ void *envel_new(t_symbol *s, long argc, t_atom *argv)
     x->classic_curve = 255;
 
     jbox_processlegacydefaults(&x->ob, d, 0);
+    // Every default first, then the dictionary's values over them.
+    envel_apply_attr_defaults(x);
     attr_dictionary_process(x, d);
     // Neither the patch nor a default decided: follow the host's legacy mode.
     if (x->classic_curve == 255)

@@ -183,6 +183,31 @@ TEST(AttributeSetters, EachInputLeavesTheStoredValueLayersAndMessages)
     }
 }
 
+// The shadow values change the picture: a change asks for a repaint, and
+// shadowactive is no exception.
+TEST(AttributeSetters, ShadowChangesAskForARepaint)
+{
+    struct Case {
+        const char *cls, *attr;
+        t_atom value;
+    } cases[] = {
+        {"nx.envel", "shadowactive", L(1)},
+        {"nx.envel", "shadowalpha", F(0.5)},
+        {"nx.envel", "shadowblend", F(0.5)},
+        {"envel", "shadowproportion", F(0.5)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.cls) + " " + c.attr);
+        Box holder(box_new(c.cls));
+        t_object *box = holder.get();
+        ASSERT_NE(box, nullptr);
+        events().clear();
+        t_atom value = c.value;
+        object_attr_setvalueof(box, gensym(c.attr), 1, &value);
+        EXPECT_EQ(events().lines_of(box, support::ev_redraw).size(), 1u);
+    }
+}
+
 TEST(AttributeSetters, AutosustainReappliesTheRuleToEveryChannelWhenItChanges)
 {
     Box holder(box_new("nx.envel", {{"chans", {long_atom(2)}}}));

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <limits>
 #include <sstream>
 
 using namespace attrs;
@@ -63,7 +64,7 @@ const std::vector<Row> TABLE = {
 
     {"shadowalpha", BOTH, "float64", "Shadow", "Shadow Alpha", "", {}, "default", "0", 1, 1, 0, "", NO_CLIP},
     {"shadowblend", BOTH, "float64", "Shadow", "Shadow Blend", "", {}, "default", "0.1", 1, 1, 0, "", NO_CLIP},
-    {"shadowactive", NX_ONLY, "char", "Shadow", "Draw Shadow Alpha for Active Channel Only", "onoff", {}, nullptr, "0", 1, 0, 0, "", NO_CLIP},
+    {"shadowactive", NX_ONLY, "char", "Shadow", "Draw Shadow Alpha for Active Channel Only", "onoff", {}, nullptr, "0", 1, 1, 0, "", NO_CLIP},
     {"shadowreflectionpoint", BOTH, "float64", "Shadow", "Shadow Reflection Point", "", {}, "default", "0", 1, 1, 0, "", NO_CLIP},
     {"shadowsigned", BOTH, "char", "Shadow", "Display Shadow as Signed Display", "onoff", {}, "default", "0", 1, 1, 0, "", clip(0, 1)},
     {"shadowproportion", BOTH, "float64", "Shadow", "Shadow Proportion", "", {}, "default", "0", 1, 1, 0, "", clip(0, 1)},
@@ -292,4 +293,37 @@ TEST(AttributeTable, NewBoxesDisableWhatTheirSettingsDoNotUse)
     Box signed_box(box_new("envel", {{"shadowsigned", {long_atom(1)}}}));
     ASSERT_NE(signed_box, nullptr);
     EXPECT_EQ(object_attr_getdisabled(signed_box.get(), gensym("shadowreflectionpoint")), 0);
+}
+
+// Every default goes in first and the box dictionary's values after it, so
+// a value that a setter refuses at creation leaves the default, not a zero.
+TEST(AttributeTable, AValueRefusedAtCreationLeavesTheDefault)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char *cls;
+        const char *attr;
+        support::Atoms given;
+        std::vector<double> kept;
+    } cases[] = {
+        {"envel", "range", {0.5, 0.5}, {0, 1}},
+        {"envel", "range", {1e39, 0.}, {0, 1}},
+        {"envel", "zoom_x", {0.5, 0.5}, {0, 1}},
+        {"envel", "zoom_x", {0.5}, {0, 1}},
+        {"envel", "zoom_y", {0.9, 0.1}, {0, 1}},
+        {"envel", "domain", {"foo"}, {1000}},
+        {"envel", "domain", {1e39}, {1000}},
+        {"envel", "gridstep_x", {inf}, {100}},
+        {"envel", "gridstep_y", {"foo"}, {0.1}},
+        {"envel", "cursor", {-inf}, {-1}},
+        {"nx.envel", "range", {2., 2.}, {0, 1}},
+        {"nx.envel", "zoom_y", {0.3, 0.3}, {0, 1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.cls) + " " + c.attr);
+        Box holder(box_new(c.cls, {{c.attr, c.given}}));
+        ASSERT_NE(holder.get(), nullptr);
+        EXPECT_EQ(attr_numbers(holder.get(), c.attr), c.kept);
+    }
+    events().clear();
 }
