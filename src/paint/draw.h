@@ -6,6 +6,7 @@
 
 #include "binding/envel_box.h"
 #include "mouse/geometry.h"
+#include "paint/band_path.h"
 
 // Builds "grid_layer" when it must be rebuilt and paints it; nothing when
 // no grid line is wanted.
@@ -21,10 +22,10 @@ void draw_channel(envel_box *x, t_jgraphics *g, const plot_area *p, long ch, con
 // candycane colours by ch modulo candycane.
 void channel_color(envel_box *x, long ch, t_jrgba *c);
 
-// A segment end point mapped to pixels and held in the band -w ... 2w,
-// -h' ... 2h' (NaN goes to the band's low edge).
+// A segment end point mapped to pixels, unclipped but held finite
+// (band_finite).
 t_pt segment_end_position(const plot_area *p, const envelpair *e);
-// Extends the current path from p1 (where it stands) to p2 for the segment
-// from a to b, curved by b's curve in curve mode. Caller holds mutex.
-void segment_path_step(const envel_box *x, t_jgraphics *g, const plot_area *p,
+// Extends the path from p1 (where it stands) to p2 for the segment from a to
+// b, curved by b's curve in curve mode. Caller holds mutex.
+void segment_path_step(const envel_box *x, band_path *bp, const plot_area *p,
                        const envelpair *a, const envelpair *b, t_pt p1, t_pt p2);

@@ -34,6 +34,8 @@ static void stroke_curve(envel_box *x, t_jgraphics *g, const plot_area *p, t_lin
 {
     envelpair *hover = x->hover_point;
     double width = x->linethickness;
+    band_path bp;
+    band_path_begin(&bp, g, p, 0);
     for (long j = start; j < end; j++) {
         envelpair *a = (envelpair *)linklist_getindex(points, j);
         envelpair *b = (envelpair *)linklist_getindex(points, j + 1);
@@ -42,8 +44,8 @@ static void stroke_curve(envel_box *x, t_jgraphics *g, const plot_area *p, t_lin
         }
         t_pt p1 = segment_end_position(p, a);
         t_pt p2 = segment_end_position(p, b);
-        jgraphics_move_to(g, p1.x, p1.y);
-        segment_path_step(x, g, p, a, b, p1, p2);
+        band_move_to(&bp, p1);
+        segment_path_step(x, &bp, p, a, b, p1, p2);
         if (hover) {
             jgraphics_set_source_rgba(g, line->red, line->green, line->blue, opacity);
             jgraphics_set_line_width(g, b == hover ? width + 1 : width);
@@ -61,6 +63,8 @@ static void stroke_linear(envel_box *x, t_jgraphics *g, const plot_area *p, t_li
                           long start, long end, const t_jrgba *line, double opacity)
 {
     (void)x;
+    band_path bp;
+    band_path_begin(&bp, g, p, 0);
     t_pt prev = {0, 0};
     for (long j = start; j < end; j++) {
         envelpair *e = (envelpair *)linklist_getindex(points, j);
@@ -69,8 +73,8 @@ static void stroke_linear(envel_box *x, t_jgraphics *g, const plot_area *p, t_li
         }
         t_pt here = segment_end_position(p, e);
         if (j > start) {
-            jgraphics_move_to(g, prev.x, prev.y);
-            jgraphics_line_to(g, here.x, here.y);
+            band_move_to(&bp, prev);
+            band_line_to(&bp, here);
         }
         prev = here;
     }

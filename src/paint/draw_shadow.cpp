@@ -55,7 +55,7 @@ static t_jpattern *shadow_gradient(envel_box *x, const plot_area *p, long ch, do
 // Traces the envelope over the visible window. Returns 0 when the outline
 // has no area (no segment in curve mode, fewer than two points in linear
 // mode); otherwise the first position and the last x.
-static int trace_outline(envel_box *x, t_jgraphics *g, const plot_area *p, t_linklist *points,
+static int trace_outline(envel_box *x, band_path *g, const plot_area *p, t_linklist *points,
                          t_pt *first, double *last_x)
 {
     long start, end;
@@ -71,7 +71,7 @@ static int trace_outline(envel_box *x, t_jgraphics *g, const plot_area *p, t_lin
             t_pt p1 = segment_end_position(p, a);
             t_pt p2 = segment_end_position(p, b);
             if (!built) {
-                jgraphics_move_to(g, p1.x, p1.y);
+                band_move_to(g, p1);
                 *first = p1;
                 built = 1;
             }
@@ -88,10 +88,10 @@ static int trace_outline(envel_box *x, t_jgraphics *g, const plot_area *p, t_lin
         }
         t_pt here = segment_end_position(p, e);
         if (built == 0) {
-            jgraphics_move_to(g, here.x, here.y);
+            band_move_to(g, here);
             *first = here;
         } else {
-            jgraphics_line_to(g, here.x, here.y);
+            band_line_to(g, here);
         }
         *last_x = here.x;
         built++;
@@ -117,19 +117,20 @@ void draw_shadow(envel_box *x, t_jgraphics *g, const plot_area *p, long ch, doub
         jgraphics_new_path(g);
         t_pt first = {0, 0};
         double last_x = 0;
-        if (trace_outline(x, g, p, points, &first, &last_x)) {
+        band_path area;
+        band_path_begin(&area, g, p, 1);
+        if (trace_outline(x, &area, p, points, &first, &last_x)) {
             double base = x->shadowsigned ? value_to_py(p, 0) : p->bottom;
-            // Keep the base edge finite; it only runs vertically off the box.
-            if (!(base > -p->layer_h)) {
-                base = -p->layer_h;
-            } else if (base > 2 * p->layer_h) {
-                base = 2 * p->layer_h;
+            t_pt last_base = {last_x, base};
+            t_pt first_base = {first.x, base};
+            band_line_to(&area, last_base);
+            band_line_to(&area, first_base);
+            band_line_to(&area, first);
+            if (band_path_close(&area)) {
+                jgraphics_fill(g);
+            } else {
+                jgraphics_new_path(g);
             }
-            jgraphics_line_to(g, last_x, base);
-            jgraphics_line_to(g, first.x, base);
-            jgraphics_line_to(g, first.x, first.y);
-            jgraphics_close_path(g);
-            jgraphics_fill(g);
         } else {
             jgraphics_new_path(g);
         }

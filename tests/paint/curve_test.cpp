@@ -132,11 +132,12 @@ TEST(Curve, OnlyTheVisibleWindowIsDrawn)
                    {1200, 0.5, 0}});
     std::vector<std::string> lines = point_lines(x);
     EXPECT_EQ(count_prefix(lines, "arc"), 5); // dots at 0 .. 900
-    EXPECT_EQ(count_prefix(lines, "line_to"), 4);
+    // 0 -> 100 lies wholly left of the band (x -307 to -244): clipped away.
+    EXPECT_EQ(count_prefix(lines, "line_to"), 3);
     set_attr(x, "mode", {1});
     lines = point_lines(x);
     EXPECT_EQ(count_prefix(lines, "arc"), 5);
-    EXPECT_EQ(count_prefix(lines, "line_to"), 5); // 900 -> 1200 too
+    EXPECT_EQ(count_prefix(lines, "line_to"), 4); // 900 -> 1200 too
     object_free(x);
 }
 
