@@ -388,18 +388,40 @@ double drag_clamp_x(double candidate, double low, double high)
     return candidate < high ? candidate : high;
 }
 
-void visible_window(const plot_area *p, t_linklist *points, long *start, long *end)
+// Index of the first point whose x is at least v, or -1: by halves on an
+// ordered list, by the scan from the front (which defines it) otherwise.
+static t_atom_long first_x_at_least(const channel_slot *slot, double v)
+{
+    t_linklist *points = slot->points;
+    if (!slot->ordered) {
+        void *e = NULL;
+        return linklist_findfirst(points, &e, point_x_at_least, &v);
+    }
+    t_atom_long low = 0;
+    t_atom_long high = linklist_getsize(points);
+    while (low < high) {
+        t_atom_long middle = low + (high - low) / 2;
+        if (channel_point(points, middle)->x >= v) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return low < linklist_getsize(points) ? low : -1;
+}
+
+void visible_window(const plot_area *p, const channel_slot *slot, long *start, long *end)
 {
     *start = 0;
     *end = 0;
-    if (!points) {
+    if (!slot || !slot->points) {
         return;
     }
-    t_atom_long n = linklist_getsize(points);
+    t_atom_long n = linklist_getsize(slot->points);
     double x0 = p->domain * p->zx0;
     double x1 = p->domain * p->zx1;
-    void *e = NULL;
-    t_atom_long first = linklist_findfirst(points, &e, point_x_at_least, &x0);
+    envelpair *e = NULL;
+    t_atom_long first = first_x_at_least(slot, x0);
     t_atom_long s = 0;
     if (first >= 0) {
         s = first - 2;
@@ -410,7 +432,7 @@ void visible_window(const plot_area *p, t_linklist *points, long *start, long *e
             s = n;
         }
     }
-    t_atom_long past = linklist_findfirst(points, &e, point_x_greater, &x1);
+    t_atom_long past = channel_first_after(slot, x1, &e);
     t_atom_long stop = n;
     if (past >= 0 && past + 1 < n) {
         stop = past + 1;

@@ -89,4 +89,5 @@ void drag_bounds(const envel_box *x, t_linklist *points, envelpair *active, doub
 double drag_clamp_x(double candidate, double low, double high);
 
 // The index range [start, end) the painter draws for points.
-void visible_window(const plot_area *p, t_linklist *points, long *start, long *end);
+// Searched by halves on an ordered list, by a scan otherwise; both agree.
+void visible_window(const plot_area *p, const channel_slot *slot, long *start, long *end);

@@ -142,7 +142,7 @@ void draw_channel(envel_box *x, t_jgraphics *g, const plot_area *p, long ch, con
     t_linklist *points = envel_points(x, ch);
     jgraphics_set_line_width(g, x->linethickness);
     long start, end;
-    visible_window(p, points, &start, &end);
+    visible_window(p, envel_channel(x, ch), &start, &end);
 
     if (x->mode == 1) {
         stroke_curve(x, g, p, points, start, end, &line, opacity);

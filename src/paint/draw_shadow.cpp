@@ -55,11 +55,12 @@ static t_jpattern *shadow_gradient(envel_box *x, const plot_area *p, long ch, do
 // Traces the envelope over the visible window. Returns 0 when the outline
 // has no area (no segment in curve mode, fewer than two points in linear
 // mode); otherwise the first position and the last x.
-static int trace_outline(envel_box *x, band_path *g, const plot_area *p, t_linklist *points,
-                         t_pt *first, double *last_x)
+static int trace_outline(envel_box *x, band_path *g, const plot_area *p,
+                         const channel_slot *slot, t_pt *first, double *last_x)
 {
+    t_linklist *points = slot->points;
     long start, end;
-    visible_window(p, points, &start, &end);
+    visible_window(p, slot, &start, &end);
     int built = 0;
     if (x->mode == 1) {
         for (long j = start; j < end; j++) {
@@ -119,7 +120,7 @@ void draw_shadow(envel_box *x, t_jgraphics *g, const plot_area *p, long ch, doub
         double last_x = 0;
         band_path area;
         band_path_begin(&area, g, p, 1);
-        if (trace_outline(x, &area, p, points, &first, &last_x)) {
+        if (trace_outline(x, &area, p, envel_channel(x, ch), &first, &last_x)) {
             double base = x->shadowsigned ? value_to_py(p, 0) : p->bottom;
             t_pt last_base = {last_x, base};
             t_pt first_base = {first.x, base};

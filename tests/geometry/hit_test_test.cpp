@@ -339,7 +339,8 @@ TEST_F(VisibleWindow, RunsFromTwoBeforeTheWindowToOnePastIt)
         x.zoom_x[1] = c.zx1;
         plot_area_compute(&x, 200, 100, &p);
         long start = -1, end = -1;
-        visible_window(&p, pts, &start, &end);
+        channel_slot ch = geometry_test::channel_of(pts);
+        visible_window(&p, &ch, &start, &end);
         EXPECT_EQ(start, c.start) << c.zx0 << " " << c.zx1;
         EXPECT_EQ(end, c.end) << c.zx0 << " " << c.zx1;
     }
@@ -350,7 +351,8 @@ TEST_F(VisibleWindow, EmptyListOrWindowPastEveryPoint)
 {
     t_linklist *empty = linklist_new();
     long start = -1, end = -1;
-    visible_window(&p, empty, &start, &end);
+    channel_slot none = geometry_test::channel_of(empty);
+    visible_window(&p, &none, &start, &end);
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 0);
     object_free(empty);
@@ -358,9 +360,55 @@ TEST_F(VisibleWindow, EmptyListOrWindowPastEveryPoint)
     t_linklist *pts = make_points({{10, 0}, {20, 0}, {30, 0}});
     x.zoom_x[0] = 0.5; // every point lies left of the window
     plot_area_compute(&x, 200, 100, &p);
-    visible_window(&p, pts, &start, &end);
+    channel_slot ch = geometry_test::channel_of(pts);
+    visible_window(&p, &ch, &start, &end);
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 3);
+    object_free(pts);
+}
+
+// The search by halves of an ordered list gives the window the scan gives,
+// at every edge, equal x and ends included.
+TEST_F(VisibleWindow, ByHalvesAsByTheScan)
+{
+    t_linklist *pts = make_points({{0, 0}, {100, 0}, {100, 0}, {250, 0}, {500, 0}, {500, 0},
+                                   {500, 0}, {750, 0}, {1000, 0}});
+    channel_slot halves = geometry_test::channel_of(pts);
+    ASSERT_TRUE(halves.ordered);
+    channel_slot scan = halves;
+    scan.ordered = 0;
+    const double edges[] = {0, 0.05, 0.1, 0.2, 0.25, 0.3, 0.5, 0.6, 0.75, 0.9, 1};
+    for (double zx0 : edges) {
+        for (double zx1 : edges) {
+            if (!(zx1 > zx0)) {
+                continue;
+            }
+            x.zoom_x[0] = zx0;
+            x.zoom_x[1] = zx1;
+            plot_area_compute(&x, 200, 100, &p);
+            long s1 = -1, e1 = -1, s2 = -2, e2 = -2;
+            visible_window(&p, &halves, &s1, &e1);
+            visible_window(&p, &scan, &s2, &e2);
+            EXPECT_EQ(s1, s2) << zx0 << " " << zx1;
+            EXPECT_EQ(e1, e2) << zx0 << " " << zx1;
+        }
+    }
+    object_free(pts);
+}
+
+// Out of order ("set" may leave a list so) the scan from the front decides.
+TEST_F(VisibleWindow, UnorderedListIsScanned)
+{
+    t_linklist *pts = make_points({{600, 0}, {100, 0}, {900, 0}, {700, 0}, {200, 0}});
+    channel_slot ch = geometry_test::channel_of(pts);
+    ASSERT_FALSE(ch.ordered);
+    x.zoom_x[0] = 0.5;
+    x.zoom_x[1] = 0.8;
+    plot_area_compute(&x, 200, 100, &p);
+    long start = -1, end = -1;
+    visible_window(&p, &ch, &start, &end);
+    EXPECT_EQ(start, 0); // 600 at index 0 is the first at or right of 500
+    EXPECT_EQ(end, 3);   // 900 at index 2 is the first right of 800
     object_free(pts);
 }
 
