@@ -2,7 +2,8 @@
 // of 1000 points per channel painted from cached layers against a full
 // repaint (both layers invalidated first), and the drag frame of an envel
 // (only "point_layer" rebuilt) against a bare cairo polyline of the same
-// points on an image surface of the same size.
+// points on an image surface of the same size; and a view zoomed to 100
+// points of 10^5 against one zoomed to 100 points of 10^3.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -116,6 +117,28 @@ void BM_CairoPolyline(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CairoPolyline)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A point layer rebuilt in a view zoomed to the middle 100 points of an
+// envelope of n points (a long recording inspected closely): the cost should
+// follow the 100 points drawn, not the n held.
+void BM_PaintZoomed(benchmark::State &state)
+{
+    long n = (long)state.range(0);
+    envel_box *x = sized_box("envel");
+    bench::append_points(x, 0, n, DOMAIN);
+    t_atom zoom[2] = {bench::number(0.5 - 50.0 / n), bench::number(0.5 + 50.0 / n)};
+    object_attr_setvalueof(x, gensym("zoom_x"), 2, zoom);
+    t_object *view = hostra::view_new((t_object *)x);
+    hostra::Picture pic;
+    hostra::view_paint(view, &pic);
+    for (auto _ : state) {
+        jbox_invalidate_layer((t_object *)x, view, gensym("point_layer"));
+        hostra::view_paint(view, &pic);
+    }
+    hostra::view_free(view);
+    object_free(x);
+}
+BENCHMARK(BM_PaintZoomed)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
