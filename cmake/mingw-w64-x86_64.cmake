@@ -23,7 +23,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Debian has no mingw builds of cairo and pango: the host is built without
-# its drawing backend.
-set(HOSTRA_GRAPHICS OFF CACHE BOOL "Drawing backend (cairo and pango)")

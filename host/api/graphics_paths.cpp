@@ -1,6 +1,7 @@
 // Paths and their painting: move/line/close, rectangles, arcs, ellipses,
-// stroke, fill and the fast rectangle fill. A segment with a non-finite
-// coordinate is skipped, never handed to cairo.
+// stroke, fill and the fast rectangle fill, traced and guarded before the
+// backend draws. A segment with a non-finite coordinate is skipped, never
+// handed to the backend.
 #include "graphics_context.h"
 
 #include "trace_drawing.h"
@@ -21,7 +22,7 @@ void jgraphics_new_path(t_jgraphics *g)
         return;
     trace_call("new_path");
     if (jgraphics_usable(g))
-        cairo_new_path(g->cr);
+        backend::new_path(g);
 }
 
 void jgraphics_move_to(t_jgraphics *g, double x, double y)
@@ -30,7 +31,7 @@ void jgraphics_move_to(t_jgraphics *g, double x, double y)
         return;
     trace_call("move_to", {x, y});
     if (jgraphics_usable(g) && all_finite({x, y}))
-        cairo_move_to(g->cr, x, y);
+        backend::move_to(g, x, y);
 }
 
 void jgraphics_line_to(t_jgraphics *g, double x, double y)
@@ -39,7 +40,7 @@ void jgraphics_line_to(t_jgraphics *g, double x, double y)
         return;
     trace_call("line_to", {x, y});
     if (jgraphics_usable(g) && all_finite({x, y}))
-        cairo_line_to(g->cr, x, y);
+        backend::line_to(g, x, y);
 }
 
 void jgraphics_close_path(t_jgraphics *g)
@@ -48,7 +49,7 @@ void jgraphics_close_path(t_jgraphics *g)
         return;
     trace_call("close_path");
     if (jgraphics_usable(g))
-        cairo_close_path(g->cr);
+        backend::close_path(g);
 }
 
 void jgraphics_rectangle(t_jgraphics *g, double x, double y, double w, double h)
@@ -57,11 +58,11 @@ void jgraphics_rectangle(t_jgraphics *g, double x, double y, double w, double h)
         return;
     trace_call("rectangle", {x, y, w, h});
     if (jgraphics_usable(g) && all_finite({x, y, w, h}))
-        cairo_rectangle(g->cr, x, y, w, h);
+        backend::rectangle(g, x, y, w, h);
 }
 
-// More than one full turn draws the same circle again; cairo would walk
-// every turn (a huge span hangs it), so the span is cut to one turn.
+// More than one full turn draws the same circle again; a backend would walk
+// every turn (a huge span hangs cairo), so the span is cut to one turn.
 void jgraphics_arc(t_jgraphics *g, double xc, double yc, double radius, double a1, double a2)
 {
     if (!g)
@@ -71,11 +72,11 @@ void jgraphics_arc(t_jgraphics *g, double xc, double yc, double radius, double a
         return;
     if (a2 - a1 > kFullTurn)
         a2 = a1 + kFullTurn;
-    cairo_arc(g->cr, xc, yc, radius, a1, a2);
+    backend::arc(g, xc, yc, radius, a1, a2);
 }
 
-// A unit circle scaled into the rectangle; a rectangle without area adds
-// nothing (scaling by 0 would break the context).
+// A rectangle without area adds nothing (scaling a unit circle by 0 would
+// break the context).
 void jgraphics_ellipse(t_jgraphics *g, double x, double y, double w, double h)
 {
     if (!g)
@@ -83,14 +84,7 @@ void jgraphics_ellipse(t_jgraphics *g, double x, double y, double w, double h)
     trace_call("ellipse", {x, y, w, h});
     if (!jgraphics_usable(g) || !all_finite({x, y, w, h}) || w == 0.0 || h == 0.0)
         return;
-    cairo_t *cr = g->cr;
-    cairo_save(cr);
-    cairo_translate(cr, x + w / 2, y + h / 2);
-    cairo_scale(cr, w / 2, h / 2);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, kFullTurn);
-    cairo_close_path(cr);
-    cairo_restore(cr); // the path stays, in device space
+    backend::ellipse(g, x, y, w, h);
 }
 
 void jgraphics_stroke(t_jgraphics *g)
@@ -99,7 +93,7 @@ void jgraphics_stroke(t_jgraphics *g)
         return;
     trace_call("stroke");
     if (jgraphics_usable(g))
-        cairo_stroke(g->cr);
+        backend::stroke(g);
 }
 
 void jgraphics_fill(t_jgraphics *g)
@@ -108,7 +102,7 @@ void jgraphics_fill(t_jgraphics *g)
         return;
     trace_call("fill");
     if (jgraphics_usable(g))
-        cairo_fill(g->cr);
+        backend::fill(g);
 }
 
 // Leaves the current path as it was: the rectangle is filled on its own.
@@ -119,14 +113,5 @@ void jgraphics_rectangle_fill_fast(t_jgraphics *g, double x, double y, double w,
     trace_call("rectangle_fill_fast", {x, y, w, h});
     if (!jgraphics_usable(g) || !all_finite({x, y, w, h}))
         return;
-    cairo_t *cr = g->cr;
-    cairo_path_t *kept = cairo_copy_path(cr);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, x, y, w, h);
-    cairo_fill(cr);
-    if (kept) {
-        if (kept->status == CAIRO_STATUS_SUCCESS)
-            cairo_append_path(cr, kept);
-        cairo_path_destroy(kept);
-    }
+    backend::fill_rectangle(g, x, y, w, h);
 }

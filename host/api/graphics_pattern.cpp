@@ -1,7 +1,7 @@
-// Linear gradients. t_jpattern wraps a cairo pattern and keeps its own copy
-// of the colour stops, sorted by offset (stops at one offset in the order
-// added, as cairo keeps them), so that add_color_for_proportion can read
-// the gradient's colour at any position.
+// Linear gradients. t_jpattern holds the gradient's line and its colour
+// stops, sorted by offset (stops at one offset in the order added), so that
+// add_color_for_proportion can read the gradient's colour at any position;
+// set_source hands both to the backend.
 #include "graphics_context.h"
 
 #include "trace_drawing.h"
@@ -13,10 +13,8 @@
 #include <vector>
 
 struct t_jpattern {
-    cairo_pattern_t *pattern = nullptr; // owned
-    struct Stop {
-        double offset, r, g, b, a;
-    };
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    using Stop = hostra::GradientStop;
     std::vector<Stop> stops;
 };
 
@@ -24,29 +22,18 @@ using namespace hostra;
 
 namespace {
 
-bool pattern_usable(t_jpattern *p)
-{
-    return p && p->pattern && cairo_pattern_status(p->pattern) == CAIRO_STATUS_SUCCESS;
-}
-
-double clamp01(double v)
-{
-    return v < 0 ? 0 : v > 1 ? 1 : v;
-}
-
 void add_stop(t_jpattern *p, double offset, double r, double g, double b, double a)
 {
     t_jpattern::Stop s{clamp01(offset), clamp01(r), clamp01(g), clamp01(b), clamp01(a)};
     auto at = std::upper_bound(p->stops.begin(), p->stops.end(), s.offset,
                                [](double o, const t_jpattern::Stop &x) { return o < x.offset; });
     p->stops.insert(at, s);
-    cairo_pattern_add_color_stop_rgba(p->pattern, s.offset, s.r, s.g, s.b, s.a);
 }
 
 // The gradient's colour at t: the first stop's colour before it, the last
 // one's after it, and between two neighbouring stops their linear blend.
 // Where several stops share the offset t, the last of them gives the colour.
-// A gradient without stops is transparent black, as cairo paints it.
+// A gradient without stops is transparent black.
 t_jpattern::Stop colour_at(const std::vector<t_jpattern::Stop> &stops, double t)
 {
     if (stops.empty())
@@ -74,12 +61,10 @@ t_jpattern *jgraphics_pattern_create_linear(double x0, double y0, double x1, dou
     t_jpattern *p = new (std::nothrow) t_jpattern;
     if (!p)
         return nullptr;
-    p->pattern = cairo_pattern_create_linear(x0, y0, x1, y1);
-    if (cairo_pattern_status(p->pattern) != CAIRO_STATUS_SUCCESS) {
-        cairo_pattern_destroy(p->pattern);
-        delete p;
-        return nullptr;
-    }
+    p->x0 = x0;
+    p->y0 = y0;
+    p->x1 = x1;
+    p->y1 = y1;
     return p;
 }
 
@@ -89,7 +74,7 @@ void jgraphics_pattern_add_color_stop_rgba(t_jpattern *p, double offset, double 
     if (!p)
         return;
     trace_call("pattern_add_color_stop_rgba", {offset, r, g, b, a});
-    if (pattern_usable(p) && all_finite({offset, r, g, b, a}))
+    if (all_finite({offset, r, g, b, a}))
         add_stop(p, offset, r, g, b, a);
 }
 
@@ -98,7 +83,7 @@ void jgraphics_pattern_add_color_for_proportion(t_jpattern *p, double proportion
     if (!p)
         return;
     trace_call("pattern_add_color_for_proportion", {proportion});
-    if (!pattern_usable(p) || !std::isfinite(proportion))
+    if (!std::isfinite(proportion))
         return;
     double t = clamp01(proportion);
     t_jpattern::Stop c = colour_at(p->stops, t);
@@ -110,7 +95,6 @@ void jgraphics_pattern_destroy(t_jpattern *p)
     if (!p)
         return;
     trace_call("pattern_destroy");
-    cairo_pattern_destroy(p->pattern);
     delete p;
 }
 
@@ -121,6 +105,6 @@ void jgraphics_set_source(t_jgraphics *g, t_jpattern *p)
     if (!g)
         return;
     trace_call("set_source_pattern");
-    if (jgraphics_usable(g) && pattern_usable(p))
-        cairo_set_source(g->cr, p->pattern);
+    if (jgraphics_usable(g) && p)
+        backend::set_source_linear(g, p->x0, p->y0, p->x1, p->y1, p->stops.data(), p->stops.size());
 }

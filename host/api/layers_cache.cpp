@@ -1,7 +1,9 @@
 // Cached drawing layers, per view and keyed by layer name: invalidate,
 // rebuild (start/end) and paint. Invalidation may come from any thread; the
 // rebuild and the paint run on the thread painting the view. The cache is
-// guarded by views_mutex(); drawing happens outside it.
+// guarded by views_mutex(); a rebuild draws outside it, and painting a
+// finished layer onto the view happens under it, as the cache owns the
+// layer's surface.
 #include "view_record.h"
 
 #include "trace_drawing.h"
@@ -77,14 +79,12 @@ t_jgraphics *jbox_start_layer(t_object *b, t_object *view, t_symbol *name, doubl
         return nullptr;
     }
     layer_release(layer);
-    cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    backend::Surface *surface = backend::surface_new(width, height);
+    if (!surface)
         return nullptr;
-    }
-    t_jgraphics *g = jgraphics_create_for_surface(surface);
+    t_jgraphics *g = backend::context_new(surface);
     if (!g) {
-        cairo_surface_destroy(surface);
+        backend::surface_free(surface);
         return nullptr;
     }
     layer.surface = surface;
@@ -114,9 +114,9 @@ t_err jbox_end_layer(t_object *b, t_object *view, t_symbol *name)
     if (!layer.building)
         return ERR_NONE;
     trace_call_word("layer_end", name->s_name);
-    jgraphics_destroy(layer.building);
+    backend::context_free(layer.building);
     layer.building = nullptr;
-    cairo_surface_flush(layer.surface);
+    backend::surface_flush(layer.surface);
     layer.valid = !layer.invalidated_while_building;
     layer.invalidated_while_building = false;
     return ERR_NONE;
@@ -129,7 +129,6 @@ t_err jbox_paint_layer(t_object *b, t_object *view, t_symbol *name, double x, do
 {
     if (!b || !name)
         return ERR_INVALID_PTR;
-    cairo_surface_t *surface = nullptr;
     t_jgraphics *g = nullptr;
     {
         std::lock_guard<std::mutex> lock(views_mutex());
@@ -140,15 +139,9 @@ t_err jbox_paint_layer(t_object *b, t_object *view, t_symbol *name, double x, do
         g = v->paint_context;
         if (!g || it == v->layers.end() || !it->second.surface || it->second.building)
             return ERR_GENERIC;
-        surface = cairo_surface_reference(it->second.surface);
+        trace_call_word("layer_paint", name->s_name, {x, y});
+        if (jgraphics_usable(g) && all_finite({x, y}))
+            backend::paint_surface(g, it->second.surface, x, y);
     }
-    trace_call_word("layer_paint", name->s_name, {x, y});
-    if (jgraphics_usable(g) && all_finite({x, y})) {
-        cairo_save(g->cr);
-        cairo_set_source_surface(g->cr, surface, x, y);
-        cairo_paint(g->cr);
-        cairo_restore(g->cr);
-    }
-    cairo_surface_destroy(surface);
     return ERR_NONE;
 }

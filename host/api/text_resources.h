@@ -1,4 +1,4 @@
-// Process-wide text resources: text_font.cpp and text_layout.cpp count
+// Process-wide text resources: the fonts and text layouts of each backend count
 // their live objects here, so tests can tell that every font and layout was
 // destroyed. Any thread. host/api/ only.
 #pragma once

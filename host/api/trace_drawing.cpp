@@ -71,6 +71,14 @@ void trace_call(const char *name, std::initializer_list<double> numbers)
     trace_call_word(name, nullptr, numbers);
 }
 
+void trace_text_draw(const char *text, double x, double y, double w, double h)
+{
+    if (!trace_on())
+        return;
+    std::string quoted = std::string("\"") + text + "\"";
+    trace_call_word("textlayout_draw", quoted.c_str(), {x, y, w, h});
+}
+
 void trace_enable(bool on)
 {
     std::lock_guard<std::mutex> lock(g_mutex);

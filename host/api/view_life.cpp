@@ -26,10 +26,9 @@ ViewRecord *view_lookup(t_object *view) { return live_views().lookup(view); }
 
 void layer_release(LayerCache &layer)
 {
-    jgraphics_destroy(layer.building);
+    backend::context_free(layer.building);
     layer.building = nullptr;
-    if (layer.surface)
-        cairo_surface_destroy(layer.surface);
+    backend::surface_free(layer.surface);
     layer.surface = nullptr;
     layer.valid = false;
 }

@@ -1,4 +1,4 @@
-// Painting a view: a fresh ARGB32 surface of the box's size, the box's
+// Painting a view: a fresh surface of the box's size, the box's
 // "paint" routine called with the view's context set, and the pixels
 // copied out. The paint runs on the calling thread without views_mutex()
 // held, since the box calls back into the layer functions.
@@ -24,14 +24,12 @@ bool view_paint(t_object *view, Picture *out)
     }
     t_rect r = box_get_rect(box);
     int w = surface_side(r.width), h = surface_side(r.height);
-    cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    backend::Surface *surface = backend::surface_new(w, h);
+    if (!surface)
         return false;
-    }
-    t_jgraphics *g = jgraphics_create_for_surface(surface);
+    t_jgraphics *g = backend::context_new(surface);
     if (!g) {
-        cairo_surface_destroy(surface);
+        backend::surface_free(surface);
         return false;
     }
     {
@@ -47,15 +45,10 @@ bool view_paint(t_object *view, Picture *out)
         if (ViewRecord *v = view_lookup(view))
             v->paint_context = nullptr;
     }
-    jgraphics_destroy(g);
-    cairo_surface_flush(surface);
-    out->width = w;
-    out->height = h;
-    out->stride = cairo_image_surface_get_stride(surface);
-    const unsigned char *data = cairo_image_surface_get_data(surface);
-    out->pixels.assign(data, data + (size_t)out->stride * h);
-    cairo_surface_destroy(surface);
-    return true;
+    backend::context_free(g);
+    bool painted = backend::surface_picture(surface, out);
+    backend::surface_free(surface);
+    return painted;
 }
 
 } // namespace hostra

@@ -13,7 +13,7 @@
 namespace hostra {
 
 struct LayerCache {
-    cairo_surface_t *surface = nullptr; // owned; NULL until first built
+    backend::Surface *surface = nullptr; // owned; NULL until first built
     int width = 0, height = 0;          // of surface
     bool valid = false;
     t_jgraphics *building = nullptr;    // owned; between start and end of a rebuild

@@ -7,8 +7,8 @@
 // flags: 1 keeps the text on one line, cut with an ellipsis at the box's
 // right edge; without it the text wraps at the box width. Either way the
 // drawing is clipped to the box.
-#include "graphics_context.h"
-#include "text_font.h"
+#include "cairo_context.h"
+#include "cairo_font.h"
 #include "text_resources.h"
 #include "trace_drawing.h"
 
@@ -102,10 +102,7 @@ void jtextlayout_draw(t_jtextlayout *tl, t_jgraphics *g)
 {
     if (!tl || !g)
         return;
-    if (trace_on()) {
-        std::string quoted = "\"" + tl->text + "\"";
-        trace_call_word("textlayout_draw", quoted.c_str(), {tl->x, tl->y, tl->w, tl->h});
-    }
+    trace_text_draw(tl->text.c_str(), tl->x, tl->y, tl->w, tl->h);
     if (!jgraphics_usable(g) || !all_finite({tl->x, tl->y, tl->w, tl->h}) || tl->w <= 0 ||
         tl->h <= 0 || tl->text.empty())
         return;
@@ -119,23 +116,18 @@ void jtextlayout_draw(t_jtextlayout *tl, t_jgraphics *g)
         top = tl->y + tl->h - text_h;
     else if (tl->justification & 32)
         top = tl->y + (tl->h - text_h) / 2;
-    cairo_path_t *kept = cairo_copy_path(cr); // drawing text leaves the caller's path alone
-    cairo_save(cr);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, tl->x, tl->y, tl->w, tl->h);
-    cairo_clip(cr);
-    const t_jrgba &c = tl->colour;
-    if (all_finite({c.red, c.green, c.blue, c.alpha}))
-        cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
-    cairo_move_to(cr, tl->x, top);
-    pango_cairo_show_layout(cr, tl->layout);
-    cairo_restore(cr);
-    cairo_new_path(cr);
-    if (kept) {
-        if (kept->status == CAIRO_STATUS_SUCCESS)
-            cairo_append_path(cr, kept);
-        cairo_path_destroy(kept);
-    }
+    // Drawing text leaves the caller's path alone.
+    backend::keeping_path(cr, [&] {
+        cairo_save(cr);
+        cairo_rectangle(cr, tl->x, tl->y, tl->w, tl->h);
+        cairo_clip(cr);
+        const t_jrgba &c = tl->colour;
+        if (all_finite({c.red, c.green, c.blue, c.alpha}))
+            cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+        cairo_move_to(cr, tl->x, top);
+        pango_cairo_show_layout(cr, tl->layout);
+        cairo_restore(cr);
+    });
 }
 
 void jtextlayout_destroy(t_jtextlayout *tl)

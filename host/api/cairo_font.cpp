@@ -1,6 +1,6 @@
 // Fonts: a pango font description from a family, slant, weight and a size
 // in pixels. Any thread.
-#include "text_font.h"
+#include "cairo_font.h"
 #include "text_resources.h"
 
 #include <hostra/graphics.h>

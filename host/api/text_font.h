@@ -1,9 +1,0 @@
-// The font record behind t_jfont, shared by text_font.cpp and
-// text_layout.cpp. A font is read-only once made; host/api/ only.
-#pragma once
-
-#include <pango/pango.h>
-
-struct t_jfont {
-    PangoFontDescription *description = nullptr; // owned
-};
