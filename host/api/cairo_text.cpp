@@ -102,9 +102,7 @@ void jtextlayout_draw(t_jtextlayout *tl, t_jgraphics *g)
 {
     if (!tl || !g)
         return;
-    trace_text_draw(tl->text.c_str(), tl->x, tl->y, tl->w, tl->h);
-    if (!jgraphics_usable(g) || !all_finite({tl->x, tl->y, tl->w, tl->h}) || tl->w <= 0 ||
-        tl->h <= 0 || tl->text.empty())
+    if (!text_draw_begins(g, tl->text, tl->x, tl->y, tl->w, tl->h))
         return;
     cairo_t *cr = g->cr;
     pango_cairo_update_context(cr, tl->context);

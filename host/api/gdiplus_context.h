@@ -50,6 +50,11 @@ struct Surface {
     Gdiplus::GpBitmap *bitmap = nullptr; // owned, drawing into pixels
 };
 
+// UTF-8 to UTF-16 and back (gdiplus_drawing.cpp). Bytes that are not UTF-8
+// become U+FFFD, or with strict give an empty result.
+std::wstring widen(const std::string &utf8, bool strict = false);
+std::string narrow(const std::wstring &wide);
+
 // A colour as GDI+ takes it: 8-bit, not premultiplied.
 Gdiplus::ARGB argb(double r, double g, double b, double a);
 

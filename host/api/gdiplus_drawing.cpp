@@ -118,6 +118,31 @@ bool gdiplus_ready()
     return ready;
 }
 
+std::wstring widen(const std::string &utf8, bool strict)
+{
+    if (utf8.empty())
+        return std::wstring();
+    DWORD how = strict ? MB_ERR_INVALID_CHARS : 0;
+    int n = MultiByteToWideChar(CP_UTF8, how, utf8.data(), (int)utf8.size(), nullptr, 0);
+    std::wstring wide(n > 0 ? n : 0, L'\0');
+    if (n > 0)
+        MultiByteToWideChar(CP_UTF8, how, utf8.data(), (int)utf8.size(), wide.data(), n);
+    return wide;
+}
+
+std::string narrow(const std::wstring &wide)
+{
+    if (wide.empty())
+        return std::string();
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), nullptr, 0, nullptr,
+                                nullptr);
+    std::string text(n > 0 ? n : 0, '\0');
+    if (n > 0)
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), text.data(), n, nullptr,
+                            nullptr);
+    return text;
+}
+
 ARGB argb(double r, double g, double b, double a)
 {
     auto byte = [](double v) { return (ARGB)std::lround(unit(v) * 255); };

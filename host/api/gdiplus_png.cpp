@@ -24,16 +24,6 @@ bool fail(std::string *error, const std::string &text)
     return false;
 }
 
-std::wstring widen(const std::string &utf8)
-{
-    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), (int)utf8.size(),
-                                nullptr, 0);
-    std::wstring wide(n > 0 ? n : 0, L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), (int)utf8.size(), wide.data(), n);
-    return wide;
-}
-
 // The reason for the last failed system call, in the words other systems
 // use for a missing folder or a refused write.
 std::string last_reason()
@@ -82,7 +72,7 @@ bool picture_write_png(const Picture &pic, const std::string &path, std::string 
         return fail(error, "bad picture layout");
     if (path.empty())
         return fail(error, "cannot create \"\": empty path");
-    std::wstring target = widen(path);
+    std::wstring target = backend::widen(path, true);
     if (target.empty())
         return fail(error, "cannot create " + path + ": the name is not valid UTF-8");
     CLSID png;

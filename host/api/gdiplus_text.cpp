@@ -7,7 +7,6 @@
 // time.
 #include "gdiplus_context.h"
 #include "text_resources.h"
-#include "trace_drawing.h"
 
 #include <hostra/graphics.h>
 
@@ -44,31 +43,6 @@ namespace {
 constexpr double kDefaultSize = 12.0;
 constexpr double kMaxSize = 1000.0;
 
-// UTF-8 to UTF-16; bytes that are not UTF-8 become U+FFFD.
-std::wstring widen(const std::string &utf8)
-{
-    if (utf8.empty())
-        return std::wstring();
-    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), (int)utf8.size(), nullptr, 0);
-    std::wstring wide(n > 0 ? n : 0, L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), (int)utf8.size(), wide.data(), n);
-    return wide;
-}
-
-std::string narrow(const std::wstring &wide)
-{
-    if (wide.empty())
-        return std::string();
-    int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), nullptr, 0, nullptr,
-                                nullptr);
-    std::string text(n > 0 ? n : 0, '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), text.data(), n, nullptr,
-                            nullptr);
-    return text;
-}
-
 StringAlignment horizontal(long justification)
 {
     if (justification & 2)
@@ -92,7 +66,7 @@ GpFontFamily *font_family(const char *family)
 {
     GpFontFamily *face = nullptr;
     bool generic = !family || !*family || strcmp(family, "Sans") == 0;
-    if (!generic && GdipCreateFontFamilyFromName(widen(family).c_str(), nullptr, &face) == Ok)
+    if (!generic && GdipCreateFontFamilyFromName(backend::widen(family).c_str(), nullptr, &face) == Ok)
         return face;
     if (GdipCreateFontFamilyFromName(L"DejaVu Sans", nullptr, &face) == Ok)
         return face;
@@ -158,8 +132,8 @@ void jtextlayout_set(t_jtextlayout *tl, const char *utf8, t_jfont *f, double x, 
 {
     if (!tl)
         return;
-    tl->wide = widen(utf8 ? utf8 : "");
-    tl->text = narrow(tl->wide);
+    tl->wide = backend::widen(utf8 ? utf8 : "");
+    tl->text = backend::narrow(tl->wide);
     if (tl->font)
         GdipDeleteFont(tl->font);
     tl->font = nullptr;
@@ -183,9 +157,7 @@ void jtextlayout_draw(t_jtextlayout *tl, t_jgraphics *g)
 {
     if (!tl || !g)
         return;
-    trace_text_draw(tl->text.c_str(), tl->x, tl->y, tl->w, tl->h);
-    if (!jgraphics_usable(g) || !all_finite({tl->x, tl->y, tl->w, tl->h}) || tl->w <= 0 ||
-        tl->h <= 0 || tl->text.empty() || !tl->font)
+    if (!text_draw_begins(g, tl->text, tl->x, tl->y, tl->w, tl->h) || !tl->font)
         return;
     const t_jrgba &c = tl->colour;
     if (!all_finite({c.red, c.green, c.blue, c.alpha}))

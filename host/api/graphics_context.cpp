@@ -19,6 +19,13 @@ int surface_side(double size)
     return (int)std::ceil(size);
 }
 
+bool text_draw_begins(t_jgraphics *g, const std::string &text, double x, double y, double w,
+                      double h)
+{
+    trace_text_draw(text.c_str(), x, y, w, h);
+    return jgraphics_usable(g) && !text.empty() && all_finite({x, y, w, h}) && w > 0 && h > 0;
+}
+
 } // namespace hostra
 
 using namespace hostra;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 
 namespace hostra {
 
@@ -90,6 +91,12 @@ void fill_rectangle(t_jgraphics *g, double x, double y, double w, double h);
 void paint_surface(t_jgraphics *g, Surface *s, double x, double y);
 
 } // namespace backend
+
+// Traces a text layout's draw ("textlayout_draw", the text, its box) and
+// says whether it draws anything: a usable context, some text and a finite
+// box with area. Both backends' jtextlayout_draw start with it.
+bool text_draw_begins(t_jgraphics *g, const std::string &text, double x, double y, double w,
+                      double h);
 
 // True when g can draw: not NULL and its backend has no error.
 inline bool jgraphics_usable(t_jgraphics *g)
