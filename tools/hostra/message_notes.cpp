@@ -53,7 +53,7 @@ const MessageNote notes[] = {
      ""},
     {"setdomain", "DOMAIN",
      "Sets `domain` and rescales every point's x, in every channel, so the shape stays; "
-     "ignored unless DOMAIN is above 0.",
+     "ignored unless DOMAIN is above 0; below 0.01, the attribute's least value, it is 0.01.",
      ""},
     {"clear", "[INDEX...]",
      "Deletes every point, or the points at the given indexes, each counted after the deletions "
