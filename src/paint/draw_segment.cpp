@@ -92,7 +92,8 @@ static void rate_sampler(band_path *bp, const plot_area *p, const envelpair *a,
         t_pt at = {p1.x + k * d / n, value_to_py(p, shape * dv + a->y)};
         band_line_to(bp, at);
     }
-    if (last < n) {
+    // The path always ends at p2, also when no sample fell on the band.
+    if (!(first <= last && last >= n)) {
         band_line_to(bp, p2);
     }
 }
