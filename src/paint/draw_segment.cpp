@@ -87,7 +87,13 @@ static void rate_sampler(band_path *bp, const plot_area *p, const envelpair *a,
     double rate, scale;
     curve_rate(b->curve, &rate, &scale);
     double dv = b->y - a->y;
-    for (double k = first; k <= last; k++) {
+    // Counted from first, so a count of samples beyond what a double holds
+    // exactly (a segment of 10^300 pixels) still ends; the band holds at
+    // most one vertex per two pixels of its width, and two more.
+    double count = last - first;
+    double most = (band->right - band->left) / 2 + 2;
+    for (double i = 0; i <= count && i <= most; i++) {
+        double k = first + i;
         double shape = (exp(k / n * rate) - 1) * scale;
         t_pt at = {p1.x + k * d / n, value_to_py(p, shape * dv + a->y)};
         band_line_to(bp, at);

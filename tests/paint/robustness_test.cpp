@@ -80,6 +80,36 @@ TEST(PaintRobustness, ExtremeValuesNeverReachTheDrawingCalls)
     object_free(x);
 }
 
+// Zoomed so far into one curved segment that it spans 10^17 pixels: more
+// sample steps than a double counts exactly. Only the band's share of them
+// is drawn, and the paint ends.
+TEST(PaintRobustness, SegmentWiderThanADoubleCountsPaintsItsVisiblePart)
+{
+    struct Case {
+        double classic, zx1;
+    };
+    const Case cases[] = {{0, 0.5 + 1e-15}, {1, 0.5 + 1e-15}, {0, 0.5 + 1e-9}};
+    for (const Case &c : cases) {
+        envel_box *x = make_box("envel", 200, 100);
+        set_attr(x, "mode", {1});
+        set_attr(x, "classic_curve", {c.classic});
+        set_attr(x, "shadowalpha", {0.5});
+        set_attr(x, "zoom_x", {0.5, c.zx1});
+        if (!(x->zoom_x[1] > x->zoom_x[0])) {
+            object_free(x);
+            continue; // the setter refused so fine a window
+        }
+        add_point(x, 0, 0);
+        add_point(x, 1000, 1, 0.5);
+        Painted out = paint_box(x);
+        std::vector<std::string> lines = layer_lines(out.trace, "point_layer");
+        EXPECT_FALSE(has_non_finite(out.trace)) << c.classic << " " << c.zx1;
+        EXPECT_GT(count_prefix(lines, "line_to"), 0) << c.classic << " " << c.zx1;
+        EXPECT_LT(count_prefix(lines, "line_to"), 2000) << c.classic << " " << c.zx1;
+        object_free(x);
+    }
+}
+
 TEST(PaintRobustness, ChannelArrayShrunkBelowTheDisplayedIndexPaintsSafely)
 {
     envel_box *x = make_box("envel", 200, 100);
