@@ -66,10 +66,10 @@ void Runner::cmd_new(const ScriptLine &line)
     }
 }
 
-static CommandError bad_outlet(const PatchBox *box, const std::string &word, long count)
+static std::string bad_outlet(const PatchBox *box, const std::string &word, long count)
 {
-    return CommandError{run_script_error, "bad outlet number " + word + " for " + box->name +
-                                              " (it has " + std::to_string(count) + ")"};
+    return "bad outlet number " + word + " for " + box->name + " (it has " +
+           std::to_string(count) + ")";
 }
 
 void Runner::cmd_connect(const ScriptLine &line)
@@ -80,7 +80,7 @@ void Runner::cmd_connect(const ScriptLine &line)
     PatchBox *to = box_arg(line, 3);
     long count = hostra::object_outlet_count(from->object);
     if (outlet.a_type != A_LONG || outlet.a_w.w_long < 0 || outlet.a_w.w_long >= count)
-        throw bad_outlet(from, line.words[2].text, count);
+        throw CommandError{run_script_error, bad_outlet(from, line.words[2].text, count)};
     if (!patch_.connect(from, static_cast<long>(outlet.a_w.w_long), to))
         throw CommandError{run_failed, "the host refused to connect " + from->name + " to " +
                                            to->name};
@@ -194,9 +194,12 @@ void Runner::cmd_assist(const ScriptLine &line)
     if (index.a_type != A_LONG || index.a_w.w_long < 0)
         throw CommandError{run_script_error,
                            "bad " + which + " number " + line.words[3].text};
+    // A query that asks past the last outlet is told so and the script goes on.
     long outlets = hostra::object_outlet_count(box->object);
-    if (which == "outlet" && index.a_w.w_long >= outlets)
-        throw bad_outlet(box, line.words[3].text, outlets);
+    if (which == "outlet" && index.a_w.w_long >= outlets) {
+        print("console error " + box->name + ": " + bad_outlet(box, line.words[3].text, outlets));
+        return;
+    }
     char text[ASSIST_STRING_MAXSIZE] = {0};
     if (auto assist = routine_cast<assist_routine>(
             class_routine(object_class(box->object), "assist")))
