@@ -1,11 +1,14 @@
 // Fuzz target: mouse gestures (the box's internal mouse routines, as the
 // host calls them) with positions inside, on the edge of, far outside the
 // box and not numbers at all, random modifiers and drag-delta reporting,
-// interleaved with edits by message, resizes and paints.
+// interleaved with edits by message (inactive channels, clickinactive and
+// chans among them), resizes to sizes users give boxes, and paints.
 //
 // Input: per step one byte: low bit the box, the rest the action (a mouse
 // event, an edit, a resize or a paint), then the action's payload.
 #include "fuzz_support.h"
+
+#include <cmath>
 
 namespace {
 
@@ -20,6 +23,15 @@ double coordinate(fuzz::Reader &in, double extent)
     if (kind < 200)
         return (double)kind / 199.0 * (extent + 8.0) - 4.0;
     return in.number();
+}
+
+// A size as users give boxes: large finite sizes fold into 0..1600 pixels
+// (a box resized to 8192 x 8192 paints a 256 MB surface each step, which
+// finds nothing a 1600-pixel box does not and runs a hundred times slower);
+// zero, negative and non-finite sizes pass unchanged.
+double user_size(double v)
+{
+    return std::isfinite(v) && v > 1600 ? std::fmod(v, 1600.0) : v;
 }
 
 long modifiers(fuzz::Reader &in)
@@ -56,7 +68,7 @@ void run_mouse(const uint8_t *data, size_t size)
             std::vector<t_atom> atoms = in.atoms(6);
             fuzz::send(box->object, sel, atoms);
         } else if (action == 10) {
-            double w = in.number(), h = in.number();
+            double w = user_size(in.number()), h = user_size(in.number());
             hostra::box_resize(box->object, w, h);
         } else {
             fuzz::paint(box);

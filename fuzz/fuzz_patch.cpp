@@ -1,8 +1,14 @@
 // Fuzz target: the bytes are a patch file handed to the runner's patch
-// loader. A patch that loads is checked, saved and loaded once more.
+// loader, with a preset store for its "presets". A patch that loads is
+// checked, its slots recalled, saved and loaded once more; the second save
+// must give the same text as the first.
 #include "fuzz_support.h"
 
 #include "app/patch_file.h"
+#include "app/presets.h"
+
+#include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -11,6 +17,12 @@ namespace {
 std::string temp_path(const char *what)
 {
     return "/tmp/envel_fuzz_" + std::to_string(getpid()) + "_" + what + ".json";
+}
+
+std::string read_all(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // Tracks the envel boxes of the patch for the invariant check.
@@ -37,8 +49,10 @@ void run_patch(const uint8_t *data, size_t size)
     fclose(f);
 
     hostra::app::Patch patch;
+    hostra::app::PresetStore presets;
     std::string error;
-    if (hostra::app::patch_load(patch, path, &error)) {
+    std::vector<std::string> warnings;
+    if (hostra::app::patch_load(patch, path, &error, &presets, &warnings)) {
         if (!error.empty())
             fuzz::violation("a patch loaded with an error text");
         track(patch);
@@ -46,17 +60,28 @@ void run_patch(const uint8_t *data, size_t size)
         for (auto &b : patch.boxes())
             if (b->view)
                 fuzz::paint(b.get());
-        std::string again = temp_path("again");
-        if (!hostra::app::patch_save(patch, again, &error))
+        std::string again = temp_path("again"), third = temp_path("third");
+        if (!hostra::app::patch_save(patch, again, &error, &presets))
             fuzz::violation("a loaded patch could not be saved");
         hostra::app::Patch reloaded;
+        hostra::app::PresetStore presets_back;
         fuzz::state().boxes.clear();
-        if (!hostra::app::patch_load(reloaded, again, &error))
+        if (!hostra::app::patch_load(reloaded, again, &error, &presets_back))
             fuzz::violation("a saved patch does not load back");
+        if (presets_back.slots().size() != presets.slots().size())
+            fuzz::violation("preset slots lost in a save");
         track(reloaded);
+        fuzz::check_all();
+        if (!hostra::app::patch_save(reloaded, third, &error, &presets_back))
+            fuzz::violation("a reloaded patch could not be saved");
+        if (read_all(again) != read_all(third))
+            fuzz::violation("a save of a loaded save differs from it");
+        for (const auto &[slot, preset] : presets_back.slots())
+            presets_back.recall(reloaded, slot);
         fuzz::check_all();
         fuzz::state().boxes.clear();
         unlink(again.c_str());
+        unlink(third.c_str());
     } else if (error.empty()) {
         fuzz::violation("a refused patch without an error text");
     }

@@ -2,7 +2,10 @@
 """Converts the script tests (tests/scripts/*.hostra) into seed inputs of the
 fuzz targets: box messages become fuzz_messages inputs, mouse lines (with
 the edits between them) fuzz_mouse inputs, and the edits around stores,
-blends and recalls fuzz_presets inputs. Writes fuzz/corpus/{messages,mouse,
+blends and recalls fuzz_presets inputs. Attribute lines (`attr NAME ATTR
+VALUES`) and the `@ATTR VALUES` of `new` count as edits (the targets send an
+attribute name as the attribute); `param get|set` and the typed arguments of
+`new` become the parameter and typed-argument steps of fuzz_messages. Writes fuzz/corpus/{messages,mouse,
 presets}/.
 Run from anywhere; the seeds are checked in, so this only needs to run when
 the scripts gain new kinds of lines."""
@@ -47,6 +50,28 @@ def message(is_multi, words, most=12):
     return out
 
 
+def atoms(words, most=16):
+    words = words[:most]
+    out = bytes([len(words)])
+    for a in words:
+        out += atom(a)
+    return out
+
+
+def new_line(is_multi, words):
+    """The edits a `new NAME CLASS ARGS... @ATTR VALUES...` line makes after
+    the box exists (one per @ATTR), and its typed arguments."""
+    args, groups = [], []
+    for w in words:
+        if w.startswith("@") and len(w) > 1:
+            groups.append([w[1:]])
+        elif groups:
+            groups[-1].append(w)
+        else:
+            args.append(w)
+    return [g for g in groups if len(g) > 1], args
+
+
 def raw_number(value):
     return bytes([200, 3]) + struct.pack("<d", value)
 
@@ -79,19 +104,46 @@ def main():
                 continue
             if not words:
                 continue
+            edit_words = None
             if words[0] == "new" and len(words) > 2:
-                multi[words[1]] = words[2] == "nx.envel"
-            elif words[0] == "mouse" and len(words) > 4 and words[2] in MOUSE:
+                is_multi = words[2] == "nx.envel"
+                multi[words[1]] = is_multi
+                groups, args = new_line(is_multi, words[3:])
+                if args:
+                    # fuzz_messages action 7: a box from typed arguments.
+                    msgs += bytes([(1 if is_multi else 0) | (7 << 2)]) + atoms(args)
+                for g in groups:
+                    msgs += message(is_multi, g)
+                    edit = message(is_multi, g, 6)
+                    edits.append(edit)
+                    gestures += bytes([edit[0] | (8 << 1)]) + edit[1:]
+                continue
+            if words[0] == "attr" and len(words) > 3 and words[1] in multi:
+                edit_words = (words[1], words[2:])
+            elif words[0] == "param" and len(words) > 2 and words[2] in multi:
+                # fuzz_messages action 5: read the value and set it back, or
+                # set the given atoms.
+                box = 1 if multi[words[2]] else 0
+                if words[1] == "set":
+                    msgs += bytes([box | (5 << 2), 1]) + atoms(words[3:], 64)
+                else:
+                    msgs += bytes([box | (5 << 2), 0])
+                continue
+            elif words[0] not in COMMANDS and words[0] in multi and len(words) > 1:
+                edit_words = (words[0], words[1:])
+            if edit_words:
+                name, rest = edit_words
+                msgs += message(multi[name], rest)
+                # An edit step of fuzz_mouse: action 8, then the same bytes.
+                edit = message(multi[name], rest, 6)
+                edits.append(edit)
+                gestures += bytes([edit[0] | (8 << 1)]) + edit[1:]
+                continue
+            if words[0] == "mouse" and len(words) > 4 and words[2] in MOUSE:
                 try:
                     gestures += mouse(multi.get(words[1], False), words[2:])
                 except ValueError:
                     pass
-            elif words[0] not in COMMANDS and words[0] in multi and len(words) > 1:
-                msgs += message(multi[words[0]], words[1:])
-                # An edit step of fuzz_mouse: action 8, then the same bytes.
-                edit = message(multi[words[0]], words[1:], 6)
-                edits.append(edit)
-                gestures += bytes([edit[0] | (8 << 1)]) + edit[1:]
         if msgs:
             with open(os.path.join(ROOT, "fuzz", "corpus", "messages", base), "wb") as f:
                 f.write(msgs)

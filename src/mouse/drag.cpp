@@ -82,16 +82,17 @@ void envel_mousedrag(envel_box *x, t_object *view, t_pt pt, long modifiers)
 void envel_mousedragdelta(envel_box *x, t_object *view, t_pt pt, long modifiers)
 {
     (void)view;
-    if (!x->active_point || !isfinite(pt.y))
+    if (!isfinite(pt.y))
         return;
     double amount = pt.y * CURVE_PER_DY;
     if (modifiers & MOUSE_MOD_SHIFT)
         amount *= CURVE_SLOW;
 
+    // active_point is read under mutex: an edit on another thread may drop it.
     envel_lock(x);
     t_linklist *points = mouse_displayed_points(x);
     envelpair *p = x->active_point;
-    long index = mouse_index_of(points, p);
+    long index = p ? mouse_index_of(points, p) : -1;
     if (index < 0) {
         envel_unlock(x);
         return;

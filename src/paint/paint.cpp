@@ -45,13 +45,14 @@ static void paint_legend(envel_box *x, t_jgraphics *g, const plot_area *p, const
     }
 }
 
-static double channel_opacity(const envel_box *x, long ch)
+static double channel_opacity(long hovered, long ch)
 {
-    return ch == x->hover_channel ? HOVERED_OPACITY : INACTIVE_OPACITY;
+    return ch == hovered ? HOVERED_OPACITY : INACTIVE_OPACITY;
 }
 
+// hovered: the inactive channel under the pointer (read under mutex).
 static void paint_point_layer(envel_box *x, t_object *view, const plot_area *p, const t_jrgba *bg,
-                              long chans, long shown)
+                              long chans, long shown, long hovered)
 {
     t_object *box = (t_object *)x;
     t_jgraphics *layer = jbox_start_layer(box, view, envel_sym.point_layer, p->box_w, p->layer_h);
@@ -61,7 +62,7 @@ static void paint_point_layer(envel_box *x, t_object *view, const plot_area *p, 
             if (ch == shown) {
                 continue;
             }
-            double f = channel_opacity(x, ch);
+            double f = channel_opacity(hovered, ch);
             if (shadows && !x->shadowactive) {
                 draw_shadow(x, layer, p, ch, f);
             }
@@ -136,6 +137,7 @@ void envel_paint(envel_box *x, t_object *view)
     envel_lock(x);
     long chans = x->channels ? x->chans : 0;
     long shown = envel_display_channel(x);
+    long hovered = x->hover_channel; // the mouse thread sets it under mutex
     envel_unlock(x);
     if (chans > ENVEL_MAX_CHANS) {
         chans = ENVEL_MAX_CHANS;
@@ -149,7 +151,7 @@ void envel_paint(envel_box *x, t_object *view)
     }
     paint_legend(x, g, &area, &bg);
     if (plot) {
-        paint_point_layer(x, view, &area, &bg, chans, shown);
+        paint_point_layer(x, view, &area, &bg, chans, shown, hovered);
     }
     paint_cursor(x, g, &area, &bg);
     if (x->multichannel) {

@@ -131,7 +131,9 @@ static int read_block(envel_box *x, long argc, const t_atom *argv, channel_value
     if (argc < WINDOW_SIZE || !argv)
         return 1;
     long end = argc;
+    envel_lock(x); // the mode setter writes it under mutex on its own thread
     v->mode = x->mode;
+    envel_unlock(x);
     if (atom_gettype(argv + argc - 1) == A_SYM) {
         t_symbol *word = atom_getsym(argv + argc - 1);
         if (word == gensym("curve"))

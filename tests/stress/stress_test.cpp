@@ -1,5 +1,7 @@
-// Two threads on one box at once, as a host may drive it: one sends editing
-// and output messages, the other paints and plays mouse gestures. Under
+// Three threads on one box at once, as a host may drive it: one sends
+// editing and output messages, one paints and plays mouse gestures (drag
+// deltas and hovers over inactive channels too), one reads and sets the
+// parameter value and copies and pastes. Under
 // ThreadSanitizer (scripts/tsan) any data race fails the run; in every build
 // a lock held across an outlet call, notify or redraw (reported by the
 // host's checked mutex) fails the test, and the box must end consistent.
@@ -126,11 +128,49 @@ void ui_thread(t_object *x, t_object *view, std::atomic<bool> *done, int *paints
         mouse(x, view, "mousedown", fx, fy, round % 3 == 0 ? eShiftKey : 0);
         mouse(x, view, "mousedrag", fx + 5, fy - 5, 0);
         mouse(x, view, "mousedrag", fx + 10, fy + 3, round % 4 == 0 ? eAltKey : 0);
+        // A curve gesture goes on in drag deltas once the press asked for them.
+        mouse(x, view, "mousedragdelta", 0, round % 2 ? 3 : -2, round % 4 == 0 ? eAltKey : 0);
         mouse(x, view, "mouseup", fx + 10, fy + 3, 0);
+        // Over other channels' points: the inactive channel under the pointer lights up.
+        mouse(x, view, "mousemove", fx + 3, fy + 7, 0);
         if (round % 7 == 0)
             mouse(x, view, "mousedoubleclick", fx, fy, 0);
         mouse(x, view, "mouseleave", -1, -1, 0);
         round++;
+    }
+}
+
+using getvalueof_routine = t_err (*)(void *x, long *argc, t_atom **argv);
+using setvalueof_routine = t_err (*)(void *x, long argc, t_atom *argv);
+
+template <class Routine> Routine routine(t_object *x, const char *name)
+{
+    method m = object_getmethod(x, gensym(name));
+    return reinterpret_cast<Routine>(reinterpret_cast<void (*)()>(m));
+}
+
+// The host's parameter system and clipboard: reads the parameter value and
+// sets it back (now and then an older one), copies and pastes.
+void param_thread(t_object *x, std::atomic<bool> *done)
+{
+    hostra::host_make_current(support::module_host());
+    auto get = routine<getvalueof_routine>(x, "getvalueof");
+    auto set = routine<setvalueof_routine>(x, "setvalueof");
+    ASSERT_TRUE(get && set);
+    std::vector<t_atom> older;
+    for (int round = 0; !done->load() || round < 20; round++) {
+        long argc = 0;
+        t_atom *argv = nullptr;
+        if (get(x, &argc, &argv) == ERR_NONE && argc > 0) {
+            if (round % 3 == 0)
+                older.assign(argv, argv + argc);
+            if (round % 3 == 2 && !older.empty())
+                set(x, (long)older.size(), older.data());
+            else
+                set(x, argc, argv);
+        }
+        sysmem_freeptr(argv);
+        send(x, round % 2 ? "paste" : "copy");
     }
 }
 
@@ -175,15 +215,19 @@ TEST_P(Stress, MessagesWhilePaintingAndMouse)
     ASSERT_NE(x, nullptr);
     t_object *view = hostra::view_new(x);
     ASSERT_NE(view, nullptr);
-    if (multi)
+    if (multi) {
         send(x, "chans", {lng(3)});
+        send(x, "clickinactive", {lng(1)});
+    }
 
     std::atomic<bool> done{false};
     int paints = 0;
     std::thread ui(ui_thread, x, view, &done, &paints);
+    std::thread params(param_thread, x, &done);
     message_thread(x, multi, 20000);
     done = true;
     ui.join();
+    params.join();
 
     EXPECT_GE(paints, 20);
     EXPECT_GT(seen().outlets.load(), 0);
