@@ -409,22 +409,24 @@ static void default_apply(envel_box *x, t_class *c, const char *name)
     object_attr_setvalueof(x, gensym(name), argc, value);
 }
 
-static void rows_default(envel_box *x, t_class *c, const envel_attr_row *rows, long count)
+static void rows_default(envel_box *x, t_class *c, t_dictionary *d, const envel_attr_row *rows,
+                         long count)
 {
     for (long i = 0; i < count; i++) {
         const envel_attr_row *r = rows + i;
-        if ((r->nx_only && !x->multichannel) || (!r->default_text && !r->defaultname))
+        if ((r->nx_only && !x->multichannel) || (!r->default_text && !r->defaultname) ||
+            !dictionary_hasentry(d, gensym(r->name)))
             continue;
         default_apply(x, c, r->name);
     }
 }
 
-void envel_apply_attr_defaults(envel_box *x)
+void envel_apply_attr_defaults(envel_box *x, t_dictionary *d)
 {
     t_class *c = object_class(x);
-    if (!c)
+    if (!c || !d)
         return;
-    rows_default(x, c, ROWS(attr_rows));
+    rows_default(x, c, d, ROWS(attr_rows));
     if (x->multichannel)
-        rows_default(x, c, ROWS(nx_attr_rows));
+        rows_default(x, c, d, ROWS(nx_attr_rows));
 }

@@ -56,8 +56,8 @@ typedef struct envel_attr_row {
 void envel_register_attributes(t_class *c, int multichannel);
 // nx.envel only, after the table above: chans, displaychan, clickinactive.
 void envel_register_nx_attributes(t_class *c);
-// Constructor step, main thread: sets every attribute of the box's class
-// that registered a default to that default, through the attribute, before
-// the box dictionary's values are applied; a value a setter refuses then
-// leaves the default in place.
-void envel_apply_attr_defaults(envel_box *x);
+// Constructor step, main thread, before attr_dictionary_process (which
+// gives the attributes the dictionary leaves out their defaults): sets each
+// attribute that d holds a value for to its registered default, through the
+// attribute, so that a value its setter refuses leaves the default in place.
+void envel_apply_attr_defaults(envel_box *x, t_dictionary *d);

@@ -68,8 +68,10 @@ void *envel_new(t_symbol *s, long argc, t_atom *argv)
     x->classic_curve = 255;
 
     jbox_processlegacydefaults(&x->ob, d, 0);
-    // Every default first, then the dictionary's values over them.
-    envel_apply_attr_defaults(x);
+    // Every default first, then the dictionary's values over them: the
+    // host gives the attributes the dictionary leaves out their defaults,
+    // these calls the ones it sets.
+    envel_apply_attr_defaults(x, d);
     attr_dictionary_process(x, d);
     // Neither the patch nor a default decided: follow the host's legacy mode.
     if (x->classic_curve == 255)
