@@ -18,11 +18,15 @@ method class_routine(t_class *c, const char *name)
     return nullptr;
 }
 
+t_object *Patch::new_object(t_symbol *class_name, long argc, t_atom *argv)
+{
+    return static_cast<t_object *>(object_new_typed(CLASS_BOX, class_name, argc, argv));
+}
+
 CreateResult Patch::create_with_atoms(const std::string &name, t_symbol *class_name, long argc,
                                       t_atom *argv, PatchBox **out)
 {
-    t_object *object =
-        static_cast<t_object *>(object_new_typed(CLASS_BOX, class_name, argc, argv));
+    t_object *object = new_object(class_name, argc, argv);
     if (!object)
         return CreateResult::refused;
     auto box = std::make_unique<PatchBox>();
@@ -84,6 +88,71 @@ bool Patch::connect(PatchBox *from, long outlet, PatchBox *to)
         return false;
     connections_.push_back({from, outlet, to});
     return true;
+}
+
+bool Patch::disconnect(PatchBox *from, long outlet, PatchBox *to)
+{
+    auto it = std::find_if(connections_.begin(), connections_.end(),
+                           [&](const PatchConnection &c) {
+                               return c.from == from && c.outlet == outlet && c.to == to;
+                           });
+    if (it == connections_.end())
+        return false;
+    connections_.erase(it);
+    rewire();
+    return true;
+}
+
+void Patch::rewire()
+{
+    for (const auto &b : boxes_)
+        hostra::outlet_disconnect_all(b->object);
+    // Each wire was accepted once; a refusal now (out of memory) loses it.
+    std::erase_if(connections_, [](const PatchConnection &c) {
+        return hostra::outlet_connect(c.from->object, c.outlet, c.to->object) != ERR_NONE;
+    });
+}
+
+CreateResult Patch::rebuild(PatchBox *box, t_dictionary *d)
+{
+    if (index_of(box) == boxes_.size())
+        return CreateResult::refused;
+    if (!class_findbyname(CLASS_BOX, box->class_name))
+        return CreateResult::unknown_class;
+    t_atom dict_atom;
+    atom_setobj(&dict_atom, d);
+    t_object *object = new_object(box->class_name, 1, &dict_atom);
+    if (!object)
+        return CreateResult::refused;
+    hostra::outlet_disconnect_all(box->object);
+    if (box->view)
+        hostra::view_free(box->view);
+    t_object *old = box->object;
+    box->object = object;
+    box->view = hostra::view_new(object);
+    box->last_mouse = t_pt{0, 0};
+    object_free(old);
+    rewire();
+    return CreateResult::ok;
+}
+
+void Patch::place(PatchBox *box, size_t index)
+{
+    size_t from = index_of(box);
+    if (from == boxes_.size())
+        return;
+    std::unique_ptr<PatchBox> owned = std::move(boxes_[from]);
+    boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(from));
+    index = std::min(index, boxes_.size());
+    boxes_.insert(boxes_.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+}
+
+size_t Patch::index_of(const PatchBox *box) const
+{
+    for (size_t i = 0; i < boxes_.size(); i++)
+        if (boxes_[i].get() == box)
+            return i;
+    return boxes_.size();
 }
 
 void Patch::free_box(PatchBox *box)

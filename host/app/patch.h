@@ -69,6 +69,20 @@ public:
     // Wires outlet `outlet` of from to the inlet of to. False when the host
     // refuses (bad outlet index).
     bool connect(PatchBox *from, long outlet, PatchBox *to);
+    // Removes that wire (the first such, when it was made twice); false when
+    // there is none. The other wires keep their order.
+    bool disconnect(PatchBox *from, long outlet, PatchBox *to);
+
+    // Replaces the box's object by a new one of its class made from the box
+    // dictionary d (which stays the caller's). The record, its name, place
+    // and wiring stay; only `object` and `view` change. On failure nothing
+    // changed and the result is not ok.
+    CreateResult rebuild(PatchBox *box, t_dictionary *d);
+    // Moves the box to position `index` of the creation order (clamped to
+    // the end); the order is the drawing and saving order.
+    void place(PatchBox *box, size_t index);
+    // The box's position in the creation order; boxes().size() when absent.
+    size_t index_of(const PatchBox *box) const;
 
     // Disconnects the box both ways, frees its view and the box itself.
     void free_box(PatchBox *box);
@@ -91,6 +105,10 @@ public:
     const std::vector<PatchConnection> &connections() const { return connections_; }
 
 private:
+    // Drops every wire in the host and makes them again in connections_
+    // order, so each outlet sends in the order the wires were made.
+    void rewire();
+    t_object *new_object(t_symbol *class_name, long argc, t_atom *argv);
     CreateResult create_with_atoms(const std::string &name, t_symbol *class_name, long argc,
                                    t_atom *argv, PatchBox **out);
 

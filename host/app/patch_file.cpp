@@ -655,4 +655,27 @@ bool patch_load(Patch &patch, const std::string &path, std::string *error,
     return true;
 }
 
+// ---- one box's saved state ---------------------------------------------
+
+std::string box_state_text(const PatchBox &box)
+{
+    t_dictionary *d = box_dictionary(box);
+    if (!d)
+        return "";
+    std::string text = dictionary_to_json(d, 0).dump();
+    object_free(d);
+    return text;
+}
+
+t_dictionary *box_state_dictionary(const std::string &text, std::string *error)
+{
+    json j;
+    std::string why;
+    if (!parse_json(text, max_nesting, &j, &why)) {
+        *error = "not valid JSON: " + why;
+        return nullptr;
+    }
+    return json_to_dictionary(j, 0, error);
+}
+
 } // namespace hostra::app

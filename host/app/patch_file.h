@@ -51,4 +51,14 @@ bool patch_save(const Patch &patch, const std::string &path, std::string *error,
 bool patch_load(Patch &patch, const std::string &path, std::string *error,
                 PresetStore *presets = nullptr, std::vector<std::string> *warnings = nullptr);
 
+// What a patch file stores for one box: its "dictionary" entry (saved
+// attributes, patching_rect among them, and what "jsave" adds) as compact
+// JSON text. Two boxes of one class with equal texts save alike. "" when
+// the host has no memory for the dictionary.
+std::string box_state_text(const PatchBox &box);
+
+// The box dictionary of such a text, to make or rebuild a box from; the
+// caller frees it. NULL with *error when the text is not a dictionary.
+t_dictionary *box_state_dictionary(const std::string &text, std::string *error);
+
 } // namespace hostra::app

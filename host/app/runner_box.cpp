@@ -2,10 +2,10 @@
 #include "runner.h"
 
 #include "atom_text.h"
+#include "box_text.h"
+#include "inspector_rows.h"
 
 namespace hostra::app {
-
-static bool is_attr_word(const Word &w) { return !w.quoted && w.text.size() > 1 && w.text[0] == '@'; }
 
 static std::string no_attribute(const PatchBox *box, t_symbol *attr)
 {
@@ -40,18 +40,9 @@ void Runner::cmd_new(const ScriptLine &line)
     t_symbol *cls = gensym(line.words[2].text.c_str());
 
     BoxSetup setup;
-    size_t i = 3;
-    for (; i < line.words.size() && !is_attr_word(line.words[i]); i++)
-        setup.args.push_back(word_to_atom(line.words[i]));
-    while (i < line.words.size()) {
-        t_symbol *key = gensym(line.words[i].text.c_str() + 1);
-        std::vector<t_atom> values;
-        for (i++; i < line.words.size() && !is_attr_word(line.words[i]); i++)
-            values.push_back(word_to_atom(line.words[i]));
-        if (values.empty())
-            throw CommandError{run_script_error, std::string("missing values for @") + key->s_name};
-        setup.entries.emplace_back(key, std::move(values));
-    }
+    std::string error;
+    if (!box_setup_from_words(line.words, 3, &setup, &error))
+        throw CommandError{run_script_error, error};
 
     PatchBox *box = nullptr;
     switch (patch_.create(name.text, cls, setup, &box)) {
@@ -131,53 +122,18 @@ void Runner::cmd_attr(const ScriptLine &line)
               format_symbol(attr->s_name));
 }
 
-// A property of an attribute as one symbol text ("" when absent).
-static std::string property_text(t_object *attr, const char *property)
-{
-    long argc = 0;
-    t_atom *argv = nullptr;
-    if (!attr || attr_getproperty(attr, gensym(property), &argc, &argv) != ERR_NONE)
-        return "";
-    std::string text;
-    for (long i = 0; i < argc; i++) {
-        if (i)
-            text += ' ';
-        text += argv[i].a_type == A_SYM ? std::string(argv[i].a_w.w_sym->s_name)
-                                        : format_atom(argv[i]);
-    }
-    return text;
-}
-
-static bool property_on(t_object *attr, const char *property)
-{
-    long argc = 0;
-    t_atom *argv = nullptr;
-    if (attr_getproperty(attr, gensym(property), &argc, &argv) != ERR_NONE || argc < 1)
-        return false;
-    return atom_getlong(argv) != 0;
-}
-
 void Runner::cmd_inspect(const ScriptLine &line)
 {
     need(line, 2, 2, "inspect NAME");
     PatchBox *box = box_arg(line, 1);
-    t_class *c = object_class(box->object);
-    long count = 0;
-    t_symbol **names = nullptr;
-    if (class_attr_getnames(c, &count, &names) != ERR_NONE)
-        return;
-    for (long i = 0; i < count; i++) {
-        t_object *attr = class_attr_get(c, names[i]);
-        if (!attr || property_on(attr, "invisible"))
-            continue;
-        std::string suffix = " ; category " + format_symbol(property_text(attr, "category")) +
-                             " ; label " + format_symbol(property_text(attr, "label")) +
-                             " ; style " + format_symbol(property_text(attr, "style")) +
-                             " ; disabled " +
-                             std::to_string(object_attr_getdisabled(box->object, names[i]) ? 1 : 0);
-        print_attr(box, names[i], suffix);
+    for (const InspectorRow &row : inspector_rows(box->object)) {
+        std::string text = box->name + ' ' + format_symbol(row.name) + " =";
+        if (!row.value.empty())
+            text += ' ' + row.value;
+        print(text + " ; category " + format_symbol(row.category) + " ; label " +
+              format_symbol(row.label) + " ; style " + format_symbol(row.style) +
+              " ; disabled " + (row.disabled ? "1" : "0"));
     }
-    sysmem_freeptr(names);
 }
 
 using assist_routine = void (*)(void *x, void *box, long kind, long index, char *text);
