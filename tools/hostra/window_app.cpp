@@ -1,6 +1,7 @@
-// The window's life, painting and event loop. Boxes are painted by their
-// own paint routine into a Picture, only when the host reported a redraw or
-// an invalidated layer for them, and kept as one texture each.
+// The window's life and event loop. Boxes are painted by their own paint
+// routine into a Picture, only when the host reported a redraw or an
+// invalidated layer for them or their rectangle changed; each frame is
+// composed with cairo (window_draw.cpp) and shown as one texture.
 #ifdef HOSTRA_WINDOW
 
 #include "window_frame.h"
@@ -9,39 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 namespace hostra::tool {
-namespace {
-
-constexpr int strip_height = 132;
-// The patcher background, light grey with a warm tint.
-constexpr Uint8 background_r = 236, background_g = 236, background_b = 231;
-
-// Box pictures are premultiplied; laid over the patcher background here,
-// they need no blending in the renderer (which the software one lacks for
-// premultiplied colours).
-void over_background(const Picture &picture, std::vector<Uint32> *out)
-{
-    out->resize(static_cast<size_t>(picture.width) * picture.height);
-    const Uint32 bg[3] = {background_r, background_g, background_b};
-    for (int y = 0; y < picture.height; y++) {
-        const Uint32 *row =
-            reinterpret_cast<const Uint32 *>(picture.pixels.data() + y * picture.stride);
-        for (int x = 0; x < picture.width; x++) {
-            Uint32 p = row[x];
-            Uint32 keep = 255 - (p >> 24);
-            Uint32 r = ((p >> 16) & 0xff) + (bg[0] * keep + 127) / 255;
-            Uint32 g = ((p >> 8) & 0xff) + (bg[1] * keep + 127) / 255;
-            Uint32 b = (p & 0xff) + (bg[2] * keep + 127) / 255;
-            (*out)[static_cast<size_t>(y) * picture.width + x] =
-                0xff000000u | std::min<Uint32>(r, 255) << 16 | std::min<Uint32>(g, 255) << 8 |
-                std::min<Uint32>(b, 255);
-        }
-    }
-}
-
-} // namespace
 
 Window::Window(Host *host, app::Runner &runner, ConsoleLog &log, std::ostream &notes,
                const WindowOptions &options)
@@ -54,11 +26,11 @@ Window::~Window()
 {
     // From here on the runner prints as before and nothing points at us.
     host_set_observer(host_, printing_);
-    for (auto &[box, entry] : textures_)
-        if (entry.texture)
-            SDL_DestroyTexture(entry.texture);
-    if (strip_texture_)
-        SDL_DestroyTexture(strip_texture_);
+    for (auto &[box, entry] : pictures_)
+        if (entry.surface)
+            cairo_surface_destroy(entry.surface);
+    if (frame_texture_)
+        SDL_DestroyTexture(frame_texture_);
     for (auto &[shape, cursor] : cursors_)
         SDL_FreeCursor(cursor);
     if (renderer_)
@@ -67,6 +39,11 @@ Window::~Window()
         SDL_DestroyWindow(window_);
     if (sdl_started_)
         SDL_Quit();
+}
+
+app::PatchBox *Window::box_of(t_object *object) const
+{
+    return runner_.patch().find_object(object);
 }
 
 Observer Window::make_observer(const Observer &printing)
@@ -85,30 +62,95 @@ Observer Window::make_observer(const Observer &printing)
     obs.cursor = [this, printing](t_object *box, long shape) {
         if (printing.cursor)
             printing.cursor(box, shape);
-        if ((pressed_ && pressed_->object == box) || (hovered_ && hovered_->object == box))
+        if (mode_ == Mode::run && ((pressed_ && pressed_->object == box) ||
+                                   (hovered_ && hovered_->object == box)))
             apply_cursor(shape);
     };
     return obs;
 }
 
-void Window::mark_dirty(t_object *box)
+void Window::mark_dirty(t_object *object)
 {
     if (painting_)
         return;
-    textures_[box].dirty = true;
+    if (app::PatchBox *box = box_of(object))
+        pictures_[box].dirty = true;
     frame_dirty_ = true;
+}
+
+void Window::mark_all_dirty()
+{
+    for (auto &[box, entry] : pictures_)
+        entry.dirty = true;
+    frame_dirty_ = true;
+}
+
+// After boxes went away (undo, delete, a rebuilt box): nothing may point at
+// a record the patch no longer holds.
+void Window::forget_missing_boxes()
+{
+    const app::Patch &patch = runner_.patch();
+    auto gone = [&patch](app::PatchBox *b) { return b && patch.index_of(b) == patch.boxes().size(); };
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (gone(it->first)) {
+            if (it->second.surface)
+                cairo_surface_destroy(it->second.surface);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (gone(selected_))
+        selected_ = nullptr;
+    if (gone(hovered_))
+        hovered_ = nullptr;
+    if (gone(pressed_))
+        pressed_ = nullptr;
+    if (gone(edit_.box))
+        edit_ = EditGesture{};
+    if (gone(hover_port_.box))
+        hover_port_ = Port{};
+    if (selected_cord_ >= static_cast<long>(patch.connections().size()))
+        selected_cord_ = -1;
+    mark_all_dirty();
 }
 
 bool Window::open(std::string *error)
 {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (options_.replay)
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software"); // reads back what it drew
+    // Only a screenshot may be made without a display; SDL would otherwise
+    // fall back to its offscreen driver and run a window nobody sees.
+    const char *display = std::getenv("DISPLAY");
+    const char *wayland = std::getenv("WAYLAND_DISPLAY");
+    bool no_display = !(display && *display) && !(wayland && *wayland);
+#if defined(__APPLE__) || defined(_WIN32)
+    no_display = false;
+#endif
+    const char *forced = std::getenv("SDL_VIDEODRIVER");
+    if (forced && (std::string(forced) == "offscreen" || std::string(forced) == "dummy"))
+        no_display = true;
+    if (no_display) {
+        if (options_.screenshot_path.empty()) {
+            *error = "cannot open a window: no display (DISPLAY is not set); "
+                     "only --screenshot works without one";
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        offscreen_ = true;
+    }
+    if (options_.replay || offscreen_)
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software"); // the same pixels everywhere
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
     sdl_started_ = true;
+    const char *driver = SDL_GetCurrentVideoDriver();
+    if (!offscreen_ && driver &&
+        (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+        *error = "cannot open a window: no display";
+        return false;
+    }
 
     double right = 0, bottom = 0;
     for (const auto &box : runner_.patch().boxes()) {
@@ -117,9 +159,11 @@ bool Window::open(std::string *error)
         bottom = std::max(bottom, r.y + r.height);
     }
     int w = std::clamp(static_cast<int>(std::ceil(right)) + 20, 480, 1600);
-    int h = std::clamp(static_cast<int>(std::ceil(bottom)) + 20, 160, 1000) + strip_height;
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
-                               SDL_WINDOWPOS_UNDEFINED, w, h, SDL_WINDOW_RESIZABLE);
+    int h = std::clamp(static_cast<int>(std::ceil(bottom)) + 20, 160, 1000) +
+            static_cast<int>(strip_height);
+    update_title();
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                               w, h, SDL_WINDOW_RESIZABLE);
     if (!window_) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -133,64 +177,12 @@ bool Window::open(std::string *error)
     height_ = h;
     const auto &boxes = runner_.patch().boxes();
     selected_ = boxes.empty() ? nullptr : boxes.front().get();
-    for (const auto &box : boxes)
-        textures_[box->object].dirty = true;
     host_set_observer(host_, make_observer(printing_));
     SDL_StartTextInput();
     return true;
 }
 
-int Window::content_height() const
-{
-    return std::max(0, height_ - strip_height);
-}
-
-void Window::paint_box(app::PatchBox *box, BoxTexture &entry)
-{
-    entry.dirty = false;
-    Picture picture;
-    painting_ = true;
-    bool painted = box->view && view_paint(box->view, &picture);
-    painting_ = false;
-    if (!painted || picture.width <= 0 || picture.height <= 0)
-        return;
-    if (!entry.texture || entry.width != picture.width || entry.height != picture.height) {
-        if (entry.texture)
-            SDL_DestroyTexture(entry.texture);
-        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_STATIC, picture.width,
-                                          picture.height);
-        entry.width = entry.texture ? picture.width : 0;
-        entry.height = entry.texture ? picture.height : 0;
-        if (!entry.texture)
-            return;
-    }
-    std::vector<Uint32> pixels;
-    over_background(picture, &pixels);
-    SDL_UpdateTexture(entry.texture, nullptr, pixels.data(), picture.width * 4);
-}
-
-void Window::draw_strip(int width, int height)
-{
-    if (width <= 0 || height <= 0)
-        return;
-    if (!strip_texture_ || strip_texture_w_ != width || strip_texture_h_ != height) {
-        if (strip_texture_)
-            SDL_DestroyTexture(strip_texture_);
-        strip_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STATIC, width, height);
-        strip_texture_w_ = strip_texture_ ? width : 0;
-        strip_texture_h_ = strip_texture_ ? height : 0;
-        if (!strip_texture_)
-            return;
-    }
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
-    console_strip_draw(pixels.data(), width, height, width * 4, log_,
-                       selected_ ? selected_->name : "", entry_);
-    SDL_UpdateTexture(strip_texture_, nullptr, pixels.data(), width * 4);
-    SDL_Rect where{0, height_ - height, width, height};
-    SDL_RenderCopy(renderer_, strip_texture_, nullptr, &where);
-}
+Layout Window::layout() const { return layout_for(width_, height_, inspector_shown_); }
 
 void Window::render(Picture *capture)
 {
@@ -202,42 +194,42 @@ void Window::render(Picture *capture)
     if (w <= 0 || h <= 0)
         return; // nothing to show (minimised, or shrunk to nothing)
 
-    SDL_SetRenderDrawColor(renderer_, background_r, background_g, background_b, 255);
-    SDL_RenderClear(renderer_);
-    for (const auto &box : runner_.patch().boxes()) {
-        t_rect r = box_get_rect(box->object);
-        if (!(r.width >= 1 && r.height >= 1))
-            continue;
-        BoxTexture &entry = textures_[box->object];
-        if (entry.dirty)
-            paint_box(box.get(), entry);
-        if (!entry.texture)
-            continue;
-        SDL_Rect where{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
-                       entry.width, entry.height};
-        SDL_RenderCopy(renderer_, entry.texture, nullptr, &where);
-        if (box.get() == selected_) {
-            SDL_SetRenderDrawColor(renderer_, 64, 128, 230, 255);
-            SDL_Rect outline{where.x - 1, where.y - 1, where.w + 2, where.h + 2};
-            SDL_RenderDrawRect(renderer_, &outline);
-        }
-    }
-    draw_strip(w, std::min(strip_height, h));
+    Picture frame;
+    frame.width = w;
+    frame.height = h;
+    frame.stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
+    frame.pixels.assign(static_cast<size_t>(frame.stride) * h, 0);
+    cairo_surface_t *surface = cairo_image_surface_create_for_data(
+        frame.pixels.data(), CAIRO_FORMAT_ARGB32, w, h, frame.stride);
+    cairo_t *cr = cairo_create(surface);
+    draw_frame(cr, w, h);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    // The window has no transparency: every pixel is opaque.
+    for (size_t i = 3; i < frame.pixels.size(); i += 4)
+        frame.pixels[i] = 0xff;
+    present(frame);
+    if (capture)
+        *capture = std::move(frame);
+}
 
-    if (capture) {
-        capture->width = w;
-        capture->height = h;
-        capture->stride = w * 4;
-        capture->pixels.assign(static_cast<size_t>(w) * h * 4, 0);
-        SDL_Rect all{0, 0, w, h};
-        if (SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_ARGB8888,
-                                 capture->pixels.data(), capture->stride) != 0) {
-            capture->width = capture->height = 0;
-        } else {
-            // The window has no transparency: make every pixel opaque.
-            for (size_t i = 3; i < capture->pixels.size(); i += 4)
-                capture->pixels[i] = 0xff;
-        }
+void Window::present(const Picture &frame)
+{
+    if (!frame_texture_ || frame_texture_w_ != frame.width || frame_texture_h_ != frame.height) {
+        if (frame_texture_)
+            SDL_DestroyTexture(frame_texture_);
+        frame_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
+        frame_texture_w_ = frame_texture_ ? frame.width : 0;
+        frame_texture_h_ = frame_texture_ ? frame.height : 0;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (frame_texture_) {
+        SDL_UpdateTexture(frame_texture_, nullptr, frame.pixels.data(), frame.stride);
+        SDL_Rect where{0, 0, frame.width, frame.height};
+        SDL_RenderCopy(renderer_, frame_texture_, nullptr, &where);
     }
     SDL_RenderPresent(renderer_);
 }
@@ -263,13 +255,16 @@ void Window::drain_events()
         handle(e);
     if (log_.take_changed())
         frame_dirty_ = true;
+    update_title();
     if (frame_dirty_)
         render(nullptr);
 }
 
 int Window::run()
 {
-    if (options_.replay) {
+    if (options_.replay || offscreen_) {
+        // A replay is a test or a demonstration: it closes at its end
+        // without asking, unsaved edits or not.
         replaying_ = true;
         drain_events();
         for (const ReplayEvent &event : options_.events) {

@@ -17,18 +17,20 @@
 namespace hostra::tool {
 
 struct WindowOptions {
-    std::string title;
-    std::string save_path;       // Ctrl+S writes the patch here ("" = nowhere)
+    std::string save_path;       // Ctrl+S writes the patch here ("" = nowhere); its
+                                 // file name is the window's title
     bool replay = false;         // play `events` instead of waiting for input
     std::vector<ReplayEvent> events;
     std::string screenshot_path; // written as the window closes ("" = none)
 };
 
-// Opens the window, runs it until the user quits (Esc or closing it) or, with
-// a replay, until the replay's end (the screenshot is taken then), then
-// closes it. `notes` is the stream
-// the window writes its own lines to (the runner's output stream). Returns
-// 0, or 1 when the window could not open or the screenshot not be written
+// Opens the window, runs it until the user quits (Ctrl+Q or closing it,
+// through the save prompt when there are unsaved changes) or, with a
+// replay, until the replay's end (the screenshot is taken then), then
+// closes it. Without a display only a screenshot is made (offscreen), and
+// without --screenshot the window does not open. `notes` is the stream the
+// window writes its own lines to (the runner's output stream). Returns 0,
+// or 1 when the window could not open or the screenshot not be written
 // (the reason on stderr).
 int window_run(Host *host, app::Runner &runner, ConsoleLog &log, std::ostream &notes,
                const WindowOptions &options);

@@ -63,12 +63,6 @@ std::string save_path(const Options &o)
     return path + ".json";
 }
 
-std::string file_name(const std::string &path)
-{
-    size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 int run_with_host(const Options &o, Host *host)
 {
     WindowOptions window;
@@ -82,9 +76,6 @@ int run_with_host(const Options &o, Host *host)
     }
     window.screenshot_path = o.screenshot;
     window.save_path = save_path(o);
-    window.title = "hostra - " + file_name(!o.patch.empty() ? o.patch
-                                           : !o.script.empty() ? o.script
-                                                               : std::string("empty patch"));
 
     ConsoleLog log;
     ConsoleStreamBuf out_buf(log, std::cout, false), err_buf(log, std::cerr, true);

@@ -7,15 +7,25 @@
 #include <cairo.h>
 #endif
 
+#include <algorithm>
+#include <vector>
+
 namespace hostra::tool {
 
 void ConsoleLog::add(std::string text, bool error)
 {
-    if (text.rfind("console error", 0) == 0 || text.rfind("error ", 0) == 0)
+    if (text.rfind("console error", 0) == 0 || text.rfind("error ", 0) == 0 ||
+        text.rfind("window: error", 0) == 0)
         error = true;
     lines_.push_back(ConsoleLine{std::move(text), error});
     while (lines_.size() > max_lines)
         lines_.pop_front();
+    changed_ = true;
+}
+
+void ConsoleLog::clear()
+{
+    lines_.clear();
     changed_ = true;
 }
 
@@ -57,22 +67,6 @@ void ConsoleStreamBuf::finish_line()
     partial_.clear();
 }
 
-#ifdef HOSTRA_WINDOW
-
-namespace {
-
-constexpr double font_size = 11.0;
-constexpr double line_height = 14.0;
-constexpr double margin = 6.0;
-
-void set_rgb(cairo_t *cr, unsigned colour)
-{
-    cairo_set_source_rgb(cr, ((colour >> 16) & 0xff) / 255.0, ((colour >> 8) & 0xff) / 255.0,
-                         (colour & 0xff) / 255.0);
-}
-
-// Cairo stops drawing on a text that is not UTF-8, and box output may hold
-// any bytes: those that do not form UTF-8 show as '?'.
 std::string printable(const std::string &text)
 {
     std::string out;
@@ -94,52 +88,104 @@ std::string printable(const std::string &text)
     return out;
 }
 
+#ifdef HOSTRA_WINDOW
+
+namespace {
+
+constexpr double margin = 6.0;
+
+void set_rgb(cairo_t *cr, unsigned colour)
+{
+    cairo_set_source_rgb(cr, ((colour >> 16) & 0xff) / 255.0, ((colour >> 8) & 0xff) / 255.0,
+                         (colour & 0xff) / 255.0);
+}
+
+unsigned line_colour(const ConsoleLine &line)
+{
+    return line.error ? 0xff8a80 : line.text.rfind("window:", 0) == 0 ? 0x9aa0a6 : 0xdcdcdc;
+}
+
 } // namespace
 
-void console_strip_draw(unsigned char *pixels, int width, int height, int stride,
-                        const ConsoleLog &log, const std::string &target,
-                        const std::string &entry)
+size_t console_strip_draw(cairo_t *cr, const Rect &area, const ConsoleLog &log,
+                          const StripText &text)
 {
-    if (width <= 0 || height <= 0 || !pixels)
-        return;
-    cairo_surface_t *surface =
-        cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
-    cairo_t *cr = cairo_create(surface);
+    if (area.width <= 0 || area.height <= 0 || !cr)
+        return text.scroll;
+    cairo_save(cr);
+    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+    cairo_clip(cr);
+    cairo_translate(cr, area.x, area.y);
+    double width = area.width, height = area.height;
     set_rgb(cr, 0x26282c);
     cairo_paint(cr);
     cairo_select_font_face(cr, "monospace", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, font_size);
+    cairo_set_font_size(cr, console_font_size);
+    cairo_text_extents_t m;
+    cairo_text_extents(cr, "MMMMMMMMMM", &m);
+    double char_width = m.x_advance > 0 ? m.x_advance / 10 : console_char_width;
+    size_t columns = static_cast<size_t>(std::max(8.0, (width - 2 * margin) / char_width));
+
+    // The status line on top.
+    set_rgb(cr, 0x33363c);
+    cairo_rectangle(cr, 0, 0, width, console_line_height + 4);
+    cairo_fill(cr);
+    set_rgb(cr, 0xc8d0e0);
+    cairo_move_to(cr, margin, console_line_height - 1);
+    cairo_show_text(cr, printable(text.status).c_str());
 
     // The entry line at the bottom, on its own band.
-    double entry_top = height - line_height - 4;
+    double entry_top = height - console_line_height - 4;
     set_rgb(cr, 0x383b41);
     cairo_rectangle(cr, 0, entry_top, width, height - entry_top);
     cairo_fill(cr);
-    std::string prompt = (target.empty() ? std::string("(no box)") : target) + "> ";
+    std::string prompt = (text.target.empty() ? std::string("(no box)") : text.target) + "> ";
     double baseline = height - 6;
     set_rgb(cr, 0x8fb8ff);
     cairo_move_to(cr, margin, baseline);
     cairo_show_text(cr, printable(prompt).c_str());
     set_rgb(cr, 0xf0f0f0);
-    cairo_show_text(cr, printable(entry).c_str());
+    cairo_show_text(cr, printable(text.entry).c_str());
     double caret_x = 0, caret_y = 0;
     cairo_get_current_point(cr, &caret_x, &caret_y);
-    cairo_rectangle(cr, caret_x + 1, baseline - font_size + 1, 1.5, font_size + 1);
+    cairo_rectangle(cr, caret_x + 1, baseline - console_font_size + 1, 1.5, console_font_size + 1);
     cairo_fill(cr);
 
-    // The newest lines above it, oldest on top.
-    const auto &lines = log.lines();
-    double y = entry_top - 5;
-    for (auto it = lines.rbegin(); it != lines.rend() && y - font_size > 0; ++it) {
-        set_rgb(cr, it->error ? 0xff8a80 : it->text.rfind("window:", 0) == 0 ? 0x9aa0a6
-                                                                             : 0xdcdcdc);
-        cairo_move_to(cr, margin, y);
-        cairo_show_text(cr, printable(it->text).c_str());
-        y -= line_height;
+    // The wrapped lines between, newest at the bottom; scrolled back by
+    // text.scroll wrapped lines, never past the oldest.
+    double top = console_line_height + 4;
+    size_t rows = static_cast<size_t>(std::max(0.0, (entry_top - top - 2) / console_line_height));
+    struct Row {
+        const ConsoleLine *line;
+        std::string piece;
+    };
+    std::vector<Row> all; // newest first
+    for (auto it = log.lines().rbegin(); it != log.lines().rend(); ++it) {
+        std::vector<std::string> pieces = wrap_line(printable(it->text), columns);
+        for (auto p = pieces.rbegin(); p != pieces.rend(); ++p)
+            all.push_back(Row{&*it, *p});
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
+    size_t kept = std::min(text.scroll, all.size() > rows ? all.size() - rows : 0);
+    std::vector<Row> shown(all.begin() + static_cast<std::ptrdiff_t>(kept),
+                           all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), kept + rows)));
+    double y = entry_top - 5;
+    for (const Row &row : shown) {
+        set_rgb(cr, line_colour(*row.line));
+        cairo_move_to(cr, margin, y);
+        cairo_show_text(cr, row.piece.c_str());
+        y -= console_line_height;
+    }
+    if (kept > 0) {
+        // Scrolled back: say so at the right of the status line.
+        std::string mark = "scrolled back " + std::to_string(kept) + " (PageDown)";
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, mark.c_str(), &e);
+        set_rgb(cr, 0xffd27f);
+        cairo_move_to(cr, width - margin - e.x_advance, console_line_height - 1);
+        cairo_show_text(cr, mark.c_str());
+    }
+    cairo_restore(cr);
+    return kept;
 }
 
 #endif

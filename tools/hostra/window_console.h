@@ -1,13 +1,18 @@
 // The window's console: the lines the runner prints (outlets, console
 // messages, errors) and the window's own notes, kept for the console strip
-// and echoed to the real stdout / stderr. Also draws the strip with cairo.
+// and echoed to the real stdout / stderr. Also draws the strip with cairo:
+// a status line, the wrapped lines scrolled back as asked, and the entry.
 // Main thread only.
 #pragma once
+
+#include "window_layout.h"
 
 #include <deque>
 #include <ostream>
 #include <streambuf>
 #include <string>
+
+typedef struct _cairo cairo_t; // as cairo.h declares it
 
 namespace hostra::tool {
 
@@ -20,8 +25,9 @@ class ConsoleLog {
 public:
     void add(std::string text, bool error);
     const std::deque<ConsoleLine> &lines() const { return lines_; }
-    // True once since the last call when lines were added.
+    // True once since the last call when lines were added or cleared.
     bool take_changed();
+    void clear();
 
 private:
     static constexpr size_t max_lines = 500;
@@ -53,11 +59,29 @@ private:
     std::string partial_;
 };
 
-// Draws the strip into ARGB32 pixels (cairo's native-endian 0xAARRGGBB,
-// opaque): the newest lines that fit, then the entry line "NAME> TEXT"
-// with a caret. stride is in bytes. Nothing happens for a zero size.
-void console_strip_draw(unsigned char *pixels, int width, int height, int stride,
-                        const ConsoleLog &log, const std::string &target,
-                        const std::string &entry);
+// What the strip shows besides the log.
+struct StripText {
+    std::string status;  // the top line: patch, mode, hints
+    std::string target;  // the entry's box ("" = none)
+    std::string entry;   // the text typed so far
+    size_t scroll = 0;   // wrapped lines scrolled back from the newest
+};
+
+// Draws the strip into area of cr: the status line, the wrapped lines of
+// the log that fit (the newest at the bottom, unless scrolled back), then
+// the entry line "NAME> TEXT" with a caret. Returns the scroll kept (at most
+// the lines there are to scroll back). Nothing is drawn for an empty area.
+size_t console_strip_draw(cairo_t *cr, const Rect &area, const ConsoleLog &log,
+                          const StripText &text);
+
+// One monospace face is all the window's text needs: its width per
+// character and line height at the window's font size.
+constexpr double console_font_size = 11.0;
+constexpr double console_line_height = 14.0;
+constexpr double console_char_width = 6.6;
+
+// Cairo stops drawing on a text that is not UTF-8, and box output may hold
+// any bytes: those that do not form UTF-8 show as '?'.
+std::string printable(const std::string &text);
 
 } // namespace hostra::tool

@@ -1,13 +1,18 @@
-// The window object behind window_run: its SDL resources, the per-box
-// textures and the input state. window_app.cpp owns its life, painting and
-// the event loop; window_input.cpp routes mouse and keyboard events to the
-// boxes. Only those two files include this. Main thread only.
+// The window object behind window_run: its SDL resources, the box pictures,
+// the patcher state (mode, selection, gesture, overlays) and the console.
+// window_app.cpp owns its life and the event loop, window_draw.cpp the
+// frame, window_input.cpp the mouse on boxes, window_edit.cpp the edit
+// mode's gestures, window_keys.cpp the keyboard and the entry,
+// window_prompt.cpp quitting and saving. Only those files include this.
+// Main thread only.
 #pragma once
 
 #include "window_app.h"
+#include "window_layout.h"
 #include "window_undo.h"
 
 #include <SDL.h>
+#include <cairo.h>
 
 #include <map>
 
@@ -16,6 +21,13 @@ namespace hostra::tool {
 // Synthetic mouse events of a replay carry this "which", so that the
 // real pointer (under a virtual display, wherever it is) cannot interfere.
 constexpr Uint32 replay_mouse_id = 0x7e57;
+
+// An inlet or outlet of a box (box NULL: none).
+struct Port {
+    app::PatchBox *box = nullptr;
+    long index = -1;
+    bool outlet = false;
+};
 
 class Window {
 public:
@@ -30,41 +42,97 @@ public:
     int run();
 
 private:
-    struct BoxTexture {
-        SDL_Texture *texture = nullptr;
-        int width = 0, height = 0;
+    struct BoxPicture {
+        Picture picture;
+        cairo_surface_t *surface = nullptr; // over picture.pixels
         bool dirty = true;
+        t_rect painted_rect{0, 0, 0, 0}; // the rectangle it was painted for
+    };
+    enum class Mode { run, edit };
+    enum class Overlay { none, shortcuts, save_prompt };
+    enum class EditKind { none, move, resize, cord };
+    struct EditGesture {
+        EditKind kind = EditKind::none;
+        app::PatchBox *box = nullptr;
+        long outlet = 0;
+        double start_x = 0, start_y = 0; // canvas position of the press
+        t_rect start_rect{0, 0, 0, 0};
+        bool moved = false;
     };
 
     // window_app.cpp
     Observer make_observer(const Observer &printing);
     void mark_dirty(t_object *box);
+    void mark_all_dirty();
     void render(Picture *capture);
-    void paint_box(app::PatchBox *box, BoxTexture &entry);
-    void draw_strip(int width, int height);
+    void present(const Picture &frame);
     bool play(const ReplayEvent &event, std::string *error);
     void drain_events();
     bool write_screenshot();
+    void forget_missing_boxes();
+    app::PatchBox *box_of(t_object *object) const;
+
+    // window_draw.cpp
+    void draw_frame(cairo_t *cr, int width, int height);
+    void draw_boxes(cairo_t *cr);
+    void paint_box(app::PatchBox *box, BoxPicture &entry);
+    void draw_ports(cairo_t *cr, app::PatchBox *box);
+    void draw_cords(cairo_t *cr);
+    void draw_new_box_field(cairo_t *cr);
+    void draw_tooltip(cairo_t *cr);
+    void draw_overlay(cairo_t *cr, int width, int height);
+    void draw_inspector(cairo_t *cr, const Rect &area);
 
     // window_input.cpp
     void handle(const SDL_Event &e);
     void handle_motion(const SDL_MouseMotionEvent &e);
     void handle_button(const SDL_MouseButtonEvent &e, bool down);
+    void handle_wheel(const SDL_MouseWheelEvent &e);
     void handle_window(const SDL_WindowEvent &e);
-    void handle_key(const SDL_KeyboardEvent &e);
-    void handle_text(const char *text);
     app::PatchBox *box_at(double x, double y) const;
     t_pt box_point(app::PatchBox *box, double x, double y) const;
     void deliver(app::PatchBox *box, const char *routine, t_pt pt, long mods);
     void hover(app::PatchBox *box, double x, double y, long mods);
+    void update_hover_port(double x, double y);
     void end_gesture();
     void update_relative_mode();
     void apply_cursor(long shape);
+    void scroll_by(double dx, double dy);
+    void clamp_scroll();
+
+    // window_edit.cpp
+    bool edit_press(double x, double y, bool twice);
+    void edit_drag(double x, double y);
+    void edit_release(double x, double y);
+    void cancel_edit_gesture();
+    void open_new_box_field(double x, double y);
+    void create_typed_box();
+    void delete_selection();
+    void select(app::PatchBox *box);
+
+    // window_keys.cpp
+    void handle_key(const SDL_KeyboardEvent &e);
+    void handle_text(const char *text);
+    bool handle_overlay_key(SDL_Keycode key);
     void send_entry();
+    void run_entry_command(const std::string &text);
+    void history_step(int direction);
     void undo_redo(bool redo);
-    void save();
+    void escape();
+    void toggle_edit_mode();
+    void open_help();
+    void inspector_click(double x, double y);
     void note(const std::string &text);
-    int content_height() const;
+    void edit_begin();
+    void edit_commit(const std::string &label);
+
+    // window_prompt.cpp
+    void request_quit();
+    bool save();
+    void update_title();
+    std::string patch_label() const;
+
+    Layout layout() const;
 
     Host *host_;
     app::Runner &runner_;
@@ -75,11 +143,12 @@ private:
 
     SDL_Window *window_ = nullptr;
     SDL_Renderer *renderer_ = nullptr;
-    SDL_Texture *strip_texture_ = nullptr;
-    int strip_texture_w_ = 0, strip_texture_h_ = 0;
-    std::map<t_object *, BoxTexture> textures_;
+    SDL_Texture *frame_texture_ = nullptr;
+    int frame_texture_w_ = 0, frame_texture_h_ = 0;
+    std::map<app::PatchBox *, BoxPicture> pictures_;
     std::map<long, SDL_Cursor *> cursors_;
     bool sdl_started_ = false;
+    bool offscreen_ = false;     // no display: only a screenshot is made
 
     int width_ = 0, height_ = 0; // the size the window last reported
     bool frame_dirty_ = true;
@@ -87,14 +156,35 @@ private:
     bool quit_ = false;
     bool replaying_ = false;
     long replay_mods_ = 0;       // host modifier bits of the replayed mouse event
+    std::string title_;
+
+    Mode mode_ = Mode::run;
+    Overlay overlay_ = Overlay::none;
+    bool inspector_shown_ = false;
+    double scroll_x_ = 0, scroll_y_ = 0; // canvas position at the window's top left
 
     app::PatchBox *selected_ = nullptr;
+    long selected_cord_ = -1;            // index into the patch's connections
     app::PatchBox *hovered_ = nullptr;
     app::PatchBox *pressed_ = nullptr;
+    Port hover_port_;                    // inlet or outlet under the pointer
+    EditGesture edit_;
     double pointer_x_ = 0, pointer_y_ = 0; // last window position seen
     bool relative_ = false;
     long cursor_shape_ = JMOUSE_CURSOR_ARROW;
+
+    bool new_box_open_ = false;
+    double new_box_x_ = 0, new_box_y_ = 0; // canvas position of the field
+    std::string new_box_text_;
+
     std::string entry_;
+    std::vector<std::string> entry_history_;
+    size_t history_pos_ = 0;             // == size(): the line being typed
+    std::string typed_line_;             // kept while walking the history
+    size_t console_scroll_ = 0;          // lines scrolled back from the newest
+
+    std::vector<std::pair<Rect, std::string>> inspector_hits_; // row, "attr NAME VALUES"
+
     UndoHistory history_;
 };
 

@@ -1,15 +1,15 @@
-// Mouse and keyboard in the window. The mouse goes to the box under the
-// pointer in box coordinates, with the host's modifier bits; a pressed box
-// keeps the mouse until the release, in drag-delta mode with relative
-// motion. Keys: Ctrl+S save, Ctrl+Z / Ctrl+Shift+Z undo / redo, Tab next
-// box, Return sends the entry line to the selected box, Esc quits.
+// The mouse in the window. In the locked (run) mode it goes to the box under
+// the pointer in box coordinates, with the host's modifier bits; a pressed
+// box keeps the mouse until the release, in drag-delta mode with relative
+// motion; each press to release is one undo step. In edit mode presses go
+// to window_edit.cpp. The wheel scrolls the canvas; the inspector takes
+// clicks on its rows.
 #ifdef HOSTRA_WINDOW
 
 #include "window_frame.h"
 
-#include "app/patch_file.h"
-
-#include <sstream>
+#include <algorithm>
+#include <cmath>
 
 namespace hostra::tool {
 namespace {
@@ -37,8 +37,6 @@ long host_modifiers(Uint16 mods)
     return bits;
 }
 
-bool shortcut_key(Uint16 mods) { return (mods & (KMOD_CTRL | KMOD_GUI)) != 0; }
-
 SDL_SystemCursor system_cursor(long shape)
 {
     switch (shape) {
@@ -55,44 +53,13 @@ SDL_SystemCursor system_cursor(long shape)
     }
 }
 
-// A box name as one quoted script word, so that no name reads as a command.
-std::string quoted(const std::string &name)
-{
-    std::string word = "\"";
-    for (char c : name) {
-        if (c == '"' || c == '\\')
-            word += '\\';
-        word += c;
-    }
-    return word + '"';
-}
-
-// Backspace takes one whole UTF-8 character.
-void erase_last_character(std::string *text)
-{
-    while (!text->empty()) {
-        unsigned char c = static_cast<unsigned char>(text->back());
-        text->pop_back();
-        if ((c & 0xc0) != 0x80)
-            break;
-    }
-}
-
 } // namespace
-
-void Window::note(const std::string &text)
-{
-    notes_ << "window: " << text << '\n';
-    notes_.flush();
-    frame_dirty_ = true;
-}
 
 void Window::handle(const SDL_Event &e)
 {
     switch (e.type) {
     case SDL_QUIT:
-        end_gesture();
-        quit_ = true;
+        request_quit();
         break;
     case SDL_MOUSEMOTION:
         if (!replaying_ || e.motion.which == replay_mouse_id)
@@ -102,6 +69,10 @@ void Window::handle(const SDL_Event &e)
     case SDL_MOUSEBUTTONUP:
         if (!replaying_ || e.button.which == replay_mouse_id)
             handle_button(e.button, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    case SDL_MOUSEWHEEL:
+        if (!replaying_ || e.wheel.which == replay_mouse_id)
+            handle_wheel(e.wheel);
         break;
     case SDL_WINDOWEVENT:
         handle_window(e.window);
@@ -119,16 +90,17 @@ void Window::handle(const SDL_Event &e)
 
 // ---- mouse -------------------------------------------------------------
 
-// The topmost box (the last drawn) whose rectangle holds the point; none in
-// the console strip.
+// The topmost box (the last drawn) whose rectangle holds the window point;
+// none outside the canvas.
 app::PatchBox *Window::box_at(double x, double y) const
 {
-    if (y >= content_height())
+    if (!layout().canvas.contains(x, y))
         return nullptr;
+    double cx = x + scroll_x_, cy = y + scroll_y_;
     const auto &boxes = runner_.patch().boxes();
     for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) {
         t_rect r = box_get_rect((*it)->object);
-        if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height)
+        if (cx >= r.x && cx < r.x + r.width && cy >= r.y && cy < r.y + r.height)
             return it->get();
     }
     return nullptr;
@@ -137,7 +109,7 @@ app::PatchBox *Window::box_at(double x, double y) const
 t_pt Window::box_point(app::PatchBox *box, double x, double y) const
 {
     t_rect r = box_get_rect(box->object);
-    return t_pt{x - r.x, y - r.y};
+    return t_pt{x + scroll_x_ - r.x, y + scroll_y_ - r.y};
 }
 
 // A box without a routine for the event ignores it.
@@ -152,6 +124,8 @@ void Window::deliver(app::PatchBox *box, const char *routine, t_pt pt, long mods
 
 void Window::hover(app::PatchBox *box, double x, double y, long mods)
 {
+    if (mode_ == Mode::edit)
+        box = nullptr; // boxes do not see the mouse while they are edited
     if (box != hovered_) {
         if (hovered_)
             deliver(hovered_, "mouseleave", box_point(hovered_, x, y), mods);
@@ -163,6 +137,38 @@ void Window::hover(app::PatchBox *box, double x, double y, long mods)
     }
     if (box)
         deliver(box, "mousemove", box_point(box, x, y), mods);
+}
+
+// The inlet or outlet under the window point, shown with its assist text.
+void Window::update_hover_port(double x, double y)
+{
+    Port port;
+    if (layout().canvas.contains(x, y)) {
+        double cx = x + scroll_x_, cy = y + scroll_y_;
+        const auto &boxes = runner_.patch().boxes();
+        for (auto it = boxes.rbegin(); it != boxes.rend() && !port.box; ++it) {
+            t_rect r = box_get_rect((*it)->object);
+            Rect rect{r.x, r.y, r.width, r.height};
+            if (!Rect{r.x - port_grab, r.y - port_grab, r.width + 2 * port_grab,
+                      r.height + 2 * port_grab}
+                     .contains(cx, cy))
+                continue;
+            long outlets = hostra::object_outlet_count((*it)->object);
+            long index = port_at(rect, outlets, true, cx, cy);
+            if (index >= 0) {
+                port = Port{it->get(), index, true};
+            } else if ((index = port_at(rect, 1, false, cx, cy)) >= 0) {
+                port = Port{it->get(), index, false};
+            } else if (rect.contains(cx, cy)) {
+                break; // the topmost box covers the ports below it
+            }
+        }
+    }
+    if (port.box != hover_port_.box || port.index != hover_port_.index ||
+        port.outlet != hover_port_.outlet) {
+        hover_port_ = port;
+        frame_dirty_ = true;
+    }
 }
 
 void Window::handle_motion(const SDL_MouseMotionEvent &e)
@@ -183,6 +189,11 @@ void Window::handle_motion(const SDL_MouseMotionEvent &e)
         update_relative_mode();
         return;
     }
+    if (edit_.kind != EditKind::none) {
+        edit_drag(e.x, e.y);
+        return;
+    }
+    update_hover_port(e.x, e.y);
     hover(box_at(e.x, e.y), e.x, e.y, mods);
 }
 
@@ -196,6 +207,10 @@ void Window::handle_button(const SDL_MouseButtonEvent &e, bool down)
         pointer_y_ = e.y;
     }
     if (!down) {
+        if (edit_.kind != EditKind::none) {
+            edit_release(e.x, e.y);
+            return;
+        }
         if (!pressed_)
             return;
         app::PatchBox *box = pressed_;
@@ -203,23 +218,36 @@ void Window::handle_button(const SDL_MouseButtonEvent &e, bool down)
         pressed_ = nullptr;
         update_relative_mode();
         SDL_CaptureMouse(SDL_FALSE);
-        history_.commit(box->object);
+        edit_commit(box->name + ": mouse edit");
         // The release may leave the pointer over another box.
         hover(box_at(pointer_x_, pointer_y_), pointer_x_, pointer_y_, mods);
         return;
     }
-    if (pressed_)
+    if (pressed_ || edit_.kind != EditKind::none)
         return; // a second press while one is held
+    if (overlay_ != Overlay::none) {
+        overlay_ = overlay_ == Overlay::shortcuts ? Overlay::none : overlay_;
+        frame_dirty_ = true;
+        return; // the prompt answers keys only
+    }
+    Layout l = layout();
+    if (inspector_shown_ && l.inspector.contains(e.x, e.y)) {
+        inspector_click(e.x, e.y);
+        return;
+    }
+    if (!l.canvas.contains(e.x, e.y))
+        return;
+    if (mode_ == Mode::edit) {
+        edit_press(e.x, e.y, e.clicks >= 2);
+        return;
+    }
     app::PatchBox *box = box_at(e.x, e.y);
     if (!box)
         return;
-    if (box != selected_) {
-        selected_ = box;
-        frame_dirty_ = true;
-    }
+    select(box);
     if (box != hovered_)
         hover(box, e.x, e.y, mods);
-    history_.begin(box->object);
+    edit_begin();
     pressed_ = box;
     SDL_CaptureMouse(SDL_TRUE);
     t_pt pt = box_point(box, e.x, e.y);
@@ -229,10 +257,71 @@ void Window::handle_button(const SDL_MouseButtonEvent &e, bool down)
     update_relative_mode();
 }
 
+// The wheel scrolls the canvas (Shift: sideways), or the console over the
+// strip.
+void Window::handle_wheel(const SDL_MouseWheelEvent &e)
+{
+    int x = 0, y = 0;
+    if (replaying_) {
+        x = static_cast<int>(pointer_x_);
+        y = static_cast<int>(pointer_y_);
+    } else {
+        SDL_GetMouseState(&x, &y);
+    }
+    int dx = e.x, dy = e.y;
+    if (e.direction == SDL_MOUSEWHEEL_FLIPPED) {
+        dx = -dx;
+        dy = -dy;
+    }
+    if (layout().strip.contains(x, y)) {
+        if (dy > 0)
+            console_scroll_ += static_cast<size_t>(dy) * 3;
+        else
+            console_scroll_ -= std::min(console_scroll_, static_cast<size_t>(-dy) * 3);
+        frame_dirty_ = true;
+        return;
+    }
+    bool sideways = (SDL_GetModState() & KMOD_SHIFT) || (replaying_ && (replay_mods_ & eShiftKey));
+    if (sideways && dx == 0) {
+        dx = dy;
+        dy = 0;
+    }
+    scroll_by(-dx * 40.0, -dy * 40.0);
+}
+
+// The canvas reaches from the origin to the farthest box plus a margin (or
+// to where it is scrolled to now, whichever is larger on each side).
+void Window::clamp_scroll()
+{
+    Layout l = layout();
+    double right = 0, bottom = 0;
+    for (const auto &box : runner_.patch().boxes()) {
+        t_rect r = box_get_rect(box->object);
+        right = std::max(right, r.x + r.width + 40);
+        bottom = std::max(bottom, r.y + r.height + 40);
+    }
+    scroll_x_ = std::clamp(scroll_x_, 0.0, std::max(0.0, right - l.canvas.width));
+    scroll_y_ = std::clamp(scroll_y_, 0.0, std::max(0.0, bottom - l.canvas.height));
+}
+
+void Window::scroll_by(double dx, double dy)
+{
+    double x = scroll_x_, y = scroll_y_;
+    scroll_x_ += dx;
+    scroll_y_ += dy;
+    clamp_scroll();
+    if (x != scroll_x_ || y != scroll_y_) {
+        frame_dirty_ = true;
+        update_hover_port(pointer_x_, pointer_y_);
+    }
+}
+
 // Ends a gesture the user cannot finish (the window closes or loses the
 // mouse): the box gets its release where the pointer was last seen.
 void Window::end_gesture()
 {
+    if (edit_.kind != EditKind::none)
+        edit_release(pointer_x_, pointer_y_);
     if (!pressed_)
         return;
     app::PatchBox *box = pressed_;
@@ -240,7 +329,7 @@ void Window::end_gesture()
     pressed_ = nullptr;
     update_relative_mode();
     SDL_CaptureMouse(SDL_FALSE);
-    history_.commit(box->object);
+    edit_commit(box->name + ": mouse edit");
 }
 
 void Window::update_relative_mode()
@@ -279,6 +368,7 @@ void Window::handle_window(const SDL_WindowEvent &e)
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         width_ = e.data1 > 0 ? e.data1 : 0;
         height_ = e.data2 > 0 ? e.data2 : 0;
+        clamp_scroll();
         frame_dirty_ = true;
         break;
     case SDL_WINDOWEVENT_EXPOSED:
@@ -290,109 +380,21 @@ void Window::handle_window(const SDL_WindowEvent &e)
             hovered_ = nullptr;
             apply_cursor(JMOUSE_CURSOR_ARROW);
         }
+        if (hover_port_.box) {
+            hover_port_ = Port{};
+            frame_dirty_ = true;
+        }
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         if (!replaying_)
             end_gesture();
         break;
     case SDL_WINDOWEVENT_CLOSE:
-        end_gesture();
-        quit_ = true;
+        request_quit();
         break;
     default:
         break;
     }
-}
-
-// ---- keyboard --------------------------------------------------------------
-
-void Window::handle_key(const SDL_KeyboardEvent &e)
-{
-    Uint16 mods = e.keysym.mod;
-    SDL_Keycode key = e.keysym.sym;
-    if (key == SDLK_ESCAPE) {
-        end_gesture();
-        quit_ = true;
-    } else if (shortcut_key(mods) && key == SDLK_s) {
-        save();
-    } else if (shortcut_key(mods) && key == SDLK_z) {
-        undo_redo((mods & KMOD_SHIFT) != 0);
-    } else if (shortcut_key(mods) && key == SDLK_y) {
-        undo_redo(true);
-    } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-        send_entry();
-    } else if (key == SDLK_BACKSPACE) {
-        erase_last_character(&entry_);
-        frame_dirty_ = true;
-    } else if (key == SDLK_TAB) {
-        const auto &boxes = runner_.patch().boxes();
-        for (size_t i = 0; i < boxes.size(); i++)
-            if (boxes[i].get() == selected_ || !selected_) {
-                selected_ = boxes[selected_ ? (i + 1) % boxes.size() : 0].get();
-                break;
-            }
-        frame_dirty_ = true;
-    }
-}
-
-void Window::handle_text(const char *text)
-{
-    // Shortcuts are not text, though some systems also report them as such.
-    if (!replaying_ && shortcut_key(SDL_GetModState()))
-        return;
-    entry_ += text;
-    frame_dirty_ = true;
-}
-
-// The entry line goes to the selected box as a script line would: the
-// runner dispatches it by name and prints what the box does.
-void Window::send_entry()
-{
-    std::string text = entry_;
-    entry_.clear();
-    frame_dirty_ = true;
-    if (text.find_first_not_of(" \t") == std::string::npos)
-        return;
-    if (!selected_) {
-        note("no box selected: click a box first");
-        return;
-    }
-    if (pressed_) {
-        note("finish the mouse gesture first");
-        entry_ = text;
-        return;
-    }
-    note("> " + selected_->name + " " + text);
-    history_.begin(selected_->object);
-    std::istringstream line(quoted(selected_->name) + ' ' + text);
-    runner_.run(line, "entry");
-    history_.commit(selected_->object);
-}
-
-void Window::undo_redo(bool redo)
-{
-    if (pressed_)
-        return;
-    if (!selected_) {
-        note("no box selected");
-        return;
-    }
-    bool done = redo ? history_.redo(selected_->object) : history_.undo(selected_->object);
-    std::string verb = redo ? "redo" : "undo";
-    note(done ? verb + ' ' + selected_->name : "nothing to " + verb + " for " + selected_->name);
-}
-
-void Window::save()
-{
-    if (options_.save_path.empty()) {
-        note("no patch file to save to");
-        return;
-    }
-    std::string error;
-    if (app::patch_save(runner_.patch(), options_.save_path, &error, &runner_.presets()))
-        note("saved " + options_.save_path);
-    else
-        note("cannot save: " + error);
 }
 
 } // namespace hostra::tool

@@ -66,25 +66,39 @@ bool mouse_modifiers(const std::string &word, long *mods)
     return !parts.empty() && read_modifiers(parts, parts.size(), mods);
 }
 
+// The line without its comment: from a '#' at its start or after a blank.
+std::string without_comment(const std::string &line)
+{
+    for (size_t i = 0; i < line.size(); i++)
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+            size_t end = i;
+            while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t'))
+                end--;
+            return line.substr(0, end);
+        }
+    return line;
+}
+
 } // namespace
 
-bool replay_parse_line(const std::string &line, ReplayEvent *event, bool *skip,
+bool replay_parse_line(const std::string &full_line, ReplayEvent *event, bool *skip,
                        std::string *error)
 {
     *skip = false;
+    const std::string line = without_comment(full_line);
     std::istringstream in(line);
     std::vector<std::string> words;
     std::string word;
     while (in >> word)
         words.push_back(word);
-    if (words.empty() || words[0][0] == '#') {
+    if (words.empty()) {
         *skip = true;
         return true;
     }
     static const std::map<std::string, ReplayEvent::Kind> mouse_kinds = {
         {"down", ReplayEvent::Kind::down}, {"double", ReplayEvent::Kind::double_click},
         {"up", ReplayEvent::Kind::up},     {"drag", ReplayEvent::Kind::drag},
-        {"move", ReplayEvent::Kind::move}};
+        {"move", ReplayEvent::Kind::move}, {"wheel", ReplayEvent::Kind::wheel}};
     const std::string &verb = words[0];
     *event = ReplayEvent{};
     if (auto it = mouse_kinds.find(verb); it != mouse_kinds.end()) {

@@ -7,13 +7,16 @@
 //   up X Y [MODS]       runner's `mouse` command reads them); double is
 //   drag X Y [MODS]     the second press of a double click
 //   move X Y [MODS]     pointer motion with no button
+//   wheel DX DY [MODS]  the mouse wheel at the pointer (DY > 0: away from
+//                       the user, which scrolls up)
 //   key KEYS            a key press: ctrl+z, ctrl+shift+z, ctrl+s, esc,
-//                       return, backspace, tab, or a key name
+//                       return, backspace, tab, f1, or a key name
 //   text WORDS...       typed text (the rest of the line)
 //   resize W H          the window reports a new size (0 allowed)
 //   close               the user closes the window
 //
-// '#' starts a comment line; blank lines are skipped.
+// '#' at the start of a line or after a space or tab starts a comment, to
+// the end of the line (so `text` cannot type " #"); blank lines are skipped.
 #pragma once
 
 #include <string>
@@ -22,9 +25,9 @@
 namespace hostra::tool {
 
 struct ReplayEvent {
-    enum class Kind { down, double_click, up, drag, move, key, text, resize, close };
+    enum class Kind { down, double_click, up, drag, move, wheel, key, text, resize, close };
     Kind kind = Kind::move;
-    double x = 0, y = 0; // mouse events; resize: width and height
+    double x = 0, y = 0; // mouse events; wheel: the movement; resize: width and height
     long mods = 0;       // mouse events: host bits; key: its modifier keys as host bits
     std::string text;    // key: the key's name; text: the text
     long line = 0;

@@ -30,7 +30,8 @@ SDL_Keycode key_from_name(const std::string &name)
     static const std::map<std::string, const char *> aliases = {
         {"esc", "Escape"},   {"escape", "Escape"}, {"return", "Return"},
         {"enter", "Return"}, {"tab", "Tab"},       {"backspace", "Backspace"},
-        {"space", "Space"},  {"delete", "Delete"}};
+        {"space", "Space"},  {"delete", "Delete"},     {"up", "Up"},
+        {"down", "Down"},    {"pageup", "PageUp"},    {"pagedown", "PageDown"}};
     auto it = aliases.find(name);
     return SDL_GetKeyFromName(it == aliases.end() ? name.c_str() : it->second);
 }
@@ -68,6 +69,16 @@ bool Window::play(const ReplayEvent &event, std::string *error)
         e.motion.y = y;
         e.motion.xrel = x - static_cast<int>(std::lround(pointer_x_));
         e.motion.yrel = y - static_cast<int>(std::lround(pointer_y_));
+        break;
+    case Kind::wheel:
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = window_id;
+        e.wheel.which = replay_mouse_id;
+        e.wheel.x = x;
+        e.wheel.y = y;
+        e.wheel.preciseX = static_cast<float>(event.x);
+        e.wheel.preciseY = static_cast<float>(event.y);
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
         break;
     case Kind::key: {
         SDL_Keycode key = key_from_name(event.text);

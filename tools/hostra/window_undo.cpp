@@ -1,125 +1,78 @@
-// Parameter value snapshots and the per-box undo and redo stacks.
+// The window's undo and redo stacks over patch differences.
 #include "window_undo.h"
-
-#include "app/patch.h"
-
-#include <string.h>
 
 namespace hostra::tool {
 
-using getvalueof_routine = t_err (*)(void *x, long *argc, t_atom **argv);
-using setvalueof_routine = t_err (*)(void *x, long argc, t_atom *argv);
-
-ValueSnapshot value_snapshot(t_object *box)
+void UndoHistory::begin(const app::Patch &patch)
 {
-    ValueSnapshot value;
-    if (!box)
-        return value;
-    auto get = app::routine_cast<getvalueof_routine>(
-        app::class_routine(object_class(box), "getvalueof"));
-    if (!get)
-        return value;
-    // We offer no atoms, so the box allocates them and we free them.
-    long argc = 0;
-    t_atom *argv = nullptr;
-    if (get(box, &argc, &argv) == ERR_NONE) {
-        value.ok = true;
-        if (argv && argc > 0)
-            value.atoms.assign(argv, argv + argc);
+    before_ = app::snapshot_take(patch);
+    pending_ = true;
+}
+
+bool UndoHistory::commit(const app::Patch &patch, const std::string &label)
+{
+    if (!pending_)
+        return false;
+    pending_ = false;
+    app::PatchDifference d = app::snapshot_difference(before_, app::snapshot_take(patch));
+    before_ = {};
+    if (d.empty())
+        return false;
+    for (const Step &s : redo_)
+        if (s.id == saved_id_)
+            saved_lost_ = true;
+    redo_.clear();
+    undo_.push_back(Step{next_id_++, label, std::move(d)});
+    if (undo_.size() > max_steps) {
+        if (undo_.front().id == saved_id_ || saved_id_ == 0)
+            saved_lost_ = true;
+        undo_.erase(undo_.begin());
     }
-    sysmem_freeptr(argv);
-    return value;
-}
-
-bool value_restore(t_object *box, const ValueSnapshot &value)
-{
-    if (!box || !value.ok)
-        return false;
-    auto set = app::routine_cast<setvalueof_routine>(
-        app::class_routine(object_class(box), "setvalueof"));
-    if (!set)
-        return false;
-    // The routine may keep nothing of the atoms, but takes them non-const.
-    std::vector<t_atom> atoms = value.atoms;
-    return set(box, static_cast<long>(atoms.size()), atoms.empty() ? nullptr : atoms.data()) ==
-           ERR_NONE;
-}
-
-static bool same_atom(const t_atom &a, const t_atom &b)
-{
-    if (a.a_type != b.a_type)
-        return false;
-    switch (a.a_type) {
-    case A_LONG:
-        return a.a_w.w_long == b.a_w.w_long;
-    case A_FLOAT:
-        // Bit for bit, so NaN equals itself and -0.0 differs from 0.0.
-        return memcmp(&a.a_w.w_float, &b.a_w.w_float, sizeof a.a_w.w_float) == 0;
-    case A_SYM:
-        return a.a_w.w_sym == b.a_w.w_sym;
-    default:
-        return a.a_w.w_obj == b.a_w.w_obj;
-    }
-}
-
-bool same_value(const ValueSnapshot &a, const ValueSnapshot &b)
-{
-    if (a.ok != b.ok || a.atoms.size() != b.atoms.size())
-        return false;
-    for (size_t i = 0; i < a.atoms.size(); i++)
-        if (!same_atom(a.atoms[i], b.atoms[i]))
-            return false;
     return true;
 }
 
-void UndoHistory::begin(t_object *box)
+bool UndoHistory::cancel(app::Patch &patch, std::string *error)
 {
-    pending_box_ = box;
-    pending_ = value_snapshot(box);
+    if (!pending_)
+        return true;
+    pending_ = false;
+    app::PatchDifference d = app::snapshot_difference(before_, app::snapshot_take(patch));
+    before_ = {};
+    std::string ignored;
+    return d.empty() || app::difference_apply(patch, d, true, error ? error : &ignored);
 }
 
-bool UndoHistory::commit(t_object *box)
+bool UndoHistory::step(app::Patch &patch, bool backwards, std::string *label, std::string *error)
 {
-    if (!box || box != pending_box_ || !pending_.ok) {
-        pending_box_ = nullptr;
-        return false;
-    }
-    pending_box_ = nullptr;
-    if (same_value(pending_, value_snapshot(box)))
-        return false;
-    Steps &steps = steps_[box];
-    steps.undo.push_back(std::move(pending_));
-    if (steps.undo.size() > max_steps)
-        steps.undo.erase(steps.undo.begin());
-    steps.redo.clear();
-    return true;
-}
-
-bool UndoHistory::step(t_object *box, bool backwards)
-{
-    auto it = steps_.find(box);
-    if (it == steps_.end())
-        return false;
-    std::vector<ValueSnapshot> &from = backwards ? it->second.undo : it->second.redo;
-    std::vector<ValueSnapshot> &to = backwards ? it->second.redo : it->second.undo;
+    std::vector<Step> &from = backwards ? undo_ : redo_;
+    std::vector<Step> &to = backwards ? redo_ : undo_;
+    label->clear();
     if (from.empty())
         return false;
-    ValueSnapshot now = value_snapshot(box);
-    if (!now.ok || !value_restore(box, from.back()))
-        return false;
+    Step s = std::move(from.back());
     from.pop_back();
-    to.push_back(std::move(now));
-    return true;
+    *label = s.label;
+    bool ok = app::difference_apply(patch, s.difference, backwards, error);
+    to.push_back(std::move(s));
+    return ok;
 }
 
-bool UndoHistory::undo(t_object *box) { return step(box, true); }
-bool UndoHistory::redo(t_object *box) { return step(box, false); }
-
-void UndoHistory::forget(t_object *box)
+bool UndoHistory::undo(app::Patch &patch, std::string *label, std::string *error)
 {
-    steps_.erase(box);
-    if (pending_box_ == box)
-        pending_box_ = nullptr;
+    return step(patch, true, label, error);
+}
+
+bool UndoHistory::redo(app::Patch &patch, std::string *label, std::string *error)
+{
+    return step(patch, false, label, error);
+}
+
+bool UndoHistory::modified() const { return saved_lost_ || top_id() != saved_id_; }
+
+void UndoHistory::mark_saved()
+{
+    saved_id_ = top_id();
+    saved_lost_ = false;
 }
 
 } // namespace hostra::tool

@@ -1,55 +1,59 @@
-// Undo and redo of edits made in the window: before each mouse gesture or
-// typed message the box's parameter value (its "getvalueof" routine) is
-// kept; when the edit changed it, the kept value goes on the box's undo
-// stack. Undo and redo restore values with the box's "setvalueof".
+// Undo and redo of edits made in the window, for the whole patch: before
+// each edit (a mouse gesture, a typed message, a new box, a move, a cord)
+// the window takes a snapshot of what the patch file would store; when the
+// edit changed it, the difference is one step with a label ("e: grid 0").
 // Main thread only; the boxes' host record must be current.
 #pragma once
 
-#include <hostra/hostra.h>
+#include "app/patch_snapshot.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
 namespace hostra::tool {
 
-// A copy of a box's parameter value; ok is false when the box has none.
-struct ValueSnapshot {
-    bool ok = false;
-    std::vector<t_atom> atoms;
-};
-
-ValueSnapshot value_snapshot(t_object *box);
-// Restores a snapshot through "setvalueof"; false when the box has no such
-// routine or refuses.
-bool value_restore(t_object *box, const ValueSnapshot &value);
-bool same_value(const ValueSnapshot &a, const ValueSnapshot &b);
-
 class UndoHistory {
 public:
-    // Keeps the box's value before an edit (replacing a kept one).
-    void begin(t_object *box);
-    // Ends the edit begun on box: when its value changed, the kept value
-    // becomes the newest undo step and the redo steps are dropped. True
-    // when a step was recorded.
-    bool commit(t_object *box);
-    // Undo / redo one step of box; false when there is none (or the box
-    // refused the value, which then stays on its stack).
-    bool undo(t_object *box);
-    bool redo(t_object *box);
-    // Forgets everything about box (it is going away).
-    void forget(t_object *box);
+    // Keeps the patch's state before an edit (replacing a kept one).
+    void begin(const app::Patch &patch);
+    bool pending() const { return pending_; }
+    // Ends the edit: when the patch changed, the difference becomes the
+    // newest undo step and the redo steps are dropped. True when a step was
+    // recorded.
+    bool commit(const app::Patch &patch, const std::string &label);
+    // Ends the edit by putting the patch back as it was before it; records
+    // nothing. False with *error (when not NULL) when that could not be
+    // done fully.
+    bool cancel(app::Patch &patch, std::string *error);
+
+    // Undo / redo one step. False when there is none (*label empty) or
+    // the patch could not be put back fully (*error says why; the step moves
+    // anyway, so the next undo goes on to older steps). *label names the
+    // step.
+    bool undo(app::Patch &patch, std::string *label, std::string *error);
+    bool redo(app::Patch &patch, std::string *label, std::string *error);
+
+    // Whether the patch differs from when mark_saved was last called (or
+    // from the start): the step on top is not the one it was then.
+    bool modified() const;
+    void mark_saved();
 
 private:
-    static constexpr size_t max_steps = 100;
-    struct Steps {
-        std::vector<ValueSnapshot> undo, redo;
+    static constexpr size_t max_steps = 200;
+    struct Step {
+        long id = 0;
+        std::string label;
+        app::PatchDifference difference;
     };
-    bool step(t_object *box, bool backwards);
+    bool step(app::Patch &patch, bool backwards, std::string *label, std::string *error);
+    long top_id() const { return undo_.empty() ? 0 : undo_.back().id; }
 
-    std::map<t_object *, Steps> steps_;
-    t_object *pending_box_ = nullptr;
-    ValueSnapshot pending_;
+    std::vector<Step> undo_, redo_;
+    long next_id_ = 1;
+    long saved_id_ = 0;
+    bool saved_lost_ = false; // the saved step was dropped: never unmodified again
+    bool pending_ = false;
+    app::PatchSnapshot before_;
 };
 
 } // namespace hostra::tool

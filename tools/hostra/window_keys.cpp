@@ -1,0 +1,369 @@
+// The keyboard and the entry line. Keys are listed in window_shortcuts.cpp
+// (F1 shows them). Typed text goes to the new box field while it is open,
+// else to the entry; Return sends the entry to the selected box as a
+// message, or runs `attr`, `inspect` or `connect` for it as the runner
+// would. Every edit is one undo step.
+#ifdef HOSTRA_WINDOW
+
+#include "window_frame.h"
+
+#include "module_loader.h"
+
+#include <sstream>
+#include <sys/stat.h>
+#ifndef _WIN32
+#include <spawn.h>
+extern char **environ;
+#endif
+
+namespace hostra::tool {
+namespace {
+
+bool shortcut_key(Uint16 mods) { return (mods & (KMOD_CTRL | KMOD_GUI)) != 0; }
+
+// A box name as one quoted script word, so that no name reads as a command.
+std::string quoted(const std::string &name)
+{
+    std::string word = "\"";
+    for (char c : name) {
+        if (c == '"' || c == '\\')
+            word += '\\';
+        word += c;
+    }
+    return word + '"';
+}
+
+// Backspace takes one whole UTF-8 character.
+void erase_last_character(std::string *text)
+{
+    while (!text->empty()) {
+        unsigned char c = static_cast<unsigned char>(text->back());
+        text->pop_back();
+        if ((c & 0xc0) != 0x80)
+            break;
+    }
+}
+
+std::string first_word(const std::string &text)
+{
+    std::istringstream in(text);
+    std::string word;
+    in >> word;
+    return word;
+}
+
+bool is_file(const std::string &path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+void Window::note(const std::string &text)
+{
+    notes_ << "window: " << text << '\n';
+    notes_.flush();
+    frame_dirty_ = true;
+}
+
+void Window::edit_begin() { history_.begin(runner_.patch()); }
+
+void Window::edit_commit(const std::string &label)
+{
+    history_.commit(runner_.patch(), label);
+    update_title();
+    frame_dirty_ = true;
+}
+
+void Window::handle_key(const SDL_KeyboardEvent &e)
+{
+    Uint16 mods = e.keysym.mod;
+    SDL_Keycode key = e.keysym.sym;
+    bool command = shortcut_key(mods);
+    if (overlay_ != Overlay::none && handle_overlay_key(key))
+        return;
+    if (key == SDLK_ESCAPE) {
+        escape();
+    } else if (key == SDLK_F1) {
+        overlay_ = Overlay::shortcuts;
+        frame_dirty_ = true;
+    } else if (command && key == SDLK_q) {
+        request_quit();
+    } else if (command && key == SDLK_s) {
+        save();
+    } else if (command && key == SDLK_z) {
+        undo_redo((mods & KMOD_SHIFT) != 0);
+    } else if (command && key == SDLK_y) {
+        undo_redo(true);
+    } else if (command && key == SDLK_e) {
+        toggle_edit_mode();
+    } else if (command && key == SDLK_n) {
+        if (mode_ != Mode::edit)
+            toggle_edit_mode();
+        Layout l = layout();
+        bool inside = l.canvas.contains(pointer_x_, pointer_y_);
+        open_new_box_field((inside ? pointer_x_ : 20) + scroll_x_, (inside ? pointer_y_ : 20) + scroll_y_);
+    } else if (command && key == SDLK_i) {
+        inspector_shown_ = !inspector_shown_;
+        clamp_scroll();
+        frame_dirty_ = true;
+    } else if (command && key == SDLK_l) {
+        log_.clear();
+        console_scroll_ = 0;
+    } else if (command && key == SDLK_h) {
+        open_help();
+    } else if (new_box_open_ && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
+        create_typed_box();
+        frame_dirty_ = true;
+    } else if (new_box_open_ && key == SDLK_BACKSPACE) {
+        erase_last_character(&new_box_text_);
+        frame_dirty_ = true;
+    } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+        send_entry();
+    } else if (key == SDLK_BACKSPACE && !entry_.empty()) {
+        erase_last_character(&entry_);
+        frame_dirty_ = true;
+    } else if ((key == SDLK_BACKSPACE || key == SDLK_DELETE) && mode_ == Mode::edit) {
+        if (!pressed_ && edit_.kind == EditKind::none)
+            delete_selection();
+    } else if (key == SDLK_UP || key == SDLK_DOWN) {
+        history_step(key == SDLK_UP ? -1 : 1);
+    } else if (key == SDLK_PAGEUP || key == SDLK_PAGEDOWN) {
+        size_t page = 6;
+        if (key == SDLK_PAGEUP)
+            console_scroll_ += page;
+        else
+            console_scroll_ -= std::min(console_scroll_, page);
+        frame_dirty_ = true;
+    } else if (key == SDLK_TAB) {
+        const auto &boxes = runner_.patch().boxes();
+        for (size_t i = 0; i < boxes.size(); i++)
+            if (boxes[i].get() == selected_ || !selected_) {
+                select(boxes[selected_ ? (i + 1) % boxes.size() : 0].get());
+                break;
+            }
+        frame_dirty_ = true;
+    }
+}
+
+// The save prompt answers S (or Return), D and C (or Esc); the shortcut list
+// closes on any key. True when the key was taken.
+bool Window::handle_overlay_key(SDL_Keycode key)
+{
+    frame_dirty_ = true;
+    if (overlay_ == Overlay::shortcuts) {
+        overlay_ = Overlay::none;
+        return key == SDLK_ESCAPE || key == SDLK_F1;
+    }
+    if (key == SDLK_s || key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+        overlay_ = Overlay::none;
+        if (save())
+            quit_ = true;
+    } else if (key == SDLK_d) {
+        overlay_ = Overlay::none;
+        note("closed without saving");
+        quit_ = true;
+    } else if (key == SDLK_c || key == SDLK_ESCAPE) {
+        overlay_ = Overlay::none;
+        note("close cancelled");
+    }
+    return true;
+}
+
+void Window::handle_text(const char *text)
+{
+    // Shortcuts are not text, though some systems also report them as such.
+    if (!replaying_ && shortcut_key(SDL_GetModState()))
+        return;
+    if (overlay_ != Overlay::none)
+        return;
+    (new_box_open_ ? new_box_text_ : entry_) += text;
+    frame_dirty_ = true;
+}
+
+// Esc takes back what is in progress, one thing at a time; it never quits.
+void Window::escape()
+{
+    if (new_box_open_) {
+        new_box_open_ = false;
+        new_box_text_.clear();
+        frame_dirty_ = true;
+    } else if (edit_.kind != EditKind::none) {
+        cancel_edit_gesture();
+    } else if (pressed_) {
+        // The box gets its release, then the patch goes back to before the
+        // press.
+        app::PatchBox *box = pressed_;
+        deliver(box, "mouseup", box_point(box, pointer_x_, pointer_y_), 0);
+        pressed_ = nullptr;
+        update_relative_mode();
+        SDL_CaptureMouse(SDL_FALSE);
+        std::string error;
+        if (!history_.cancel(runner_.patch(), &error))
+            note("error: " + error);
+        forget_missing_boxes();
+        note("gesture cancelled");
+    } else if (!entry_.empty()) {
+        entry_.clear();
+        history_pos_ = entry_history_.size();
+        frame_dirty_ = true;
+    } else {
+        note("Esc cancels typing and gestures; Ctrl+Q quits");
+    }
+}
+
+void Window::toggle_edit_mode()
+{
+    if (pressed_ || edit_.kind != EditKind::none)
+        return;
+    mode_ = mode_ == Mode::edit ? Mode::run : Mode::edit;
+    if (mode_ == Mode::edit && hovered_) {
+        deliver(hovered_, "mouseleave", box_point(hovered_, pointer_x_, pointer_y_), 0);
+        hovered_ = nullptr;
+        apply_cursor(JMOUSE_CURSOR_ARROW);
+    }
+    if (mode_ == Mode::run) {
+        new_box_open_ = false;
+        selected_cord_ = -1;
+    }
+    note(mode_ == Mode::edit ? "edit mode" : "locked: the mouse plays the boxes");
+    frame_dirty_ = true;
+}
+
+void Window::history_step(int direction)
+{
+    if (entry_history_.empty())
+        return;
+    if (history_pos_ == entry_history_.size())
+        typed_line_ = entry_;
+    if (direction < 0 && history_pos_ > 0)
+        history_pos_--;
+    else if (direction > 0 && history_pos_ < entry_history_.size())
+        history_pos_++;
+    entry_ = history_pos_ == entry_history_.size() ? typed_line_ : entry_history_[history_pos_];
+    frame_dirty_ = true;
+}
+
+// The entry line goes to the selected box as a script line would: the
+// runner dispatches it by name and prints what the box does.
+void Window::send_entry()
+{
+    std::string text = entry_;
+    entry_.clear();
+    frame_dirty_ = true;
+    if (text.find_first_not_of(" \t") == std::string::npos)
+        return;
+    if (entry_history_.empty() || entry_history_.back() != text)
+        entry_history_.push_back(text);
+    history_pos_ = entry_history_.size();
+    if (!selected_) {
+        note("error: no box selected: click a box first");
+        return;
+    }
+    if (pressed_ || edit_.kind != EditKind::none) {
+        note("finish the mouse gesture first");
+        entry_ = text;
+        return;
+    }
+    std::string command = first_word(text);
+    if (command == "attr" || command == "inspect" || command == "connect") {
+        run_entry_command(text);
+        return;
+    }
+    note("> " + selected_->name + " " + text);
+    std::string name = selected_->name;
+    edit_begin();
+    std::istringstream line(quoted(name) + ' ' + text);
+    runner_.run(line, "entry");
+    forget_missing_boxes();
+    edit_commit(name + ": " + text);
+}
+
+// `attr ATTR [VALUES]`, `inspect` and `connect OUTLET BOX` for the selected
+// box: the runner's commands with the box's name put in after the command.
+void Window::run_entry_command(const std::string &text)
+{
+    std::string command = first_word(text);
+    std::string rest = text.substr(text.find(command) + command.size());
+    std::string name = selected_->name;
+    note("> " + command + " " + name + rest);
+    edit_begin();
+    std::istringstream line(command + ' ' + quoted(name) + rest);
+    runner_.run(line, "entry");
+    forget_missing_boxes();
+    std::string label = command == "connect" ? "cord " + name + rest : name + ": " + text;
+    edit_commit(label);
+}
+
+void Window::undo_redo(bool redo)
+{
+    if (pressed_ || edit_.kind != EditKind::none)
+        return;
+    std::string label, error;
+    bool ok = redo ? history_.redo(runner_.patch(), &label, &error)
+                   : history_.undo(runner_.patch(), &label, &error);
+    forget_missing_boxes();
+    std::string verb = redo ? "redo" : "undo";
+    if (label.empty())
+        note("nothing to " + verb);
+    else
+        note(verb + " " + label);
+    if (!ok && !label.empty())
+        note("error: " + verb + " incomplete: " + error);
+    update_title();
+}
+
+void Window::inspector_click(double x, double y)
+{
+    for (const auto &[rect, text] : inspector_hits_)
+        if (rect.contains(x, y)) {
+            // The row's attribute and value go into the entry, to edit and
+            // send with Return.
+            entry_ = text;
+            history_pos_ = entry_history_.size();
+            frame_dirty_ = true;
+            return;
+        }
+}
+
+// The selected box's help patch, examples/CLASS-help.json, in a window of
+// its own.
+void Window::open_help()
+{
+    if (!selected_) {
+        note("error: no box selected: click a box first");
+        return;
+    }
+    std::string file = std::string(selected_->class_name->s_name) + "-help.json";
+    std::vector<std::string> places = {executable_dir() + "/../../examples/" + file,
+                                       "examples/" + file};
+#ifdef HOSTRA_EXAMPLES_DIR
+    places.insert(places.begin(), std::string(HOSTRA_EXAMPLES_DIR) + "/" + file);
+#endif
+    std::string found;
+    for (const std::string &p : places)
+        if (found.empty() && is_file(p))
+            found = p;
+    if (found.empty()) {
+        note("error: no help patch " + file + " for " + selected_->name);
+        return;
+    }
+    if (replaying_) {
+        note("help patch " + found + " (not opened during a replay)");
+        return;
+    }
+#ifndef _WIN32
+    std::string self = executable_dir() + "/hostra";
+    std::vector<char *> argv{self.data(), const_cast<char *>("window"), found.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) == 0)
+        note("opened help patch " + found);
+    else
+        note("error: cannot open the help patch " + found);
+#endif
+}
+
+} // namespace hostra::tool
+
+#endif
