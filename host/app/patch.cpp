@@ -128,6 +128,8 @@ CreateResult Patch::rebuild(PatchBox *box, t_dictionary *d)
     if (box->view)
         hostra::view_free(box->view);
     t_object *old = box->object;
+    by_object_.erase(old);
+    by_object_[object] = box;
     box->object = object;
     box->view = hostra::view_new(object);
     box->last_mouse = t_pt{0, 0};

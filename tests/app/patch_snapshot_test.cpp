@@ -103,6 +103,8 @@ TEST(PatchSnapshot, RebuildKeepsRecordPlaceAndWires)
     object_free(d);
     EXPECT_NE(b->object, old);
     EXPECT_EQ(patch.find("b"), b);
+    EXPECT_EQ(patch.find_object(b->object), b);
+    EXPECT_EQ(patch.find_object(old), nullptr);
     EXPECT_EQ(hostra::app::box_state_text(*b), state);
     EXPECT_EQ(names(patch), (std::vector<std::string>{"a", "b", "c"}));
     ASSERT_EQ(patch.connections().size(), 3u);
