@@ -51,6 +51,47 @@ void BM_Lookup(benchmark::State &state)
 }
 BENCHMARK(BM_Lookup)->Arg(10)->Arg(1000)->Arg(10000)->Arg(100000);
 
+// The same lookup on channel 1 of a two-channel nx.envel whose channel 2 a
+// "set" left out of x order, as a patch that reshapes one channel by pairs
+// does: the order of one channel must not slow the others.
+void BM_LookupBesideDisordered(benchmark::State &state)
+{
+    long points = (long)state.range(0);
+    t_dictionary *d = dictionary_new();
+    dictionary_appendlong(d, gensym("chans"), 2);
+    dictionary_appendfloat(d, gensym("domain"), (double)points);
+    envel_box *x = bench::make_box("nx.envel", d);
+    object_free(d);
+    bench::append_points(x, 0, points, (double)points);
+    bench::append_points(x, 1, 10, (double)points);
+    t_atom disorder[4] = {bench::number(2), bench::number(0.5), bench::number(points * 0.9),
+                          bench::number(0.5)};
+    t_atom setvalue[6];
+    atom_setlong(setvalue, 2);
+    atom_setsym(setvalue + 1, gensym("set"));
+    for (int k = 0; k < 4; k++) {
+        setvalue[2 + k] = disorder[k];
+    }
+    object_method_typed(x, gensym("setvalue"), 6, setvalue, nullptr);
+    if (x->channels[1].ordered || !x->channels[0].ordered) {
+        state.SkipWithError("channel 2 should be out of order, channel 1 in order");
+    }
+    t_symbol *sel = gensym("float");
+    double at = 0;
+    double step = points / 97.0;
+    for (auto _ : state) {
+        t_atom a = bench::number(at);
+        object_method_typed(x, sel, 1, &a, nullptr);
+        at += step;
+        if (at >= points) {
+            at -= points;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    object_free(x);
+}
+BENCHMARK(BM_LookupBesideDisordered)->Arg(10)->Arg(10000);
+
 void BM_Bang(benchmark::State &state)
 {
     envel_box *x = make_envelope((long)state.range(0));

@@ -1,31 +1,54 @@
 // Restore benchmarks: creating an envel box from a box dictionary holding
-// "addpoints" groups (x y flags, in x order as a save writes them), and, for
-// the add path, adding the same points by message in ascending and in
-// scattered x order.
+// "addpoints" groups (x y flags), as a patch load does: in x order as a save
+// writes them, under each autosustain value, and in random order (a list
+// that "set" left out of order saves so); and, for the add path, adding the
+// same points by message in ascending and in scattered x order.
 #include <benchmark/benchmark.h>
 
 #include "bench_host.h"
 
+#include <math.h>
+
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace {
 
-void BM_RestorePoints(benchmark::State &state)
+// A recorded envelope of n points over x 0 .. n: a smooth swell, one sustain
+// mark two thirds in, every group x y flags as a save writes it; shuffled
+// when the list was saved out of order.
+t_dictionary *saved_box(long n, long autosustain, bool shuffled)
 {
-    bench::ensure_host();
-    long points = (long)state.range(0);
+    std::vector<long> order((size_t)n);
+    for (long i = 0; i < n; i++) {
+        order[(size_t)i] = i;
+    }
+    if (shuffled) {
+        std::mt19937 rng(20);
+        std::shuffle(order.begin(), order.end(), rng);
+    }
     std::vector<t_atom> groups;
-    groups.reserve((size_t)points * 3);
-    for (long i = 0; i < points; i++) {
+    groups.reserve((size_t)n * 3);
+    for (long i : order) {
         groups.push_back(bench::number((double)i));
-        groups.push_back(bench::number((i % 10) * 0.1));
+        groups.push_back(bench::number(0.5 + 0.45 * sin(6.0 * i / (double)n)));
         t_atom flags;
-        atom_setlong(&flags, 0);
+        atom_setlong(&flags, i == 2 * n / 3 ? ENVEL_SUSTAIN : 0);
         groups.push_back(flags);
     }
     t_dictionary *d = dictionary_new();
-    dictionary_appendfloat(d, gensym("domain"), (double)points);
+    dictionary_appendfloat(d, gensym("domain"), (double)n);
+    dictionary_appendlong(d, gensym("autosustain"), autosustain);
     dictionary_appendatoms(d, gensym("addpoints"), (long)groups.size(), groups.data());
+    return d;
+}
+
+void restore(benchmark::State &state, long autosustain, bool shuffled)
+{
+    bench::ensure_host();
+    long points = (long)state.range(0);
+    t_dictionary *d = saved_box(points, autosustain, shuffled);
     for (auto _ : state) {
         envel_box *x = bench::make_box("envel", d);
         benchmark::DoNotOptimize(x);
@@ -39,18 +62,38 @@ void BM_RestorePoints(benchmark::State &state)
     object_free(d);
     state.SetItemsProcessed(state.iterations() * points);
 }
+
+void BM_RestorePoints(benchmark::State &state) { restore(state, 0, false); }
 BENCHMARK(BM_RestorePoints)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Adds points by the "add" message; scattered x visits the list in a fixed
-// pseudo-random order (a multiplicative step coprime with the count).
-void add_by_message(benchmark::State &state, bool scattered)
+void BM_RestoreNextToLastSustain(benchmark::State &state) { restore(state, 1, false); }
+BENCHMARK(BM_RestoreNextToLastSustain)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_RestoreAnySingleSustain(benchmark::State &state) { restore(state, 2, false); }
+BENCHMARK(BM_RestoreAnySingleSustain)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_RestoreShuffled(benchmark::State &state) { restore(state, 0, true); }
+BENCHMARK(BM_RestoreShuffled)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_RestoreShuffledNextToLastSustain(benchmark::State &state) { restore(state, 1, true); }
+BENCHMARK(BM_RestoreShuffledNextToLastSustain)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+// Adds points by the "add" message, as a preset recall does; scattered x
+// visits the list in a fixed pseudo-random order (a multiplicative step
+// coprime with the count).
+void add_by_message(benchmark::State &state, bool scattered, long autosustain = 0)
 {
     bench::ensure_host();
     long points = (long)state.range(0);
     t_symbol *add = gensym("add");
+    t_dictionary *d = dictionary_new();
+    dictionary_appendlong(d, gensym("autosustain"), autosustain);
     for (auto _ : state) {
         state.PauseTiming();
-        envel_box *x = bench::make_box("envel");
+        envel_box *x = bench::make_box("envel", d);
         state.ResumeTiming();
         for (long i = 0; i < points; i++) {
             long k = scattered ? (long)(((long long)i * 7919) % points) : i;
@@ -61,6 +104,7 @@ void add_by_message(benchmark::State &state, bool scattered)
         object_free(x);
         state.ResumeTiming();
     }
+    object_free(d);
     state.SetItemsProcessed(state.iterations() * points);
 }
 
@@ -69,6 +113,12 @@ BENCHMARK(BM_AddAscending)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 
 void BM_AddScattered(benchmark::State &state) { add_by_message(state, true); }
 BENCHMARK(BM_AddScattered)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_AddAscendingNextToLastSustain(benchmark::State &state) { add_by_message(state, false, 1); }
+BENCHMARK(BM_AddAscendingNextToLastSustain)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -138,19 +138,70 @@ static void shift_marks(channel_slot *slot, t_atom_long index, int shift)
         slot->marks_to += shift;
 }
 
-// Index of the first point of an ordered list whose x is above v: the
-// place of a new point of x v.
-static t_atom_long upper_bound(t_linklist *points, double v)
+t_atom_long ordered_search(t_linklist *points, double near_x, point_test test, const void *arg)
 {
-    t_atom_long low = 0, high = linklist_getsize(points);
+    t_atom_long n = linklist_getsize(points);
+    if (n == 0)
+        return 0;
+    // The guess: where near_x would lie if the points were evenly spread.
+    double first = channel_point(points, 0)->x;
+    double last = channel_point(points, n - 1)->x;
+    double share = last > first ? (near_x - first) / (last - first) : 0.5;
+    t_atom_long guess = !(share > 0.) ? 0 : share >= 1. ? n - 1 : (t_atom_long)(share * (double)(n - 1));
+    // Gallop from the guess to bracket the answer in low .. high (high = n:
+    // no point passes), then halve the bracket.
+    t_atom_long low, high, step = 1;
+    if (test(channel_point(points, guess), arg)) {
+        high = guess;
+        for (;;) {
+            t_atom_long t = guess - step;
+            if (t < 0) {
+                low = 0;
+                break;
+            }
+            if (!test(channel_point(points, t), arg)) {
+                low = t + 1;
+                break;
+            }
+            high = t;
+            step *= 2;
+        }
+    } else {
+        low = guess + 1;
+        for (;;) {
+            t_atom_long t = guess + step;
+            if (t >= n) {
+                high = n;
+                break;
+            }
+            if (test(channel_point(points, t), arg)) {
+                high = t;
+                break;
+            }
+            low = t + 1;
+            step *= 2;
+        }
+    }
     while (low < high) {
         t_atom_long middle = low + (high - low) / 2;
-        if (v < channel_point(points, middle)->x)
+        if (test(channel_point(points, middle), arg))
             high = middle;
         else
             low = middle + 1;
     }
     return low;
+}
+
+static int x_above(const envelpair *p, const void *v)
+{
+    return *(const double *)v < p->x;
+}
+
+// Index of the first point of an ordered list whose x is above v: the
+// place of a new point of x v.
+static t_atom_long upper_bound(t_linklist *points, double v)
+{
+    return ordered_search(points, v, x_above, &v);
 }
 
 t_atom_long channel_first_after(const channel_slot *slot, double value, envelpair **found)

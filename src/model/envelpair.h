@@ -71,6 +71,15 @@ void channel_slot_init(channel_slot *slot, t_linklist *points);
 // the scan from the front, which defines the place there. Returns the index;
 // on failure frees p and returns -1. p's flags may already carry marks.
 t_atom_long channel_insert(channel_slot *slot, envelpair *p);
+// A test that fails for a first run of an ordered list's points and holds
+// for every point after it, such as "x above v".
+typedef int (*point_test)(const envelpair *p, const void *arg);
+// Index of the first point of an ordered list that passes test (the size
+// when none does). near_x is an x at or near that point: the search starts
+// where it would lie in evenly spread points and gallops out from there, so
+// that it reads few points, all close together, on the lists envelopes
+// usually are, and never more than twice a search by halves.
+t_atom_long ordered_search(t_linklist *points, double near_x, point_test test, const void *arg);
 // Index of the first point whose x is strictly greater than value, also
 // stored in *found; -1 (found NULL) when there is none. An ordered list is
 // searched by halves (linklist_getindex is constant time on the host's

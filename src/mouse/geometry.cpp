@@ -197,26 +197,86 @@ static int plot_x_increasing(const plot_area *p)
     return p->w > 0 && (p->zx1 - p->zx0) * p->domain > 0;
 }
 
-// Slack in pixels that keeps a search by halves from skipping a point or
-// chord that the exact test would still touch after rounding.
+// Slack in pixels that keeps a search by halves or a value window from
+// skipping a point or chord that the exact test would still touch after
+// rounding: far above the rounding of plot coordinates, far below a pixel.
 static double search_slack(double at)
 {
-    return 1 + fabs(at) * 1e-9;
+    return 1e-6 + fabs(at) * 1e-9;
 }
+
+typedef struct plot_x_bound {
+    const plot_area *p;
+    double v;
+} plot_x_bound;
+
+static int plot_x_at_least(const envelpair *e, const void *arg)
+{
+    const plot_x_bound *b = (const plot_x_bound *)arg;
+    return value_to_plot_x(b->p, e->x) >= b->v;
+}
+
+static double plot_x_to_value(const plot_area *p, double px);
 
 // Index of the first point of an ordered list whose plot x is at least v,
 // or the size when there is none. plot x is non-decreasing along the list.
 static t_atom_long first_plot_x_at_least(t_linklist *points, const plot_area *p, double v)
 {
-    t_atom_long low = 0, high = linklist_getsize(points);
-    while (low < high) {
-        t_atom_long middle = low + (high - low) / 2;
-        if (value_to_plot_x(p, channel_point(points, middle)->x) >= v)
-            high = middle;
-        else
-            low = middle + 1;
+    plot_x_bound bound = {p, v};
+    return ordered_search(points, plot_x_to_value(p, v), plot_x_at_least, &bound);
+}
+
+// Plot coordinates back to values, for the bounds below only: their
+// rounding is covered by widening, never used to place anything.
+static double plot_x_to_value(const plot_area *p, double px)
+{
+    return (p->zx1 - p->zx0) * p->domain * px / p->w + p->domain * p->zx0;
+}
+
+static double plot_y_to_value(const plot_area *p, double py)
+{
+    return (p->zy1 - p->zy0) * p->span * py / p->h + p->lo + p->span * p->zy0;
+}
+
+// Values a..b (any order) widened far beyond any rounding of the mapping,
+// so that a point whose plot position lies between the plot bounds they
+// came from is never outside them.
+static void widen(double *a, double *b, double offset, double scale)
+{
+    if (*a > *b) {
+        double t = *a;
+        *a = *b;
+        *b = t;
     }
-    return low;
+    double margin = 1e-9 * (fabs(*a) + fabs(*b) + fabs(offset) + fabs(scale));
+    *a -= margin;
+    *b += margin;
+}
+
+// The value window of a square around plot position (qx, qy) reaching
+// reach pixels each way: points or chords outside it cannot touch the
+// square, so the hit tests skip them without the exact test. Zero when the
+// mapping gives no such window (a flat or non-finite one).
+typedef struct value_window {
+    int usable;
+    double x0, x1, y0, y1;
+} value_window;
+
+static value_window window_around(const plot_area *p, double qx, double qy, double reach)
+{
+    value_window w = {0, 0, 0, 0, 0};
+    if (!(p->h > 0 && (p->zy1 - p->zy0) * p->span > 0 && plot_x_increasing(p))) {
+        return w;
+    }
+    double sx = reach + search_slack(qx), sy = reach + search_slack(qy);
+    w.x0 = plot_x_to_value(p, qx - sx);
+    w.x1 = plot_x_to_value(p, qx + sx);
+    w.y0 = plot_y_to_value(p, qy - sy);
+    w.y1 = plot_y_to_value(p, qy + sy);
+    widen(&w.x0, &w.x1, p->domain * p->zx0, p->domain);
+    widen(&w.y0, &w.y1, p->lo + p->span * p->zy0, p->span);
+    w.usable = isfinite(w.x0) && isfinite(w.x1) && isfinite(w.y0) && isfinite(w.y1);
+    return w;
 }
 
 long hit_test_point(const envel_box *x, const channel_slot *slot, t_pt pt, const plot_area *p,
@@ -235,6 +295,7 @@ long hit_test_point(const envel_box *x, const channel_slot *slot, t_pt pt, const
     // start at the first square that reaches q and stop at the first that
     // starts beyond it. Out of order every point is a candidate.
     int in_order = slot->ordered && plot_x_increasing(p);
+    value_window near = window_around(p, q.x, q.y, half);
     t_atom_long i = 0;
     if (in_order) {
         i = first_plot_x_at_least(points, p, q.x - half - search_slack(q.x));
@@ -243,6 +304,14 @@ long hit_test_point(const envel_box *x, const channel_slot *slot, t_pt pt, const
         envelpair *e = channel_point(points, i);
         if (!e) {
             break;
+        }
+        if (near.usable) {
+            if (in_order && e->x > near.x1) {
+                break; // this square and every later one start beyond q
+            }
+            if (!(e->y >= near.y0 && e->y <= near.y1)) {
+                continue; // too far above or below q
+            }
         }
         double cx = value_to_plot_x(p, e->x);
         double cy = value_to_plot_y(p, e->y);
@@ -299,22 +368,34 @@ long hit_test_segment(const envel_box *x, const channel_slot *slot, t_pt pt, con
             i = 1;
         }
     }
+    value_window near = window_around(p, qx, qy, t);
     envelpair *prev = channel_point(points, i - 1);
     for (; i < n && prev; i++) {
         envelpair *e = channel_point(points, i);
         if (!e) {
             break;
         }
-        double prev_x = value_to_plot_x(p, prev->x);
-        if (in_order && prev_x > square.x + square.width + slack) {
+        envelpair *a = prev;
+        prev = e;
+        if (near.usable) {
+            if (in_order && a->x > near.x1) {
+                break; // this chord and every later one start beyond the square
+            }
+            double low = a->y < e->y ? a->y : e->y;
+            double high = a->y < e->y ? e->y : a->y;
+            if (high < near.y0 || low > near.y1) {
+                continue; // wholly above or below the square
+            }
+        }
+        double a_x = value_to_plot_x(p, a->x);
+        if (in_order && a_x > square.x + square.width + slack) {
             break;
         }
-        if (jgraphics_line_intersects_rect(prev_x, value_to_plot_y(p, prev->y),
+        if (jgraphics_line_intersects_rect(a_x, value_to_plot_y(p, a->y),
                                            value_to_plot_x(p, e->x), value_to_plot_y(p, e->y),
                                            square)) {
             return (long)i;
         }
-        prev = e;
     }
     return -1;
 }

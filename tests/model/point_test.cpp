@@ -5,6 +5,8 @@
 
 #include <float.h>
 
+#include <vector>
+
 #include "model/envelpair.h"
 
 namespace model_test {
@@ -202,3 +204,54 @@ TEST(ChannelStore, EmptyingAnotherChannelDropsBothGestureReferencesWhenOneLeadsI
 
 } // namespace
 } // namespace model_test
+
+namespace {
+
+int x_at_least(const envelpair *p, const void *v)
+{
+    return p->x >= *(const double *)v;
+}
+
+} // namespace
+
+// The search from a guess must give the index a scan gives, however far the
+// guess is off: evenly spread, bunched at either end, one x for all, one
+// point, and targets before, between, on and after the points.
+TEST(ChannelStore, OrderedSearchAgreesWithTheScanWhateverTheSpread)
+{
+    struct Case {
+        const char *name;
+        std::vector<double> xs;
+    };
+    std::vector<double> even, bunched_low, bunched_high, steps;
+    for (int i = 0; i < 300; i++) {
+        even.push_back(i * 2.0);
+        bunched_low.push_back(i < 290 ? i * 0.001 : 1000.0 * (i - 289));
+        bunched_high.push_back(i < 10 ? i : 1e6 + i * 0.001);
+        steps.push_back((double)(i / 50));
+    }
+    const Case cases[] = {{"even", even},          {"bunched low", bunched_low},
+                          {"bunched high", bunched_high}, {"steps", steps},
+                          {"one x", std::vector<double>(40, 7.0)}, {"one point", {3.0}}};
+    for (const Case &c : cases) {
+        t_linklist *list = linklist_new();
+        for (double v : c.xs)
+            linklist_append(list, envelpair_make_values(v, 0, 0));
+        std::vector<double> targets = {-1, 0, 1e9};
+        for (double v : c.xs) {
+            targets.push_back(v);
+            targets.push_back(v + 0.0005);
+        }
+        for (double target : targets) {
+            long scan = 0;
+            while (scan < (long)c.xs.size() && !(c.xs[(size_t)scan] >= target))
+                scan++;
+            // The guess's x both right and wrong.
+            for (double near_x : {target, -target, target * 3 + 1}) {
+                EXPECT_EQ(ordered_search(list, near_x, x_at_least, &target), scan)
+                    << c.name << ": target " << target << " near " << near_x;
+            }
+        }
+        object_free(list);
+    }
+}
