@@ -1,14 +1,19 @@
 // Paint benchmarks through the host's headless view: a 64-channel nx.envel
 // of 1000 points per channel painted from cached layers against a full
 // repaint (both layers invalidated first), and the drag frame of an envel
-// (only "point_layer" rebuilt) against a bare cairo polyline of the same
-// points on an image surface of the same size; and a view zoomed to 100
-// points of 10^5 against one zoomed to 100 points of 10^3.
+// (only "point_layer" rebuilt) showing a smooth envelope, as a recorded or
+// drawn one is, against cairo drawing the same segments, and the same
+// segments with the same point discs, straight onto an image surface of the
+// box's size; and a view zoomed to 100 points of 10^5 against one zoomed to
+// 100 points of 10^3.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
 
 #include "bench_host.h"
+#include "mouse/geometry.h"
+
+#include <math.h>
 
 #include <vector>
 
@@ -73,10 +78,24 @@ void BM_PaintCached64x1000(benchmark::State &state)
 }
 BENCHMARK(BM_PaintCached64x1000)->Unit(benchmark::kMillisecond);
 
-void BM_PaintDragFrame(benchmark::State &state)
+double swell(long i, long n) { return 0.5 + 0.4 * sin(6.0 * i / (double)n); }
+
+// n points of the swell over the domain, in x order.
+envel_box *smooth_box(long n)
 {
     envel_box *x = sized_box("envel");
-    bench::append_points(x, 0, (long)state.range(0), DOMAIN);
+    envel_lock(x);
+    t_linklist *list = envel_points(x, 0);
+    for (long i = 0; i < n; i++) {
+        linklist_append(list, envelpair_make_values(DOMAIN * i / n, swell(i, n), 0));
+    }
+    envel_unlock(x);
+    return x;
+}
+
+void BM_PaintDragFrame(benchmark::State &state)
+{
+    envel_box *x = smooth_box((long)state.range(0));
     t_object *view = hostra::view_new((t_object *)x);
     hostra::Picture pic;
     hostra::view_paint(view, &pic);
@@ -89,34 +108,56 @@ void BM_PaintDragFrame(benchmark::State &state)
 }
 BENCHMARK(BM_PaintDragFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// The floor of a drag frame: the same points mapped into the same plot and
-// stroked once as a polyline on a fresh image surface of the box's size.
-void BM_CairoPolyline(benchmark::State &state)
+// The floor of a drag frame: the same points mapped into the same plot area
+// and stroked once as one polyline on a fresh image surface of the box's
+// size, with discs of the box's point size filled at every point when
+// discs is set, in the box's line colour.
+void cairo_frame(benchmark::State &state, bool discs)
 {
     long n = (long)state.range(0);
+    envel_box *x = smooth_box(n);
+    plot_area p;
+    plot_area_compute(x, BOX_W, BOX_H, &p);
     std::vector<double> px((size_t)n), py((size_t)n);
-    double margin = 6;
     for (long i = 0; i < n; i++) {
-        px[(size_t)i] = margin + (BOX_W - 2 * margin) * i / n;
-        py[(size_t)i] = BOX_H - margin - (BOX_H - 2 * margin) * ((i % 7) / 7.0);
+        envelpair *e = channel_point(envel_points(x, 0), i);
+        px[(size_t)i] = value_to_px(&p, e->x);
+        py[(size_t)i] = value_to_py(&p, e->y);
     }
+    double radius = x->pointsize;
+    t_jrgba c = x->linecolor;
     for (auto _ : state) {
         cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, (int)BOX_W,
                                                         (int)BOX_H);
         cairo_t *cr = cairo_create(s);
-        cairo_set_line_width(cr, 1);
-        cairo_move_to(cr, px[0], py[0]);
+        cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+        cairo_set_line_width(cr, x->linethickness);
+        // One stroke of the segments, each its own sub-path as the box
+        // draws them.
         for (long i = 1; i < n; i++) {
+            cairo_move_to(cr, px[(size_t)i - 1], py[(size_t)i - 1]);
             cairo_line_to(cr, px[(size_t)i], py[(size_t)i]);
         }
         cairo_stroke(cr);
+        if (discs) {
+            for (long i = 0; i < n; i++) {
+                cairo_arc(cr, px[(size_t)i], py[(size_t)i], radius, 0, 2 * M_PI);
+                cairo_fill(cr);
+            }
+        }
         cairo_destroy(cr);
         cairo_surface_flush(s);
         benchmark::DoNotOptimize(cairo_image_surface_get_data(s));
         cairo_surface_destroy(s);
     }
+    object_free(x);
 }
+
+void BM_CairoPolyline(benchmark::State &state) { cairo_frame(state, false); }
 BENCHMARK(BM_CairoPolyline)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_CairoPolylineDiscs(benchmark::State &state) { cairo_frame(state, true); }
+BENCHMARK(BM_CairoPolylineDiscs)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // A point layer rebuilt in a view zoomed to the middle 100 points of an
 // envelope of n points (a long recording inspected closely): the cost should

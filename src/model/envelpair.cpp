@@ -245,42 +245,69 @@ long channel_append_sorted(channel_slot *slot, envelpair **sorted, long n)
     return appended;
 }
 
-// Merges the sorted runs from[lo, mid) and from[mid, hi) into to; on equal
-// x the left run goes first, which keeps the sort stable.
-static void merge_runs(envelpair **from, envelpair **to, long lo, long mid, long hi)
+// A point and its sort key side by side, so that sorting reads memory in
+// order rather than chasing each point.
+typedef struct sort_entry {
+    uint64_t key;
+    envelpair *p;
+} sort_entry;
+
+// The bits of a non-negative x read as an unsigned number order as the x
+// values do; adding 0 turns -0 into +0, which the list treats as equal.
+static uint64_t sort_key(double x)
 {
-    long i = lo, j = mid, k = lo;
-    while (i < mid && j < hi)
-        to[k++] = from[j]->x < from[i]->x ? from[j++] : from[i++];
-    while (i < mid)
-        to[k++] = from[i++];
-    while (j < hi)
-        to[k++] = from[j++];
+    union {
+        double d;
+        uint64_t u;
+    } bits;
+    bits.d = x + 0.;
+    return bits.u;
 }
 
-void points_stable_sort(envelpair **points, long n, envelpair **scratch)
+int points_stable_sort(envelpair **points, long n)
 {
-    // Bottom-up merge sort, runs doubling, the result copied back when it
-    // ends in scratch. Lists saved in order merge at linear cost.
-    envelpair **from = points, **to = scratch;
-    for (long width = 1; width < n; width *= 2) {
-        for (long lo = 0; lo < n; lo += 2 * width) {
-            long mid = lo + width < n ? lo + width : n;
-            long hi = lo + 2 * width < n ? lo + 2 * width : n;
-            if (mid < hi && !(from[mid]->x < from[mid - 1]->x)) {
-                for (long k = lo; k < hi; k++) // already in order
-                    to[k] = from[k];
-                continue;
-            }
-            merge_runs(from, to, lo, mid, hi);
+    long k = 1;
+    while (k < n && !(points[k]->x < points[k - 1]->x))
+        k++;
+    if (k >= n)
+        return 0; // already in order, as saved lists mostly are
+    sort_entry *entries = (sort_entry *)sysmem_newptr(2 * (size_t)n * sizeof(sort_entry));
+    t_atom_long *counts = (t_atom_long *)sysmem_newptrclear(8 * 256 * sizeof(t_atom_long));
+    if (!entries || !counts) {
+        sysmem_freeptr(entries);
+        sysmem_freeptr(counts);
+        return 1;
+    }
+    for (k = 0; k < n; k++) {
+        entries[k].key = sort_key(points[k]->x);
+        entries[k].p = points[k];
+        for (int byte = 0; byte < 8; byte++)
+            counts[byte * 256 + ((entries[k].key >> (8 * byte)) & 255)]++;
+    }
+    // Least significant byte first, each pass stable, so equal keys keep
+    // their given order; a byte that all keys share needs no pass.
+    sort_entry *from = entries, *to = entries + n;
+    for (int byte = 0; byte < 8; byte++) {
+        t_atom_long *count = counts + byte * 256;
+        if (count[(from[0].key >> (8 * byte)) & 255] == n)
+            continue;
+        t_atom_long start = 0;
+        for (int d = 0; d < 256; d++) {
+            t_atom_long c = count[d];
+            count[d] = start;
+            start += c;
         }
-        envelpair **swap = from;
+        for (k = 0; k < n; k++)
+            to[count[(from[k].key >> (8 * byte)) & 255]++] = from[k];
+        sort_entry *swap = from;
         from = to;
         to = swap;
     }
-    if (from != points)
-        for (long k = 0; k < n; k++)
-            points[k] = from[k];
+    for (k = 0; k < n; k++)
+        points[k] = from[k].p;
+    sysmem_freeptr(entries);
+    sysmem_freeptr(counts);
+    return 0;
 }
 
 void envel_forget_point(envel_box *x, envelpair *p)

@@ -91,10 +91,11 @@ t_atom_long channel_first_after(const channel_slot *slot, double value, envelpai
 // Returns how many went in: when memory runs out the rest, from that index
 // on, stay the caller's.
 long channel_append_sorted(channel_slot *slot, envelpair **sorted, long n);
-// Sorts n points by x, keeping the given order among equal x; scratch holds
-// n entries. For bulk loads: a sort and an append give the list that one
-// channel_insert per point in the given order would give an empty list.
-void points_stable_sort(envelpair **points, long n, envelpair **scratch);
+// Sorts n points by x, keeping the given order among equal x. For bulk
+// loads: a sort and an append give the list that one channel_insert per
+// point in the given order would give an empty list. Returns 0; non-zero,
+// with the points as they were, when memory runs out.
+int points_stable_sort(envelpair **points, long n);
 // Records that the flags of the point at index may now carry SUSTAIN; call
 // after writing a point's flags anywhere but through the autosustain rule.
 void channel_note_mark(channel_slot *slot, t_atom_long index);

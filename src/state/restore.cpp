@@ -62,7 +62,7 @@ static void restore_channel(envel_box *x, t_dictionary *d, long ch)
     channel_slot *slot = envel_channel(x, ch);
     if (most == 0)
         return;
-    envelpair **made = (envelpair **)sysmem_newptr(2 * (size_t)most * sizeof(envelpair *));
+    envelpair **made = (envelpair **)sysmem_newptr((size_t)most * sizeof(envelpair *));
     if (!made)
         return;
     long n = 0;
@@ -71,11 +71,11 @@ static void restore_channel(envel_box *x, t_dictionary *d, long ch)
     if (n > 0) {
         envelpair *last = made[n - 1];
         long appended = n;
-        if (linklist_getsize(slot->points) == 0) {
-            points_stable_sort(made, n, made + most);
+        if (linklist_getsize(slot->points) == 0 && points_stable_sort(made, n) == 0) {
             appended = channel_append_sorted(slot, made, n);
         } else {
-            // Not reached by a constructor; kept exact all the same.
+            // A channel with points (not reached by a constructor) or no
+            // memory to sort in: one insert per point, as the adds would.
             for (long k = 0; k < n; k++)
                 channel_insert(slot, made[k]);
         }
