@@ -26,7 +26,7 @@ struct MethodRecord {
     short kinds_terminated[9] = {0}; // types with the ending 0 (object_getmethodtypes)
 };
 
-struct AttrRecord; // attributes.cpp
+struct AttrRecord; // attr_record.h
 
 struct ClassRecord {
     t_symbol *name = nullptr;
@@ -59,13 +59,13 @@ struct ClassRecord {
 };
 
 // Releases the class's attribute objects (attrs, sticky, kept); call when a
-// class record is destroyed. attributes_class.cpp.
+// class record is destroyed. attr_class.cpp.
 void class_attrs_release(t_class *c);
 
 // Attribute messages: when x's class has an attribute named s, sets it to
 // the atoms (nothing when argc is 0) and returns true; false when there is
 // no such attribute. object_method_typed calls this when the class has no
-// routine named s, before falling back to "anything". attributes_message.cpp.
+// routine named s, before falling back to "anything". attr_message.cpp.
 bool attr_message(void *x, t_symbol *s, long argc, t_atom *argv);
 
 // True when the atom holds a number (integer or float).
