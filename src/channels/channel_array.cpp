@@ -1,7 +1,7 @@
 // The channel array's size. Growth makes every new list before chans
 // changes, so a failure part way leaves the box with its old channels; the
 // array may then be larger than chans, which is harmless.
-#include "channels/channel_store.h"
+#include "channels/channel_array.h"
 
 static int grow(envel_box *x, long n)
 {

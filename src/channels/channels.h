@@ -2,7 +2,7 @@
 // target, setvalue dispatch and clearchans.
 #pragma once
 
-#include "binding/handlers.h"
+#include "binding/target_handler.h"
 
 t_err envel_chans_set(envel_box *x, t_object *attr, long argc, t_atom *argv);
 t_err envel_displaychan_get(envel_box *x, t_object *attr, long *argc, t_atom **argv);

@@ -2,7 +2,7 @@
 // the lock, then repaints both layers. No modified notice: the count is an
 // attribute, and the host announces attribute changes itself.
 #include "channels/channels.h"
-#include "channels/channel_store.h"
+#include "channels/channel_array.h"
 #include "model/change_rule.h"
 
 t_err envel_chans_set(envel_box *x, t_object *attr, long argc, t_atom *argv)

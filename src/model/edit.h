@@ -3,7 +3,7 @@
 // twins take a channel index. Handlers lock mutex themselves.
 #pragma once
 
-#include "binding/handlers.h"
+#include "binding/target_handler.h"
 
 void envel_list(envel_box *x, t_symbol *s, long argc, t_atom *argv);
 void envel_target_list(envel_box *x, t_atom_long ch, long argc, t_atom *argv);

@@ -2,7 +2,7 @@
 // snap them to the grid steps.
 #pragma once
 
-#include "binding/handlers.h"
+#include "binding/target_handler.h"
 
 // The grid snapping rule of quantizing and the mouse: step times the whole
 // part, toward zero, of v / step + 0.5 (the nearest step, halves going up,

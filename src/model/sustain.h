@@ -2,7 +2,7 @@
 // clear and report the marks.
 #pragma once
 
-#include "binding/handlers.h"
+#include "binding/target_handler.h"
 
 // The autosustain rule on one channel. Caller holds mutex. n is the index of
 // the point concerned, or -1. Costs the size of the channel's marks window,

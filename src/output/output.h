@@ -3,7 +3,7 @@
 // after releasing it.
 #pragma once
 
-#include "binding/handlers.h"
+#include "binding/target_handler.h"
 
 void envel_float(envel_box *x, double f);
 void envel_int(envel_box *x, t_atom_long n);

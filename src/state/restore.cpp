@@ -4,7 +4,7 @@
 // key (nx.envel). Runs inside the constructor, before the box is ready.
 #include "state/state.h"
 
-#include "channels/channel_store.h"
+#include "channels/channel_array.h"
 #include "model/sustain.h"
 #include "state/point_atoms.h"
 

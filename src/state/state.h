@@ -2,7 +2,7 @@
 // constructor, old box arguments, the parameter value, presets, clipboard.
 #pragma once
 
-#include "binding/handlers.h"
+#include "binding/target_handler.h"
 
 void envel_jsave(envel_box *x, t_dictionary *d);
 void nxenvel_jsave(envel_box *x, t_dictionary *d);

@@ -3,7 +3,7 @@
 // allocation leaves; and the resize routine's own limits.
 #include "channels/channels_env.h"
 
-#include "channels/channel_store.h"
+#include "channels/channel_array.h"
 
 namespace channels_test {
 namespace {

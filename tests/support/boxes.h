@@ -9,7 +9,7 @@
 #include <hostra/hostra.h>
 
 #include "binding/envel_box.h"
-#include "binding/handlers.h"
+#include "binding/target_handler.h"
 #include "support/atoms.h"
 
 #include <memory>
