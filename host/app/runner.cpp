@@ -171,11 +171,6 @@ void Runner::execute(const ScriptLine &line)
     send_words(box->object, box->name, line, 1, true);
 }
 
-void Runner::cmd_not_yet(const ScriptLine &line)
-{
-    throw CommandError{run_script_error, line.words[0].text + ": not supported yet"};
-}
-
 // ---- argument helpers ----------------------------------------------------
 
 // The command words a usage text starts with: its leading words of lower-case

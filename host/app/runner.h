@@ -106,7 +106,6 @@ private:
     void cmd_info(const ScriptLine &line);
     void cmd_param(const ScriptLine &line);
     void cmd_preset(const ScriptLine &line);
-    void cmd_not_yet(const ScriptLine &line);
 
     Host *host_;
     std::ostream &out_;
