@@ -15,6 +15,7 @@
 #include "paint/paint.h"
 #include "state/state.h"
 
+// The message table's shorthand for ENVEL_METHOD.
 #define M(fn) ENVEL_METHOD(fn)
 
 // float .. paste: evaluation, mouse, paint, saving, quantizing and editing.
@@ -129,6 +130,8 @@ void envel_class_setup(t_class *c, int multichannel)
 
     register_first_messages(c, multichannel);
     // Installed once per box class; emptying the clipboard twice is harmless.
+    // It stays between the two halves of the message table: the class has
+    // always been set up in this order, and hosts see the same sequence.
     quittask_install(M(envel_clipboard_quit), NULL);
     register_second_messages(c, multichannel);
     // Messages kept for old patches but left out of the documentation.
