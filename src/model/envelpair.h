@@ -1,4 +1,4 @@
-// The breakpoint record and the channel store: points, their flag bits, the
+// The breakpoint record and the point-list routines: points, their flag bits, the
 // ordering predicate, and the routines that make, clone, insert and remove
 // points. Callers hold the box's mutex for every list routine here.
 #pragma once

@@ -1,4 +1,4 @@
-// The point record and the channel store routines, tested directly: the
+// The point record and the point-list routines, tested directly: the
 // point maker, curve clamp, clone, ordering predicate, finders and sorted
 // insertion.
 #include "model/model_env.h"
