@@ -31,10 +31,10 @@ envel_box *make_envelope(long points)
     return x;
 }
 
-void BM_Lookup(benchmark::State &state)
+// Looks up x values stepping through 0 .. points in 97 strides (every
+// segment visited in turn, none twice running), then frees x.
+void lookup_across(benchmark::State &state, envel_box *x, long points)
 {
-    long points = (long)state.range(0);
-    envel_box *x = make_envelope(points);
     t_symbol *sel = gensym("float");
     double at = 0;
     double step = points / 97.0;
@@ -48,6 +48,12 @@ void BM_Lookup(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations());
     object_free(x);
+}
+
+void BM_Lookup(benchmark::State &state)
+{
+    long points = (long)state.range(0);
+    lookup_across(state, make_envelope(points), points);
 }
 BENCHMARK(BM_Lookup)->Arg(10)->Arg(1000)->Arg(10000)->Arg(100000);
 
@@ -76,19 +82,7 @@ void BM_LookupBesideDisordered(benchmark::State &state)
     if (x->channels[1].ordered || !x->channels[0].ordered) {
         state.SkipWithError("channel 2 should be out of order, channel 1 in order");
     }
-    t_symbol *sel = gensym("float");
-    double at = 0;
-    double step = points / 97.0;
-    for (auto _ : state) {
-        t_atom a = bench::number(at);
-        object_method_typed(x, sel, 1, &a, nullptr);
-        at += step;
-        if (at >= points) {
-            at -= points;
-        }
-    }
-    state.SetItemsProcessed(state.iterations());
-    object_free(x);
+    lookup_across(state, x, points);
 }
 BENCHMARK(BM_LookupBesideDisordered)->Arg(10)->Arg(10000);
 

@@ -137,6 +137,23 @@ t_dictionary *preset_dictionary(const PresetEntry *entry)
     return d.release();
 }
 
+void BlendDictionary::Free::operator()(t_dictionary *d) const { object_free(d); }
+
+void BlendDictionary::keep(t_dictionary *d) { d_.reset(d); }
+
+namespace {
+
+// The blending dictionary of entry, built on first use; NULL when memory
+// runs out. The boxes only read it.
+t_dictionary *blend_dictionary(const PresetEntry *entry)
+{
+    if (!entry->blend.get())
+        entry->blend.keep(preset_dictionary(entry));
+    return entry->blend.get();
+}
+
+} // namespace
+
 bool PresetStore::interp(const Patch &patch, long a, long b, double t) const
 {
     if (!has(a) || !has(b))
@@ -146,10 +163,14 @@ bool PresetStore::interp(const Patch &patch, long a, long b, double t) const
             routine_cast<interp_routine>(class_routine(object_class(box->object), "presetinterp"));
         if (!routine)
             continue;
-        DictionaryPtr da(preset_dictionary(find(a, *box)));
-        DictionaryPtr db(preset_dictionary(find(b, *box)));
+        // A box missing from a slot blends with a preset without lines.
+        const PresetEntry *ea = find(a, *box), *eb = find(b, *box);
+        DictionaryPtr none_a(ea ? nullptr : preset_dictionary(nullptr));
+        DictionaryPtr none_b(eb ? nullptr : preset_dictionary(nullptr));
+        t_dictionary *da = ea ? blend_dictionary(ea) : none_a.get();
+        t_dictionary *db = eb ? blend_dictionary(eb) : none_b.get();
         if (da && db)
-            routine(box->object, da.get(), db.get(), t);
+            routine(box->object, da, db, t);
     }
     return true;
 }
@@ -162,15 +183,13 @@ void PresetStore::multi(const Patch &patch, double factor,
             class_routine(object_class(box->object), "presetinterpmulti"));
         if (!routine || slots.empty())
             continue;
-        std::vector<DictionaryPtr> owned;
         std::vector<t_dictionary *> presets;
         std::vector<t_atom> weights;
         bool ok = true;
         for (const WeightedSlot &s : slots) {
             const PresetEntry *entry = find(s.slot, *box);
-            t_dictionary *d = entry ? preset_dictionary(entry) : nullptr;
+            t_dictionary *d = entry ? blend_dictionary(entry) : nullptr;
             ok = ok && (d || !entry);
-            owned.emplace_back(d);
             presets.push_back(d);
             weights.push_back(s.weight);
         }
