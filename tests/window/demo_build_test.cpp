@@ -12,14 +12,6 @@ using json = nlohmann::json;
 
 const std::string demo_events = read_file(std::string(ENVEL_SOURCE_DIR) + "/docs/window.events");
 
-bool has_line(const std::string &out, const std::string &line)
-{
-    for (const std::string &l : lines_of(out))
-        if (l == line)
-            return true;
-    return false;
-}
-
 json box_named(const json &patch, const std::string &name)
 {
     for (const json &b : patch["boxes"])

@@ -8,14 +8,6 @@ namespace {
 
 using namespace window_test;
 
-bool has_line(const std::string &out, const std::string &line)
-{
-    for (const std::string &l : lines_of(out))
-        if (l == line)
-            return true;
-    return false;
-}
-
 // Each prompt answer after an edit and a close: whether the window went on
 // (the dump after the answer ran), and what was written.
 TEST_F(WindowTest, ClosingWithUnsavedChangesAsks)

@@ -11,14 +11,6 @@ namespace {
 using namespace window_test;
 using json = nlohmann::json;
 
-bool has_line(const std::string &out, const std::string &line)
-{
-    for (const std::string &l : lines_of(out))
-        if (l == line)
-            return true;
-    return false;
-}
-
 bool has_text(const std::string &out, const std::string &text)
 {
     return out.find(text) != std::string::npos;

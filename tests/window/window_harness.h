@@ -171,6 +171,15 @@ inline std::vector<std::string> lines_of(const std::string &text)
     return lines;
 }
 
+// Whether one of the output's lines is exactly `line`.
+inline bool has_line(const std::string &out, const std::string &line)
+{
+    for (const std::string &l : lines_of(out))
+        if (l == line)
+            return true;
+    return false;
+}
+
 // The outputs of each "dump" typed into the entry: the "e.2: list ..."
 // lines that follow the entry's echo.
 inline std::vector<std::vector<std::string>> dumps(const std::string &out)
