@@ -32,6 +32,7 @@ static const char *const clickinactive_items[] = {"Off", "Select", "Edit", NULL}
 
 // ---- the table -----------------------------------------------------------
 
+// clang-format off
 static const envel_attr_row attr_rows[] = {
     {.name = "clickadd", .kind = "char", .offset = FIELD(clickadd),
      .category = "Behavior", .label = "Allow Adding Points by Clicking", .style = "onoff",
@@ -203,6 +204,8 @@ static const envel_attr_row nx_attr_rows[] = {
      .label = "Click On Inactive Envel", .style = "enumindex", .items = clickinactive_items,
      .default_text = "0", .marks = SAVE | PAINT},
 };
+
+// clang-format on
 
 // Attributes that old patches may still set: accepted and dropped.
 static const char *const obsolete_names[] = {"bordercolor", "cursorcolor", "pointcolor",
