@@ -3,6 +3,7 @@
 #include "model/change_rule.h"
 
 #include "model/envelpair.h"
+#include "model/invariants.h"
 
 void envel_notify_modified(envel_box *x)
 {
@@ -17,6 +18,13 @@ void envel_notify_modified(envel_box *x)
 
 void envel_invalidate(envel_box *x, int grid_too)
 {
+    // Every edit ends here, so this is where debug builds check what edits
+    // must leave true.
+#ifndef NDEBUG
+    envel_lock(x);
+    envel_assert_invariants(x);
+    envel_unlock(x);
+#endif
     jbox_invalidate_layer((t_object *)x, NULL, envel_sym.point_layer);
     if (grid_too)
         jbox_invalidate_layer((t_object *)x, NULL, envel_sym.grid_layer);

@@ -1,0 +1,45 @@
+// The debug-build check of the invariants every edit keeps.
+#include "model/invariants.h"
+
+#include <assert.h>
+#include <math.h>
+
+#include "model/envelpair.h"
+
+#ifndef NDEBUG
+static int listed_somewhere(envel_box *x, envelpair *p)
+{
+    for (long ch = 0; ch < x->chans; ch++)
+        if (linklist_objptr2index(x->channels[ch].points, p) >= 0)
+            return 1;
+    return 0;
+}
+
+static void assert_channel(const channel_slot *slot)
+{
+    t_atom_long size = linklist_getsize(slot->points);
+    for (t_atom_long i = 0; i < size; i++) {
+        envelpair *p = channel_point(slot->points, i);
+        assert(p);
+        assert(fabs(p->curve) <= ENVEL_CURVE_LIMIT);
+        assert(!(p->flags & ENVEL_SUSTAIN) || (i >= slot->marks_from && i < slot->marks_to));
+    }
+    // "set" may leave a list out of order, but then the channel says so.
+    assert(!slot->ordered || channel_is_ordered(slot->points));
+}
+#endif
+
+void envel_assert_invariants(envel_box *x)
+{
+#ifndef NDEBUG
+    if (!x->channels)
+        return;
+    for (long ch = 0; ch < x->chans; ch++)
+        assert_channel(x->channels + ch);
+    assert(!x->grabbed_point || listed_somewhere(x, x->grabbed_point));
+    assert(!x->active_point || listed_somewhere(x, x->active_point));
+    assert(!x->hover_point || listed_somewhere(x, x->hover_point));
+#else
+    (void)x;
+#endif
+}
