@@ -17,8 +17,9 @@ namespace {
 using hostra::app::narrow;
 using hostra::app::widen;
 
-// The system's text for an error code, without its line end.
-std::string error_text(DWORD code)
+// The system's text for an error code, without its line end; its "%1"
+// (the file the text is about) is filled in with file.
+std::string error_text(DWORD code, const std::string &file)
 {
     wchar_t *buffer = nullptr;
     DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
@@ -29,7 +30,28 @@ std::string error_text(DWORD code)
         LocalFree(buffer);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
         text.pop_back();
+    for (size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + file.size()))
+        text.replace(at, 2, file);
     return text.empty() ? "error " + std::to_string(code) : text;
+}
+
+// What went wrong, in the user's terms: the file is not there, it is not a
+// 64-bit Windows library, or a library it needs is missing.
+std::string load_failure(const std::wstring &path, DWORD code)
+{
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return "the file is missing";
+    switch (code) {
+    case ERROR_BAD_EXE_FORMAT:
+    case ERROR_EXE_MACHINE_TYPE_MISMATCH:
+    case ERROR_INVALID_EXE_SIGNATURE:
+    case ERROR_BAD_FORMAT:
+        return "not a 64-bit Windows library";
+    case ERROR_MOD_NOT_FOUND:
+        return "a library it needs is missing";
+    default:
+        return "it does not load";
+    }
 }
 
 } // namespace
@@ -77,13 +99,16 @@ bool load_module(const std::string &dir, std::string *error)
     }
     HMODULE library = LoadLibraryExW(wide.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!library) {
-        *error = "cannot load the module: " + file + ": " + error_text(GetLastError());
+        DWORD code = GetLastError();
+        *error = "cannot load the module: " + file + ": " + load_failure(wide, code) + " (" +
+                 error_text(code, file) + ")";
         return false;
     }
     using entry_point = void (*)(void *);
     FARPROC symbol = GetProcAddress(library, "ext_main");
     if (!symbol) {
-        *error = "module " + file + " has no ext_main";
+        DWORD code = GetLastError();
+        *error = "module " + file + " has no ext_main (" + error_text(code, file) + ")";
         FreeLibrary(library);
         return false;
     }
