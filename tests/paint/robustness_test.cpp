@@ -2,8 +2,6 @@
 // coordinates, and large envelopes paint in time linear in what is seen.
 #include "paint_env.h"
 
-#include <chrono>
-
 using namespace paint_test;
 
 namespace {
@@ -146,7 +144,9 @@ TEST(PaintRobustness, LongEnvelopePaintsAndZoomingCutsTheWork)
     object_free(x);
 }
 
-TEST(PaintRobustness, SixtyFourChannelsOfTenThousandPointsPaintInTime)
+// How long such a paint takes is measured in bench/ (bench_paint); here it
+// must simply paint every channel's shadow and the displayed envelope.
+TEST(PaintRobustness, SixtyFourChannelsOfTenThousandPointsPaint)
 {
     envel_box *x = make_box("nx.envel", 600, 300);
     ASSERT_TRUE(set_chans(x, 64));
@@ -155,13 +155,9 @@ TEST(PaintRobustness, SixtyFourChannelsOfTenThousandPointsPaintInTime)
     for (long ch = 0; ch < 64; ch++) {
         append_points(x, ch, 10000, 1000);
     }
-    auto begin = std::chrono::steady_clock::now();
     t_object *view = hostra::view_new((t_object *)x);
     hostra::Picture pic;
-    ASSERT_TRUE(hostra::view_paint(view, &pic));
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    EXPECT_LT(seconds, 30);
+    EXPECT_TRUE(hostra::view_paint(view, &pic));
     hostra::view_free(view);
     object_free(x);
 }
