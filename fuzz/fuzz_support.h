@@ -18,6 +18,7 @@
 #include <string.h>
 
 #include <limits>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -371,14 +372,23 @@ inline void read_attr(t_object *x, t_symbol *name)
     sysmem_freeptr(argv);
 }
 
-// The internal mouse routines, called as the host calls them.
+// The internal mouse routines, called as the host calls them. Looked up
+// once per class and name: the host's listing copies every method, which
+// cost more than the gestures themselves.
 using mouse_routine = void (*)(void *x, t_object *view, t_pt pt, long modifiers);
 inline void mouse(hostra::app::PatchBox *b, const char *routine, t_pt pt, long mods)
 {
-    auto m = hostra::app::routine_cast<mouse_routine>(
-        hostra::app::class_routine(object_class(b->object), routine));
-    if (m)
-        m(b->object, b->view, pt, mods);
+    static std::map<std::pair<t_class *, std::string>, mouse_routine> known;
+    t_class *c = object_class(b->object);
+    auto key = std::make_pair(c, std::string(routine));
+    auto it = known.find(key);
+    if (it == known.end())
+        it = known
+                 .emplace(key, hostra::app::routine_cast<mouse_routine>(
+                                   hostra::app::class_routine(c, routine)))
+                 .first;
+    if (it->second)
+        it->second(b->object, b->view, pt, mods);
 }
 
 inline void paint(hostra::app::PatchBox *b)

@@ -157,6 +157,14 @@ size_t Patch::index_of(const PatchBox *box) const
     return boxes_.size();
 }
 
+bool Patch::connected(const PatchBox *from, long outlet, const PatchBox *to) const
+{
+    for (const PatchConnection &c : connections_)
+        if (c.from == from && c.outlet == outlet && c.to == to)
+            return true;
+    return false;
+}
+
 void Patch::free_box(PatchBox *box)
 {
     // From the back: clear() frees the last box first.

@@ -83,6 +83,9 @@ public:
     void place(PatchBox *box, size_t index);
     // The box's position in the creation order; boxes().size() when absent.
     size_t index_of(const PatchBox *box) const;
+    // True when outlet `outlet` of from already feeds to (the host makes a
+    // connection once).
+    bool connected(const PatchBox *from, long outlet, const PatchBox *to) const;
 
     // Disconnects the box both ways, frees its view and the box itself.
     void free_box(PatchBox *box);

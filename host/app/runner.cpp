@@ -165,7 +165,7 @@ void Runner::execute(const ScriptLine &line)
     PatchBox *box = patch_.find(first.text);
     if (!box)
         throw CommandError{run_script_error,
-                           "unknown command or box " + format_symbol(first.text)};
+                           "unknown command or box " + format_name(first.text)};
     if (line.words.size() < 2)
         throw CommandError{run_script_error, "missing message for box " + box->name};
     send_words(box->object, box->name, line, 1, true);
@@ -205,7 +205,7 @@ PatchBox *Runner::box_arg(const ScriptLine &line, size_t index) const
     PatchBox *box = patch_.find(line.words.at(index).text);
     if (!box)
         throw CommandError{run_script_error,
-                           "unknown box " + format_symbol(line.words[index].text)};
+                           "unknown box " + format_name(line.words[index].text)};
     return box;
 }
 
@@ -219,7 +219,7 @@ double Runner::number_arg(const ScriptLine &line, size_t index, const char *what
         return a.a_w.w_float;
     throw CommandError{run_script_error,
                        std::string("expected a number for ") + what + ", got " +
-                           format_symbol(w.text)};
+                           format_name(w.text)};
 }
 
 std::vector<t_atom> Runner::atoms_from(const ScriptLine &line, size_t start)
@@ -254,7 +254,7 @@ void Runner::send_words(t_object *target, const std::string &label, const Script
     if (attributes && argc > 0 && object_attr_get(target, sel)) {
         if (object_attr_setvalueof(target, sel, argc, argv) != ERR_NONE)
             print("console error " + label + ": bad value for attribute " +
-                  format_symbol(sel->s_name));
+                  format_name(sel->s_name));
         return;
     }
     const short *kinds = object_getmethodtypes(target, sel);
@@ -269,7 +269,7 @@ void Runner::cmd_send(const ScriptLine &line)
     need(line, 3, open_ended, "send SYMBOL SELECTOR [ATOMS...]");
     t_symbol *name = gensym(line.words[1].text.c_str());
     if (!name->s_thing) {
-        print("console error send: nothing is bound to " + format_symbol(name->s_name));
+        print("console error send: nothing is bound to " + format_name(name->s_name));
         return;
     }
     send_words(name->s_thing, name->s_name, line, 2, false);
@@ -286,7 +286,7 @@ void Runner::cmd_receive(const ScriptLine &line)
         print(format_symbol(name->s_name) + ": " + message_text(sel, argc, argv));
     });
     if (!r)
-        throw CommandError{run_failed, "cannot make a receiver for " + format_symbol(name->s_name)};
+        throw CommandError{run_failed, "cannot make a receiver for " + format_name(name->s_name)};
     receivers_[name] = r;
 }
 

@@ -9,7 +9,7 @@ namespace hostra::app {
 
 static std::string no_attribute(const PatchBox *box, t_symbol *attr)
 {
-    return "console error " + box->name + ": no attribute " + format_symbol(attr->s_name);
+    return "console error " + box->name + ": no attribute " + format_name(attr->s_name);
 }
 
 // Dictionary keys a box reads as its saved points rather than as attributes.
@@ -34,9 +34,9 @@ void Runner::cmd_new(const ScriptLine &line)
     const Word &name = line.words[1];
     if (commands().count(name.text) || number_kind(name.text) != NumberKind::none ||
         name.text.empty())
-        throw CommandError{run_script_error, "bad box name " + format_symbol(name.text)};
+        throw CommandError{run_script_error, "bad box name " + format_name(name.text)};
     if (patch_.find(name.text))
-        throw CommandError{run_script_error, "box " + format_symbol(name.text) + " exists"};
+        throw CommandError{run_script_error, "box " + format_name(name.text) + " exists"};
     t_symbol *cls = gensym(line.words[2].text.c_str());
 
     BoxSetup setup;
@@ -50,10 +50,10 @@ void Runner::cmd_new(const ScriptLine &line)
         report_unknown_entries(box, setup);
         return;
     case CreateResult::unknown_class:
-        throw CommandError{run_script_error, "unknown class " + format_symbol(cls->s_name)};
+        throw CommandError{run_script_error, "unknown class " + format_name(cls->s_name)};
     case CreateResult::refused:
-        throw CommandError{run_failed, "the " + format_symbol(cls->s_name) + " box " +
-                                           format_symbol(name.text) + " could not be created"};
+        throw CommandError{run_failed, "the " + format_name(cls->s_name) + " box " +
+                                           format_name(name.text) + " could not be created"};
     }
 }
 
@@ -72,7 +72,11 @@ void Runner::cmd_connect(const ScriptLine &line)
     long count = hostra::object_outlet_count(from->object);
     if (outlet.a_type != A_LONG || outlet.a_w.w_long < 0 || outlet.a_w.w_long >= count)
         throw CommandError{run_script_error, bad_outlet(from, line.words[2].text, count)};
-    if (!patch_.connect(from, static_cast<long>(outlet.a_w.w_long), to))
+    long index = static_cast<long>(outlet.a_w.w_long);
+    if (patch_.connected(from, index, to))
+        throw CommandError{run_failed, from->name + " outlet " + std::to_string(index) +
+                                           " is already connected to " + to->name};
+    if (!patch_.connect(from, index, to))
         throw CommandError{run_failed, "the host refused to connect " + from->name + " to " +
                                            to->name};
 }
@@ -119,7 +123,7 @@ void Runner::cmd_attr(const ScriptLine &line)
     if (object_attr_setvalueof(box->object, attr, static_cast<long>(values.size()),
                                values.data()) != ERR_NONE)
         print("console error " + box->name + ": bad value for attribute " +
-              format_symbol(attr->s_name));
+              format_name(attr->s_name));
 }
 
 void Runner::cmd_inspect(const ScriptLine &line)
@@ -145,7 +149,7 @@ void Runner::cmd_assist(const ScriptLine &line)
     const std::string &which = line.words[2].text;
     if (which != "inlet" && which != "outlet")
         throw CommandError{run_script_error, "assist wants inlet or outlet, got " +
-                                                 format_symbol(which)};
+                                                 format_name(which)};
     t_atom index = word_to_atom(line.words[3]);
     if (index.a_type != A_LONG || index.a_w.w_long < 0)
         throw CommandError{run_script_error,
@@ -201,7 +205,7 @@ void Runner::cmd_events(const ScriptLine &line)
     need(line, 2, 2, "events on|off");
     const std::string &state = line.words[1].text;
     if (state != "on" && state != "off")
-        throw CommandError{run_script_error, "events wants on or off, got " + format_symbol(state)};
+        throw CommandError{run_script_error, "events wants on or off, got " + format_name(state)};
     events_ = state == "on";
 }
 

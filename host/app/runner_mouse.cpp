@@ -54,12 +54,12 @@ void Runner::cmd_mouse(const ScriptLine &line)
     const std::string &event = line.words[2].text;
     auto it = routines.find(event);
     if (it == routines.end())
-        throw CommandError{run_script_error, "unknown mouse event " + format_symbol(event)};
+        throw CommandError{run_script_error, "unknown mouse event " + format_name(event)};
     t_pt pt{number_arg(line, 3, "x"), number_arg(line, 4, "y")};
     long mods = 0;
     if (line.words.size() > 5 && !parse_modifiers(line.words[5], &mods))
         throw CommandError{run_script_error,
-                           "bad modifiers " + format_symbol(line.words[5].text)};
+                           "bad modifiers " + format_name(line.words[5].text)};
 
     const char *routine = it->second;
     t_pt delivered = pt;

@@ -38,13 +38,6 @@ void *envel_new(t_symbol *s, long argc, t_atom *argv)
         channel_slot_init(x->channels, linklist_new());
     x->chans = 1;
     envel_set_display_channel(x, 0);
-    // A dictionary value the setter refuses (a domain of inf, equal range
-    // ends) keeps what is here, and the host gives no default under a value
-    // the dictionary holds: start from the defaults, not from zero, which
-    // no value window may be.
-    x->domain = 1000.f;
-    x->range[0] = 0.f;
-    x->range[1] = 1.f;
     x->shadowblend = 0.1;
     x->pointsize = 2.5;
     x->hover_channel = -1;
