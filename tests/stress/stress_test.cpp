@@ -109,7 +109,7 @@ void message_thread(t_object *x, bool multi, int rounds)
 
 // Paints and mouse gestures until the message thread is done (at least a
 // few rounds either way).
-void ui_thread(t_object *x, t_object *view, std::atomic<bool> *done, int *paints)
+void ui_thread(t_object *x, t_object *view, bool multi, std::atomic<bool> *done, int *paints)
 {
     hostra::host_make_current(support::module_host());
     t_rect r = hostra::box_get_rect(x);
@@ -131,8 +131,16 @@ void ui_thread(t_object *x, t_object *view, std::atomic<bool> *done, int *paints
         // A curve gesture goes on in drag deltas once the press asked for them.
         mouse(x, view, "mousedragdelta", 0, round % 2 ? 3 : -2, round % 4 == 0 ? eAltKey : 0);
         mouse(x, view, "mouseup", fx + 10, fy + 3, 0);
-        // Over other channels' points: the inactive channel under the pointer lights up.
-        mouse(x, view, "mousemove", fx + 3, fy + 7, 0);
+        // Over other channels' points: the inactive channel under the pointer
+        // lights up. Channel 1 gets a dense row of points, and the pointer
+        // sweeps a column, so it crosses the row whatever the range is.
+        if (multi) {
+            if (round % 10 == 0)
+                for (int k = 0; k < 100; k++)
+                    send(x, "setvalue", {lng(1), support::sym_atom("add"), num(k * 10.0), num(0.5)});
+            for (double py = 0; py < r.height; py += 2)
+                mouse(x, view, "mousemove", fx, py, 0);
+        }
         if (round % 7 == 0)
             mouse(x, view, "mousedoubleclick", fx, fy, 0);
         mouse(x, view, "mouseleave", -1, -1, 0);
@@ -217,12 +225,13 @@ TEST_P(Stress, MessagesWhilePaintingAndMouse)
     ASSERT_NE(view, nullptr);
     if (multi) {
         send(x, "chans", {lng(3)});
-        send(x, "clickinactive", {lng(1)});
+        t_atom on = lng(1);
+        object_attr_setvalueof(x, gensym("clickinactive"), 1, &on);
     }
 
     std::atomic<bool> done{false};
     int paints = 0;
-    std::thread ui(ui_thread, x, view, &done, &paints);
+    std::thread ui(ui_thread, x, view, multi, &done, &paints);
     std::thread params(param_thread, x, &done);
     message_thread(x, multi, 20000);
     done = true;
