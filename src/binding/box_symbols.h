@@ -1,5 +1,7 @@
 // The box symbol cache: host vocabulary symbols interned once by ext_main
 // and compared by identity afterwards. Read-only after load; any thread.
+// It stays apart from the module's own cache (envel_sym): the host's
+// vocabulary is interned before the classes exist, the module's names after.
 #pragma once
 
 #include <hostra/hostra.h>

@@ -69,7 +69,9 @@ typedef struct envel_box {
     char shadowsigned, constrainpointchanges;
 } envel_box;
 
-// Module-wide state, written only while ext_main runs.
+// Module-wide state, written only while ext_main runs. The module's own
+// names, interned after the classes in a fixed order; the host's vocabulary
+// has its own cache (box_symbols.h), filled first.
 typedef struct envel_symbols {
     t_symbol *preset;               // "_preset"
     t_symbol *addpoints;            // "addpoints"

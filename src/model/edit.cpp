@@ -281,6 +281,8 @@ void envel_color(envel_box *x, t_atom_long n)
 {
     if (n < 0 || n > 15)
         return;
+    // Colour 0 is the box's own dark grey, 1 to 15 the host palette's
+    // entries 2 to 16; patches that send "color" rely on these values.
     t_jrgba line = {0.32157, 0.32157, 0.32157, 1.};
     if (n > 0)
         set_jrgba_from_boxcolor_index((long)n + 1, &line);

@@ -15,9 +15,15 @@ static int listed_somewhere(envel_box *x, envelpair *p)
     return 0;
 }
 
+// Longer lists are left alone, so that debug runs with long lists stay
+// linear.
+#define CHECKED_POINTS 4096
+
 static void assert_channel(const channel_slot *slot)
 {
     t_atom_long size = linklist_getsize(slot->points);
+    if (size > CHECKED_POINTS)
+        return;
     for (t_atom_long i = 0; i < size; i++) {
         envelpair *p = channel_point(slot->points, i);
         assert(p);

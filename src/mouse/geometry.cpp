@@ -502,6 +502,9 @@ void visible_window(const plot_area *p, const channel_slot *slot, long *start, l
     double x0 = p->domain * p->zx0;
     double x1 = p->domain * p->zx1;
     envelpair *e = NULL;
+    // At least X0, where lookup asks for strictly greater: two points before
+    // the first one in view are drawn too, so the segments entering the view
+    // are whole; a zoomed box draws as it always has only with this window.
     t_atom_long first = first_x_at_least(slot, x0);
     t_atom_long s = 0;
     if (first >= 0) {

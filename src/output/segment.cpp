@@ -6,7 +6,8 @@
 
 #include <math.h>
 
-// Classic formula.
+// Classic formula. Its constants stay exactly as they are: envelopes saved
+// with classic curves must play back to the same values.
 static const double CLASSIC_GUARD = 1e-20;
 static const double CLASSIC_SCALE = 1.2;
 static const double CLASSIC_EXPONENT = 0.41;
