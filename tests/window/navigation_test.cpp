@@ -87,6 +87,17 @@ TEST_F(WindowTest, InspectorRowsAreEditedByTyping)
     EXPECT_EQ(rgb_at(dir_ / "shot.png", 470, 150), 0xf7f7f8) << "the panel";
 }
 
+// The wheel over the panel scrolls its rows, and a click takes the row shown
+// under the pointer.
+TEST_F(WindowTest, InspectorRowsScroll)
+{
+    RunResult run = replay("key ctrl+i\nmove 300 60\nwheel 0 -2\ndown 300 44\nup 300 44\n"
+                           "key return\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find("window: > attr e patching_rect"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("window: > attr e "), std::string::npos) << run.out;
+}
+
 TEST_F(WindowTest, TheCanvasScrollsToBoxesBeyondTheWindow)
 {
     write_file(dir_ / "far.hostra", "new e envel @patching_rect 20 400 200 100\n");

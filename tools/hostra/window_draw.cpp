@@ -295,6 +295,11 @@ void Window::draw_inspector(cairo_t *cr, const Rect &area)
         return;
     }
     show_text(cr, x, y, "Inspector: " + selected_->name + " (" + selected_->class_name->s_name + ")");
+    // The rows below the title scroll (the wheel over the panel).
+    double rows_top = y + 4;
+    cairo_rectangle(cr, area.x, rows_top, area.width, area.height - (rows_top - area.y));
+    cairo_clip(cr);
+    y -= inspector_scroll_;
     std::vector<app::InspectorRow> rows = app::inspector_rows(selected_->object);
     std::string category;
     double label_width = 0;
@@ -313,7 +318,7 @@ void Window::draw_inspector(cairo_t *cr, const Rect &area)
             use_font(cr);
         }
         y += console_line_height;
-        if (!row.disabled)
+        if (!row.disabled && y - console_line_height + 3 >= rows_top)
             inspector_hits_.emplace_back(Rect{area.x, y - console_line_height + 3, area.width,
                                               console_line_height},
                                          "attr " + row.name + (row.value.empty() ? "" : " " + row.value));
@@ -326,6 +331,7 @@ void Window::draw_inspector(cairo_t *cr, const Rect &area)
         set_rgb(cr, row.disabled ? 0xa8abb2 : 0x10305f);
         show_text(cr, x + 6 + label_width, y, row.value);
     }
+    inspector_height_ = y + inspector_scroll_ + 6 - rows_top;
     cairo_restore(cr);
 }
 

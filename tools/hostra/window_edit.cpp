@@ -53,6 +53,8 @@ void Window::select(app::PatchBox *box)
 {
     if (box != selected_ || selected_cord_ >= 0)
         frame_dirty_ = true;
+    if (box != selected_)
+        inspector_scroll_ = 0;
     selected_ = box;
     selected_cord_ = -1;
 }

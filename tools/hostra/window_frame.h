@@ -161,6 +161,8 @@ private:
     Mode mode_ = Mode::run;
     Overlay overlay_ = Overlay::none;
     bool inspector_shown_ = false;
+    double inspector_scroll_ = 0;        // pixels the rows are scrolled up
+    double inspector_height_ = 0;        // of all rows, as last drawn
     double scroll_x_ = 0, scroll_y_ = 0; // canvas position at the window's top left
 
     app::PatchBox *selected_ = nullptr;

@@ -257,8 +257,8 @@ void Window::handle_button(const SDL_MouseButtonEvent &e, bool down)
     update_relative_mode();
 }
 
-// The wheel scrolls the canvas (Shift: sideways), or the console over the
-// strip.
+// The wheel scrolls the canvas (Shift: sideways), the console over the
+// strip, the inspector's rows over the inspector.
 void Window::handle_wheel(const SDL_MouseWheelEvent &e)
 {
     int x = 0, y = 0;
@@ -278,6 +278,13 @@ void Window::handle_wheel(const SDL_MouseWheelEvent &e)
             console_scroll_ += static_cast<size_t>(dy) * 3;
         else
             console_scroll_ -= std::min(console_scroll_, static_cast<size_t>(-dy) * 3);
+        frame_dirty_ = true;
+        return;
+    }
+    Rect panel = layout().inspector;
+    if (inspector_shown_ && panel.contains(x, y)) {
+        double most = std::max(0.0, inspector_height_ - (panel.height - console_line_height - 4));
+        inspector_scroll_ = std::clamp(inspector_scroll_ - dy * 3 * console_line_height, 0.0, most);
         frame_dirty_ = true;
         return;
     }

@@ -21,7 +21,7 @@ const std::vector<Shortcut> &window_shortcuts()
         {"Up, Down", "entry history"},
         {"PageUp, PageDown", "scroll the console back and forth"},
         {"Ctrl+L", "clear the console"},
-        {"Ctrl+I", "inspector panel on / off (click a row to edit it)"},
+        {"Ctrl+I", "inspector panel on / off (click a row to edit it; the wheel scrolls it)"},
         {"Ctrl+H", "open the selected box's help patch"},
         {"wheel, Shift+wheel", "scroll the canvas"},
         {"F1", "this list"},
