@@ -18,11 +18,11 @@ size_t count_lines(const std::string &out, const std::string &line)
 // row k (0 = newest) has its baseline 23 + 14 k pixels above the bottom.
 int row_top(int height, int k) { return height - 23 - 14 * k - 10; }
 
-bool row_has(const fs::path &png, int height, int k, bool (*wanted)(long rgb))
+bool row_has(const Shot &shot, int height, int k, bool (*wanted)(long rgb))
 {
     for (int y = row_top(height, k); y < row_top(height, k) + 12; y++)
         for (int x = 0; x < 480; x++)
-            if (wanted(rgb_at(png, x, y)))
+            if (wanted(shot.rgb(x, y)))
                 return true;
     return false;
 }
@@ -35,13 +35,16 @@ TEST_F(WindowTest, ConsoleWrapsLongLinesAndClears)
     std::string word(300, 'x');
     RunResult run = replay("resize 480 292\ntext " + word + "\nkey return\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    fs::path shot = dir_ / "shot.png";
     // The error about the long message fills the newest rows, all in red.
-    for (int k = 0; k < 3; k++)
-        EXPECT_TRUE(row_has(shot, 292, k, reddish)) << "row " << k;
+    {
+        Shot shot(dir_ / "shot.png");
+        for (int k = 0; k < 3; k++)
+            EXPECT_TRUE(row_has(shot, 292, k, reddish)) << "row " << k;
+    }
 
     RunResult cleared = replay("resize 480 292\ntext dump\nkey return\nkey ctrl+l\n");
     ASSERT_EQ(cleared.status, 0) << cleared.err;
+    Shot shot(dir_ / "shot.png");
     for (int k = 0; k < 4; k++)
         EXPECT_FALSE(row_has(shot, 292, k, any_text)) << "row " << k;
 }
@@ -61,12 +64,12 @@ TEST_F(WindowTest, ConsoleScrollsBackAndTheEntryRemembers)
         many += "text dump\nkey return\n";
     RunResult scrolled = replay("resize 480 292\n" + many + "key pageup\n");
     ASSERT_EQ(scrolled.status, 0) << scrolled.err;
-    fs::path shot = dir_ / "shot.png";
+    Shot shot(dir_ / "shot.png");
     // The status line says it is scrolled back, in amber at its right end.
     bool amber = false;
     for (int x = 240; x < 480 && !amber; x++)
         for (int y = 142; y < 156 && !amber; y++) {
-            long p = rgb_at(shot, x, y);
+            long p = shot.rgb(x, y);
             amber = ((p >> 16) & 0xff) > 200 && (p & 0xff) < 160;
         }
     EXPECT_TRUE(amber);

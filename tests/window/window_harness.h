@@ -209,22 +209,35 @@ inline std::vector<double> numbers(const std::string &text)
     return values;
 }
 
-// One pixel of a PNG as 0xRRGGBB; -1 when the file does not read or the
-// pixel lies outside.
-inline long rgb_at(const fs::path &png, int x, int y)
-{
-    cairo_surface_t *s = cairo_image_surface_create_from_png(png.c_str());
-    long rgb = -1;
-    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS && x >= 0 && y >= 0 &&
-        x < cairo_image_surface_get_width(s) && y < cairo_image_surface_get_height(s)) {
-        cairo_surface_flush(s);
-        const unsigned char *row =
-            cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
-        rgb = reinterpret_cast<const uint32_t *>(row)[x] & 0xffffff;
+// A PNG read once, for looking at many of its pixels.
+class Shot {
+public:
+    explicit Shot(const fs::path &png) : s_(cairo_image_surface_create_from_png(png.c_str()))
+    {
+        if (cairo_surface_status(s_) == CAIRO_STATUS_SUCCESS)
+            cairo_surface_flush(s_);
     }
-    cairo_surface_destroy(s);
-    return rgb;
-}
+    ~Shot() { cairo_surface_destroy(s_); }
+    Shot(const Shot &) = delete;
+    Shot &operator=(const Shot &) = delete;
+
+    // One pixel as 0xRRGGBB; -1 when the file did not read or the pixel
+    // lies outside.
+    long rgb(int x, int y) const
+    {
+        if (cairo_surface_status(s_) != CAIRO_STATUS_SUCCESS || x < 0 || y < 0 ||
+            x >= cairo_image_surface_get_width(s_) || y >= cairo_image_surface_get_height(s_))
+            return -1;
+        const unsigned char *row =
+            cairo_image_surface_get_data(s_) + y * cairo_image_surface_get_stride(s_);
+        return reinterpret_cast<const uint32_t *>(row)[x] & 0xffffff;
+    }
+
+private:
+    cairo_surface_t *s_;
+};
+
+inline long rgb_at(const fs::path &png, int x, int y) { return Shot(png).rgb(x, y); }
 
 // The grey level (mean of red, green, blue) of one pixel of a PNG; -1 when
 // the file does not read or the pixel lies outside.
