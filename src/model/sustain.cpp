@@ -98,7 +98,20 @@ void envel_apply_autosustain(envel_box *x, channel_slot *slot, t_atom_long n)
     }
 }
 
-void envel_autosustain_after_adds(envel_box *x, channel_slot *slot, envelpair *last)
+void envel_autosustain_before_adds(envel_box *x, envelpair **made, long n)
+{
+    // Rule 1 clears every mark the last add's run does not set, and that run
+    // comes before the last point's own flags: only the last point's mark
+    // can outlive it. Clearing here reads the points in the order they were
+    // made, not in the order the list will hold them.
+    if (x->autosustain != 1)
+        return;
+    for (long k = 0; k + 1 < n; k++)
+        made[k]->flags &= ~ENVEL_SUSTAIN;
+}
+
+void envel_autosustain_after_adds(envel_box *x, channel_slot *slot, envelpair *last,
+                                  int prepared)
 {
     // With rule 2 the point just added never carries a mark when the rule
     // runs, so nothing ever changes; rule 1 leaves its marks as the last
@@ -108,6 +121,10 @@ void envel_autosustain_after_adds(envel_box *x, channel_slot *slot, envelpair *l
     t_atom_long index = linklist_objptr2index(slot->points, last);
     if (index < 0)
         return;
+    // Prepared: no point but the last carries a mark, and its flags are
+    // written back below whatever the rule does to them.
+    if (prepared)
+        slot->marks_from = slot->marks_to = 0;
     int32_t flags = last->flags;
     envel_apply_autosustain(x, slot, -1);
     last->flags = flags;

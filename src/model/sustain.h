@@ -10,8 +10,13 @@
 void envel_apply_autosustain(envel_box *x, channel_slot *slot, t_atom_long n);
 // After a bulk load that stands for one add per point in turn (each add
 // running the rule before its point gets its flags), the marks those adds
-// would leave; last is the point added last. Caller holds mutex.
-void envel_autosustain_after_adds(envel_box *x, channel_slot *slot, envelpair *last);
+// would leave; last is the point added last. When the n points, in the
+// order they stand for, went through envel_autosustain_before_adds before
+// they were loaded into an empty channel (prepared), only a few points are
+// visited. Caller holds mutex.
+void envel_autosustain_before_adds(envel_box *x, envelpair **made, long n);
+void envel_autosustain_after_adds(envel_box *x, channel_slot *slot, envelpair *last,
+                                  int prepared);
 
 void envel_sustain(envel_box *x, t_atom_long i, t_atom_long s);
 void envel_target_sustain(envel_box *x, t_atom_long ch, long argc, t_atom *argv);

@@ -71,7 +71,10 @@ static void restore_channel(envel_box *x, t_dictionary *d, long ch)
     if (n > 0) {
         envelpair *last = made[n - 1];
         long appended = n;
-        if (linklist_getsize(slot->points) == 0 && points_stable_sort(made, n) == 0) {
+        int prepared = linklist_getsize(slot->points) == 0;
+        if (prepared)
+            envel_autosustain_before_adds(x, made, n);
+        if (prepared && points_stable_sort(made, n) == 0) {
             appended = channel_append_sorted(slot, made, n);
         } else {
             // A channel with points (not reached by a constructor) or no
@@ -79,7 +82,7 @@ static void restore_channel(envel_box *x, t_dictionary *d, long ch)
             for (long k = 0; k < n; k++)
                 channel_insert(slot, made[k]);
         }
-        envel_autosustain_after_adds(x, slot, last);
+        envel_autosustain_after_adds(x, slot, last, prepared);
         for (long k = appended; k < n; k++)
             object_free(made[k]);
     }

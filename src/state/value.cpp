@@ -121,6 +121,54 @@ static int finite_atom(const t_atom *a)
     return atom_gettype(a) != A_FLOAT || isfinite(atom_getfloat(a));
 }
 
+// Makes the points of argc atoms of groups of group atoms into the empty
+// list points, in x order (after the points of equal x, as the ordered
+// insert puts them): one stable sort and an append, so that a value written
+// from a list out of order reads back in n log n. A negative x ends the
+// reading. Returns 0; non-zero when memory runs out, with points left for
+// the caller to drop.
+static int read_points(const t_atom *argv, long argc, long group, t_linklist *points)
+{
+    long most = argc / group;
+    envelpair **made = (envelpair **)sysmem_newptr((size_t)(most > 0 ? most : 1) *
+                                                   sizeof(envelpair *));
+    if (!made)
+        return 1;
+    long n = 0;
+    int failed = 0;
+    for (long k = 0; k + group <= argc && !failed; k += group) {
+        const t_atom *a = argv + k;
+        if (atom_getfloat(a) < 0.)
+            break; // a refused point ends the reading
+        double curve = group == 4 ? atom_getfloat(a + 3) : 0.;
+        envelpair *p = envelpair_make_values(atom_getfloat(a), atom_getfloat(a + 1), curve);
+        if (p) {
+            p->flags = (int32_t)atom_getlong(a + 2);
+            made[n++] = p;
+        }
+        failed = !p;
+    }
+    channel_slot building;
+    channel_slot_init(&building, points);
+    long in = 0; // made[0 .. in) are in the list or freed
+    if (!failed && points_stable_sort(made, n) == 0) {
+        in = channel_append_sorted(&building, made, n);
+        failed = in < n;
+    } else if (!failed) {
+        // No memory to sort in: one ordered insert per point.
+        while (in < n && channel_insert(&building, made[in]) >= 0)
+            in++;
+        if (in < n) {
+            in++; // channel_insert freed the point it could not take
+            failed = 1;
+        }
+    }
+    for (long k = in; k < n; k++)
+        object_free(made[k]);
+    sysmem_freeptr(made);
+    return failed;
+}
+
 // Reads a block into v. Returns 0 when it reads; otherwise non-zero and
 // nothing is held. Without a trailing mode word the box's mode decides the
 // point size; an unknown word keeps the box's mode. Atoms are read as
@@ -169,21 +217,10 @@ static int read_block(envel_box *x, long argc, const t_atom *argv, channel_value
     v->points = linklist_new();
     if (!v->points)
         return 1;
-    channel_slot building;
-    channel_slot_init(&building, v->points);
-    for (long k = WINDOW_SIZE; k < end; k += group) {
-        const t_atom *a = argv + k;
-        if (atom_getfloat(a) < 0.)
-            break; // a refused point ends the reading
-        double curve = group == 4 ? atom_getfloat(a + 3) : 0.;
-        envelpair *p = envelpair_make_values(atom_getfloat(a), atom_getfloat(a + 1), curve);
-        if (p)
-            p->flags = (int32_t)atom_getlong(a + 2);
-        if (!p || channel_insert(&building, p) < 0) {
-            drop_points(v->points);
-            v->points = NULL;
-            return 1;
-        }
+    if (read_points(argv + WINDOW_SIZE, end - WINDOW_SIZE, group, v->points) != 0) {
+        drop_points(v->points);
+        v->points = NULL;
+        return 1;
     }
     return 0;
 }

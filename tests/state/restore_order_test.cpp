@@ -90,3 +90,46 @@ TEST(RestoreOrder, AnySavedOrderRestoresAsTheAddsInTurnWould)
 }
 
 } // namespace
+
+namespace {
+
+// A parameter value written from a list out of order reads back as the
+// ordered insert of each point in turn would build it: by x, equal x in the
+// order given, every flag as given (the value applies no autosustain rule),
+// and a negative x ending the reading.
+TEST(RestoreOrder, ParameterValueInAnyOrderReadsAsTheOrderedInserts)
+{
+    struct Case {
+        const char *name;
+        std::vector<double> xs;
+    } cases[] = {
+        {"in order", {0, 100, 100, 300, 700}},
+        {"reversed", {700, 300, 100, 100, 0}},
+        {"shuffled with ties", {300, 100, 700, 100, 0, 300, 300, 50}},
+        {"ended by a negative x", {300, 100, -1, 0, 50}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        t_object *box = box_new("envel", {{"autosustain", {1}}});
+        Atoms value = {1000.0, 0.0, 1.0};
+        std::vector<Point> want;
+        bool ended = false;
+        for (size_t i = 0; i < c.xs.size(); i++) {
+            double y = (double)(i + 1) / 100;
+            int32_t flags = i % 2 ? ENVEL_SUSTAIN : 0;
+            value.insert(value.end(), {c.xs[i], y, (long)flags});
+            ended = ended || c.xs[i] < 0;
+            if (!ended)
+                want.push_back({c.xs[i], y, flags, 0});
+        }
+        value.push_back("linear");
+        std::stable_sort(want.begin(), want.end(),
+                         [](const Point &a, const Point &b) { return a.x < b.x; });
+        ASSERT_EQ(setvalueof(box, value), ERR_NONE);
+        EXPECT_EQ(points(box), want);
+        support::expect_invariants(box);
+        object_free(box);
+    }
+}
+
+} // namespace
