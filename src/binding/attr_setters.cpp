@@ -116,27 +116,28 @@ t_err envel_mode_set(envel_box *x, t_object *, long argc, t_atom *argv)
     return ERR_NONE;
 }
 
-t_err envel_pointalign_set(envel_box *x, t_object *, long argc, t_atom *argv)
+// The one rule of the point radii: limited to low..20, stored under mutex
+// (the mouse maps through them), both layers invalidated.
+static void point_radius_set(envel_box *x, double *field, double low, long argc, t_atom *argv)
 {
     if (argc < 1 || !argv)
-        return ERR_NONE;
-    double v = clamp_from_low(atom_getfloat(argv), 0., 20.);
+        return;
+    double v = clamp_from_low(atom_getfloat(argv), low, 20.);
     envel_lock(x);
-    x->pointalign = v;
+    *field = v;
     envel_unlock(x);
     invalidate_points_and_grid(x);
+}
+
+t_err envel_pointalign_set(envel_box *x, t_object *, long argc, t_atom *argv)
+{
+    point_radius_set(x, &x->pointalign, 0., argc, argv);
     return ERR_NONE;
 }
 
 t_err envel_pointsize_set(envel_box *x, t_object *, long argc, t_atom *argv)
 {
-    if (argc < 1 || !argv)
-        return ERR_NONE;
-    double v = clamp_from_low(atom_getfloat(argv), 1., 20.);
-    envel_lock(x);
-    x->pointsize = v;
-    envel_unlock(x);
-    invalidate_points_and_grid(x);
+    point_radius_set(x, &x->pointsize, 1., argc, argv);
     return ERR_NONE;
 }
 

@@ -114,11 +114,16 @@ void envel_add_locked(envel_box *x, t_atom_long ch, long argc, t_atom *argv, int
     announce_and_relock(x);
 }
 
-void envel_target_add(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
+static void add_on_channel(envel_box *x, t_atom_long ch, long argc, t_atom *argv, int with_curve)
 {
     envel_lock(x);
-    envel_add_locked(x, ch, argc, argv, 0);
+    envel_add_locked(x, ch, argc, argv, with_curve);
     envel_unlock(x);
+}
+
+void envel_target_add(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
+{
+    add_on_channel(x, ch, argc, argv, 0);
 }
 
 void envel_add(envel_box *x, t_symbol *s, long argc, t_atom *argv)
@@ -129,9 +134,7 @@ void envel_add(envel_box *x, t_symbol *s, long argc, t_atom *argv)
 
 void envel_target_add_with_curve(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
-    envel_lock(x);
-    envel_add_locked(x, ch, argc, argv, 1);
-    envel_unlock(x);
+    add_on_channel(x, ch, argc, argv, 1);
 }
 
 void envel_add_with_curve(envel_box *x, t_symbol *s, long argc, t_atom *argv)

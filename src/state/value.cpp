@@ -246,22 +246,29 @@ static void apply_block(envel_box *x, long ch, channel_value *v)
     x->range[1] = v->range[1];
 }
 
+// Reads one block and applies it to channel ch when that is a channel of
+// the box; the points read are dropped when it is not.
+static void apply_to_channel(envel_box *x, t_atom_long ch, long argc, const t_atom *argv)
+{
+    channel_value v;
+    if (read_block(x, argc, argv, &v) != 0)
+        return;
+    envel_lock(x);
+    int valid = envel_channel_valid(x, ch);
+    if (valid)
+        apply_block(x, ch, &v);
+    envel_unlock(x);
+    if (valid)
+        envel_invalidate(x, 1);
+    else
+        drop_points(v.points);
+}
+
 // Observers of domain, range and mode are told to re-read them whether or
 // not the list applied.
 t_err envel_setvalueof(envel_box *x, long argc, t_atom *argv)
 {
-    channel_value v;
-    if (read_block(x, argc, argv, &v) == 0) {
-        envel_lock(x);
-        int valid = envel_channel_valid(x, envel_display_channel(x));
-        if (valid)
-            apply_block(x, envel_display_channel(x), &v);
-        envel_unlock(x);
-        if (valid)
-            envel_invalidate(x, 1);
-        else
-            drop_points(v.points);
-    }
+    apply_to_channel(x, envel_display_channel(x), argc, argv);
     envel_touch_state(x);
     return ERR_NONE;
 }
@@ -299,19 +306,7 @@ t_err nxenvel_setvalueof(envel_box *x, long argc, t_atom *argv)
             cpost("rejected\n");
             continue;
         }
-        t_atom_long ch = atom_getlong(header + 1);
-        channel_value v;
-        if (read_block(x, len - HEADER_SIZE, header + HEADER_SIZE, &v) == 0) {
-            envel_lock(x);
-            int valid = envel_channel_valid(x, ch);
-            if (valid)
-                apply_block(x, ch, &v);
-            envel_unlock(x);
-            if (valid)
-                envel_invalidate(x, 1);
-            else
-                drop_points(v.points);
-        }
+        apply_to_channel(x, atom_getlong(header + 1), len - HEADER_SIZE, header + HEADER_SIZE);
         envel_touch_state(x);
     }
     return ERR_NONE;
