@@ -150,26 +150,26 @@ t_err object_attr_setjrgba(void *x, t_symbol *name, const t_jrgba *c)
     return object_attr_setvalueof(x, name, 4, v);
 }
 
-t_atom_long object_attr_getlong(void *x, t_symbol *name)
+// The attribute's first value read as T; 0 when it has none.
+template <class T> static T first_value_as(void *x, t_symbol *name, T (*read)(const t_atom *))
 {
     long argc = 0;
     t_atom *argv = nullptr;
-    t_atom_long v = 0;
+    T v = 0;
     if (object_attr_getvalueof(x, name, &argc, &argv) == ERR_NONE && argc > 0)
-        v = atom_getlong(argv);
+        v = read(argv);
     sysmem_freeptr(argv);
     return v;
 }
 
+t_atom_long object_attr_getlong(void *x, t_symbol *name)
+{
+    return first_value_as(x, name, atom_getlong);
+}
+
 double object_attr_getfloat(void *x, t_symbol *name)
 {
-    long argc = 0;
-    t_atom *argv = nullptr;
-    double v = 0;
-    if (object_attr_getvalueof(x, name, &argc, &argv) == ERR_NONE && argc > 0)
-        v = atom_getfloat(argv);
-    sysmem_freeptr(argv);
-    return v;
+    return first_value_as(x, name, atom_getfloat);
 }
 
 t_err object_attr_setdisabled(void *x, t_symbol *name, long way)

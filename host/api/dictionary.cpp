@@ -201,24 +201,26 @@ static const t_atom *first_number(t_dictionary *d, t_symbol *key)
     return &atoms->front();
 }
 
-t_err dictionary_getlong(t_dictionary *d, t_symbol *key, t_atom_long *v)
+// The first number under key read as T into *v (when v is given).
+template <class T> static t_err first_number_as(t_dictionary *d, t_symbol *key, T *v,
+                                                T (*read)(const t_atom *))
 {
     const t_atom *number = first_number(d, key);
     if (!number)
         return ERR_GENERIC;
     if (v)
-        *v = atom_getlong(number);
+        *v = read(number);
     return ERR_NONE;
+}
+
+t_err dictionary_getlong(t_dictionary *d, t_symbol *key, t_atom_long *v)
+{
+    return first_number_as(d, key, v, atom_getlong);
 }
 
 t_err dictionary_getfloat(t_dictionary *d, t_symbol *key, double *v)
 {
-    const t_atom *number = first_number(d, key);
-    if (!number)
-        return ERR_GENERIC;
-    if (v)
-        *v = atom_getfloat(number);
-    return ERR_NONE;
+    return first_number_as(d, key, v, atom_getfloat);
 }
 
 t_err dictionary_getsym(t_dictionary *d, t_symbol *key, t_symbol **v)
