@@ -23,6 +23,9 @@ constexpr double kPi = 3.14159265358979323846;
 // The largest factor a gradient's line is stretched by to cover a surface.
 constexpr double kMaxPad = 1e4;
 
+// Stops a gradient gets between each two of its own (see brush_for).
+constexpr int kBlendSteps = 16;
+
 double unit(double v)
 {
     return v < 0 ? 0 : v > 1 ? 1 : v;
@@ -179,9 +182,26 @@ GpBrush *brush_for(const Source &src, int width, int height)
     const GradientStop &first = src.stops.front(), &last = src.stops.back();
     colours.push_back(argb(first.r, first.g, first.b, first.a));
     positions.push_back(0);
-    for (const GradientStop &s : src.stops) {
+    auto add = [&](const GradientStop &s) {
         colours.push_back(argb(s.r, s.g, s.b, s.a));
         positions.push_back((REAL)((s.offset + pad) / (1 + 2 * pad)));
+    };
+    // cairo blends neighbouring stops component by component, alpha apart;
+    // wine's GDI+ blends them premultiplied, which between stops of unlike
+    // alpha gives other colours. Stops in between, blended as cairo blends,
+    // leave either way of blending little to differ on.
+    for (size_t i = 0; i < src.stops.size(); i++) {
+        const GradientStop &s = src.stops[i];
+        add(s);
+        if (i + 1 == src.stops.size() || src.stops[i + 1].offset == s.offset)
+            continue;
+        const GradientStop &n = src.stops[i + 1];
+        for (int k = 1; k < kBlendSteps; k++) {
+            double f = (double)k / kBlendSteps;
+            auto mix = [f](double u, double v) { return u + (v - u) * f; };
+            add({mix(s.offset, n.offset), mix(s.r, n.r), mix(s.g, n.g), mix(s.b, n.b),
+                 mix(s.a, n.a)});
+        }
     }
     colours.push_back(argb(last.r, last.g, last.b, last.a));
     positions.push_back(1);
