@@ -152,7 +152,7 @@ TEST_F(WindowTest, BadPatcherInputSaysWhatAndKeepsThePatch)
         {"inlet of a box that does not exist", "text connect 1 nobody\nkey return\n",
          "unknown box nobody"},
         {"save where it cannot be written", "text add 500 0.5\nkey return\nkey ctrl+z\nkey ctrl+s\n",
-         "window: error: cannot save: "},
+         "window: error: box.json: cannot save: "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -54,7 +54,7 @@ bool Window::save()
     }
     std::string error;
     if (!app::patch_save(runner_.patch(), options_.save_path, &error, &runner_.presets())) {
-        note("error: cannot save: " + error);
+        note("error: " + error); // "FILE: cannot save: WHY"
         return false;
     }
     history_.mark_saved();
