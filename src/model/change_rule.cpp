@@ -46,10 +46,10 @@ void envel_changed(envel_box *x, int grid_too)
 t_linklist *envel_lock_channel(envel_box *x, t_atom_long ch)
 {
     envel_lock(x);
-    if (envel_channel_valid(x, ch))
-        return envel_points(x, ch);
-    envel_unlock(x);
-    return NULL;
+    t_linklist *points = envel_channel_valid(x, ch) ? envel_points(x, ch) : NULL;
+    if (!points)
+        envel_unlock(x);
+    return points;
 }
 
 envelpair *envel_lock_point(envel_box *x, t_atom_long ch, t_atom_long i)

@@ -4,6 +4,8 @@
 
 #include <math.h>
 
+#include "model/change_rule.h"
+
 static const double FULL_TURN = 6.283185307179586;
 static const double FAR_AWAY = 1e6;
 
@@ -134,12 +136,10 @@ void draw_channel(envel_box *x, t_jgraphics *g, const plot_area *p, long ch, con
     t_jrgba back = *bg;
     back.alpha *= opacity;
 
-    envel_lock(x);
-    if (!envel_channel_valid(x, ch) || !envel_points(x, ch)) {
-        envel_unlock(x);
+    t_linklist *points = envel_lock_channel(x, ch);
+    if (!points) {
         return;
     }
-    t_linklist *points = envel_points(x, ch);
     jgraphics_set_line_width(g, x->linethickness);
     long start, end;
     visible_window(p, envel_channel(x, ch), &start, &end);

@@ -48,11 +48,8 @@ t_err envel_getvalueof(envel_box *x, long *argc, t_atom **argv)
         object_error(x, "cannot use pre-allocated memory with getvalueof");
         return ERR_GENERIC;
     }
-    envel_lock(x);
-    if (!envel_channel_valid(x, envel_display_channel(x))) {
-        envel_unlock(x);
+    if (!envel_lock_channel(x, envel_display_channel(x)))
         return ERR_GENERIC;
-    }
     long count = block_size(x, envel_display_channel(x));
     t_atom *atoms = (t_atom *)sysmem_newptr((size_t)count * sizeof(t_atom));
     if (!atoms) {
