@@ -128,7 +128,7 @@ void BM_LoadManyKeys(benchmark::State &state)
     }
     std::remove(path.c_str());
 }
-BENCHMARK(BM_LoadManyKeys)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadManyKeys)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Makes n boxes in a patch and frees them all; the time is per box.
 void BM_BoxLife(benchmark::State &state)
