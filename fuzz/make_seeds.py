@@ -89,7 +89,25 @@ def mouse(is_multi, words):
     return bytes([op]) + raw_number(x) + raw_number(y) + bytes([mods & 15])
 
 
+def setvalue_targets():
+    """One fuzz_messages seed that aims setvalue at every target_ handler the
+    module has (their names from the sources), each on channel 1 then on
+    every channel (0), with two small numbers as arguments."""
+    names = set()
+    for source in glob.glob(os.path.join(ROOT, "src", "**", "*.h"), recursive=True):
+        names.update(re.findall(r"\benvel_target_(\w+)\s*\(", open(source, encoding="utf-8").read()))
+    seed = b""
+    for name in sorted(names - {"float", "list"}):
+        for channel in (2, 1):  # read as channel % 67 - 1: 1, then 0
+            text = name.encode()
+            seed += bytes([1 | (6 << 2), 0, channel, 0xFF, len(text)]) + text
+            seed += atoms(["0", "1"])
+    with open(os.path.join(ROOT, "fuzz", "corpus", "messages", "setvalue_targets"), "wb") as f:
+        f.write(seed)
+
+
 def main():
+    setvalue_targets()
     for name in ("messages", "mouse", "presets"):
         os.makedirs(os.path.join(ROOT, "fuzz", "corpus", name), exist_ok=True)
     for script in sorted(glob.glob(os.path.join(ROOT, "tests", "scripts", "*.hostra"))):
