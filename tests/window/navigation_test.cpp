@@ -2,6 +2,8 @@
 // inspector panel, canvas scrolling, the shortcut list and help patches.
 #include "window_harness.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace window_test;
@@ -88,6 +90,34 @@ TEST_F(WindowTest, InspectorRowsAreEditedByTyping)
     EXPECT_EQ(count_lines(run.out, "window: undo e: attr patching_rect 20.0 20.0 200.0 60.0"), 1u)
         << run.out;
     EXPECT_EQ(rgb_at(dir_ / "shot.png", 470, 150), 0xf7f7f8) << "the panel";
+}
+
+// Rows of disabled attributes are greyed: of the rows of text in the label
+// column, only the one of the attribute disabled at the start (Shadow
+// Reflection Point) has no dark pixel.
+TEST_F(WindowTest, InspectorGreysDisabledAttributes)
+{
+    RunResult run = replay("resize 700 766\nkey ctrl+i\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    Shot shot(dir_ / "shot.png");
+    auto grey = [](long p) { return (((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff)) / 3; };
+    int greyed = 0, dark = 0;
+    long band_darkest = 255;
+    bool in_band = false;
+    for (int y = 20; y < 616; y++) {
+        long darkest = 255;
+        for (int x = 368; x < 540; x++)
+            darkest = std::min<long>(darkest, grey(shot.rgb(x, y)));
+        if (darkest < 235) {
+            band_darkest = in_band ? std::min(band_darkest, darkest) : darkest;
+            in_band = true;
+        } else if (in_band) {
+            in_band = false;
+            (band_darkest > 140 ? greyed : dark)++;
+        }
+    }
+    EXPECT_EQ(greyed, 1);
+    EXPECT_GT(dark, 30) << "every other row and heading";
 }
 
 // The wheel over the panel scrolls its rows, and a click takes the row shown
