@@ -25,6 +25,10 @@ void channel_color(envel_box *x, long ch, t_jrgba *c);
 // A segment end point mapped to pixels, unclipped but held finite
 // (band_finite).
 t_pt segment_end_position(const plot_area *p, const envelpair *e);
+// The segment from point j to point j + 1: both points and their positions.
+// Returns 0 when either point is missing (the list ends there).
+int segment_ends(const plot_area *p, t_linklist *points, long j, envelpair **a, envelpair **b,
+                 t_pt *p1, t_pt *p2);
 // Extends the path from p1 (where it stands) to p2 for the segment from a to
 // b, curved by b's curve in curve mode. Caller holds mutex.
 void segment_path_step(const envel_box *x, band_path *bp, const plot_area *p,

@@ -39,13 +39,11 @@ static void stroke_curve(envel_box *x, t_jgraphics *g, const plot_area *p, t_lin
     band_path bp;
     band_path_begin(&bp, g, p, 0);
     for (long j = start; j < end; j++) {
-        envelpair *a = (envelpair *)linklist_getindex(points, j);
-        envelpair *b = (envelpair *)linklist_getindex(points, j + 1);
-        if (!a || !b) {
+        envelpair *a, *b;
+        t_pt p1, p2;
+        if (!segment_ends(p, points, j, &a, &b, &p1, &p2)) {
             break;
         }
-        t_pt p1 = segment_end_position(p, a);
-        t_pt p2 = segment_end_position(p, b);
         band_move_to(&bp, p1);
         segment_path_step(x, &bp, p, a, b, p1, p2);
         if (hover) {

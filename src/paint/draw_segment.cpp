@@ -20,6 +20,18 @@ t_pt segment_end_position(const plot_area *p, const envelpair *e)
     return band_finite(&band, pt);
 }
 
+int segment_ends(const plot_area *p, t_linklist *points, long j, envelpair **a, envelpair **b,
+                 t_pt *p1, t_pt *p2)
+{
+    *a = (envelpair *)linklist_getindex(points, j);
+    *b = (envelpair *)linklist_getindex(points, j + 1);
+    if (!*a || !*b)
+        return 0;
+    *p1 = segment_end_position(p, *a);
+    *p2 = segment_end_position(p, *b);
+    return 1;
+}
+
 static void classic_sampler(band_path *bp, t_pt p1, t_pt p2, double cv)
 {
     if (cv > ENVEL_CURVE_LIMIT) {

@@ -64,13 +64,11 @@ static int trace_outline(envel_box *x, band_path *g, const plot_area *p,
     int built = 0;
     if (x->mode == 1) {
         for (long j = start; j < end; j++) {
-            envelpair *a = (envelpair *)linklist_getindex(points, j);
-            envelpair *b = (envelpair *)linklist_getindex(points, j + 1);
-            if (!a || !b) {
+            envelpair *a, *b;
+            t_pt p1, p2;
+            if (!segment_ends(p, points, j, &a, &b, &p1, &p2)) {
                 break;
             }
-            t_pt p1 = segment_end_position(p, a);
-            t_pt p2 = segment_end_position(p, b);
             if (!built) {
                 band_move_to(g, p1);
                 *first = p1;
