@@ -23,6 +23,12 @@ TEST_F(WindowTest, ClosingWithUnsavedChangesAsks)
         {"discard", "key d\n", false, false, "window: closed without saving"},
         {"cancel with esc", "key esc\n", false, true, "window: close cancelled"},
         {"cancel with c", "key c   # keeps the window\n", false, true, "window: close cancelled"},
+        // The prompt's lines in a 480 x 310 window: S at y 148..162, D below.
+        {"click save", "down 200 155\nup 200 155\n", true, false, "window: saved box.json"},
+        {"click discard", "down 200 169\nup 200 169\n", false, false,
+         "window: closed without saving"},
+        {"click beside the prompt, then esc", "down 10 10\nup 10 10\nkey esc\n", false, true,
+         "window: close cancelled"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -53,8 +53,10 @@ Rect box_rect(const app::PatchBox *box)
     return Rect{r.x, r.y, r.width, r.height};
 }
 
-// A panel of text lines in the middle of the window.
-void draw_panel(cairo_t *cr, int width, int height, const std::vector<std::string> &lines)
+// A panel of text lines in the middle of the window; returns each line's
+// rectangle.
+std::vector<Rect> draw_panel(cairo_t *cr, int width, int height,
+                             const std::vector<std::string> &lines)
 {
     use_font(cr);
     double w = 0;
@@ -72,10 +74,14 @@ void draw_panel(cairo_t *cr, int width, int height, const std::vector<std::strin
     cairo_rectangle(cr, x + 0.5, y + 0.5, w - 1, h - 1);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
+    std::vector<Rect> rects;
     for (size_t i = 0; i < lines.size(); i++) {
+        double baseline = y + 12 + (i + 1) * console_line_height - 3;
         set_rgb(cr, i == 0 ? 0xffffff : 0xdcdcdc);
-        show_text(cr, x + 16, y + 12 + (i + 1) * console_line_height - 3, lines[i]);
+        show_text(cr, x + 16, baseline, lines[i]);
+        rects.push_back(Rect{x, baseline - console_line_height + 3, w, console_line_height});
     }
+    return rects;
 }
 
 } // namespace
@@ -345,10 +351,13 @@ void Window::draw_overlay(cairo_t *cr, int width, int height)
                             s.action);
         draw_panel(cr, width, height, lines);
     } else if (overlay_ == Overlay::save_prompt) {
-        draw_panel(cr, width, height,
-                   {"Save the changes to " + patch_label() + " before closing?", "",
-                    "S  save and close", "D  discard the changes and close",
-                    "Esc or C  cancel: keep working"});
+        std::vector<Rect> rows =
+            draw_panel(cr, width, height,
+                       {"Save the changes to " + patch_label() + " before closing?", "",
+                        "S  save and close", "D  discard the changes and close",
+                        "Esc or C  cancel: keep working"});
+        // The answers take a click as well as their key.
+        prompt_hits_ = {{rows[2], SDLK_s}, {rows[3], SDLK_d}, {rows[4], SDLK_ESCAPE}};
     }
 }
 

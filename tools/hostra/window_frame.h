@@ -186,6 +186,7 @@ private:
     size_t console_scroll_ = 0;          // lines scrolled back from the newest
 
     std::vector<std::pair<Rect, std::string>> inspector_hits_; // row, "attr NAME VALUES"
+    std::vector<std::pair<Rect, SDL_Keycode>> prompt_hits_;     // save prompt answers
 
     UndoHistory history_;
 };

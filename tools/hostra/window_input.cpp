@@ -225,10 +225,18 @@ void Window::handle_button(const SDL_MouseButtonEvent &e, bool down)
     }
     if (pressed_ || edit_.kind != EditKind::none)
         return; // a second press while one is held
-    if (overlay_ != Overlay::none) {
-        overlay_ = overlay_ == Overlay::shortcuts ? Overlay::none : overlay_;
+    if (overlay_ == Overlay::save_prompt) {
+        for (const auto &[rect, key] : prompt_hits_)
+            if (rect.contains(e.x, e.y)) {
+                handle_overlay_key(key);
+                return;
+            }
+        return; // elsewhere the prompt keeps the window
+    }
+    if (overlay_ == Overlay::shortcuts) {
+        overlay_ = Overlay::none;
         frame_dirty_ = true;
-        return; // the prompt answers keys only
+        return;
     }
     Layout l = layout();
     if (inspector_shown_ && l.inspector.contains(e.x, e.y)) {
