@@ -12,6 +12,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 namespace hostra::tool {
 
@@ -248,8 +251,20 @@ bool Window::write_screenshot()
     return false;
 }
 
+// Help patch windows run on their own; the ones that closed are waited for
+// so that they leave nothing behind.
+void Window::reap_help_windows()
+{
+#ifndef _WIN32
+    std::erase_if(help_windows_, [](long pid) {
+        return waitpid(static_cast<pid_t>(pid), nullptr, WNOHANG) != 0;
+    });
+#endif
+}
+
 void Window::drain_events()
 {
+    reap_help_windows();
     SDL_Event e;
     while (SDL_PollEvent(&e))
         handle(e);

@@ -68,6 +68,7 @@ private:
     void present(const Picture &frame);
     bool play(const ReplayEvent &event, std::string *error);
     void drain_events();
+    void reap_help_windows();
     bool write_screenshot();
     void forget_missing_boxes();
     app::PatchBox *box_of(t_object *object) const;
@@ -187,6 +188,8 @@ private:
 
     std::vector<std::pair<Rect, std::string>> inspector_hits_; // row, "attr NAME VALUES"
     std::vector<std::pair<Rect, SDL_Keycode>> prompt_hits_;     // save prompt answers
+
+    std::vector<long> help_windows_;     // help patch processes not yet reaped
 
     UndoHistory history_;
 };

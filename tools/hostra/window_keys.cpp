@@ -357,8 +357,10 @@ void Window::open_help()
     std::string self = executable_dir() + "/hostra";
     std::vector<char *> argv{self.data(), const_cast<char *>("window"), found.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) == 0)
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) == 0) {
+        help_windows_.push_back(pid);
         note("opened help patch " + found);
+    }
     else
         note("error: cannot open the help patch " + found);
 #endif
