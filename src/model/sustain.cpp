@@ -121,10 +121,12 @@ void envel_autosustain_after_adds(envel_box *x, channel_slot *slot, envelpair *l
     t_atom_long index = linklist_objptr2index(slot->points, last);
     if (index < 0)
         return;
-    // Prepared: no point but the last carries a mark, and its flags are
-    // written back below whatever the rule does to them.
-    if (prepared)
+    // Prepared: no point but the last carries a mark.
+    if (prepared) {
         slot->marks_from = slot->marks_to = 0;
+        if (last->flags & ENVEL_SUSTAIN)
+            channel_note_mark(slot, index);
+    }
     int32_t flags = last->flags;
     envel_apply_autosustain(x, slot, -1);
     last->flags = flags;
