@@ -87,9 +87,13 @@ const MessageNote notes[] = {
      ""},
     {"clearsustain", "", "Clears the sustain mark of every point.", ""},
     {"getsustain", "[INDEX]",
-     "Reports the sustain marks, one 0 or 1 per point, or INDEX and its mark.",
+     "Reports the sustain marks, one 0 or 1 per point, or INDEX and its mark (nothing when "
+     "there is no point INDEX); a word for INDEX reports \"bad argument for message "
+     "getsustain\".",
      "outlet 2: `e.2: sustain 0 0 1 0`; `e getsustain 2` gives `e.2: sustain 2 1`"},
-    {"getfix", "[INDEX]", "Reports the fixed marks as `getsustain` reports sustain marks.",
+    {"getfix", "[INDEX]",
+     "Reports the fixed marks as `getsustain` reports sustain marks (a word for INDEX reports "
+     "the same \"bad argument for message getsustain\").",
      "outlet 2: `e.2: fix 0 1 0 0` after `fix 1 1`; `e getfix 1` gives `e.2: fix 1 1`"},
     {"add", "X Y [FLAGS]",
      "Adds a point at X Y, kept in order of x; FLAGS sets its marks (1 fixed, 2 sustain, 4 x "
@@ -121,12 +125,17 @@ const MessageNote notes[] = {
     {"setvalue", "CHANNEL MESSAGE...",
      "Sends the rest of the line to channel CHANNEL (1-based), or to every channel from the "
      "last to the first with 0: a number looks a value up, numbers are a `list`, a word names "
-     "a message (`setvalue 2 add 0 1`).",
+     "a message (`setvalue 2 add 0 1`). The words it reaches are `float`, `bang`, `lineout`, "
+     "`next`, `list`, `xyc`, `add`, `add_with_curve`, `set`, `clear`, `quantize_x`, "
+     "`quantize_y`, `sustain`, `clearsustain`, `fix`, `clearfix`, `getsustain`, `getfix`, "
+     "`nth`, `dump`, `listdump`, `copy` and `paste`; any other word, and a CHANNEL beyond "
+     "`chans`, does nothing.",
      "as the message, with that channel's number first: `n setvalue 2 0.5` gives `n.4: int 2`, "
      "then `n.0: float 1.0` (channel 2 holding the one point 0 1)"},
     {"target", "CHANNEL",
      "Shows and edits channel CHANNEL (1-based), which the plain messages then address; "
-     "`target 0` reports \"to address all envels, use setvalue 0\".",
+     "a CHANNEL beyond `chans` changes nothing; `target 0` reports \"to address all envels, "
+     "use setvalue 0\".",
      "console, for 0: `console error n: to address all envels, use setvalue 0`"},
 };
 

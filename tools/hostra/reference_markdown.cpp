@@ -304,9 +304,10 @@ bool print_reference_markdown(std::ostream &out, std::vector<std::string> *missi
            "that sets it (`domain 500`). Limits are the host's clip filter: values set through "
            "the attribute are clamped to them; setters may clamp further.\n\n"
            "Outputs that no message asks for: with `mousereport` on, every mouse move, press "
-           "and drag over the box reports on outlet 2 the position and the point under the "
-           "mouse (`e.2: mouseidle X Y -1` with the button up over empty space, `e.2: mouse X Y "
-           "INDEX` with it down or over point INDEX); after every change made with the mouse, "
+           "and drag over the box reports on outlet 2 the position and the index of the point "
+           "under the mouse, -1 for none (`e.2: mouseidle X Y INDEX` with the button up, "
+           "`e.2: mouse X Y INDEX` with it down; over a point X and Y are the point's own); "
+           "after every change made with the mouse, "
            "outlet 3 sends `e.3: bang`. In `nx.envel` every output of a channel, these "
            "included, comes after that channel's number on the rightmost outlet (`n.4: int "
            "2`).\n\n";
