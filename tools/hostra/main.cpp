@@ -29,7 +29,7 @@ void usage(std::ostream &out)
            " [--trace FILE]\n"
                  "       hostra info [--markdown] [--module-path DIR]\n"
                  "       hostra window [PATCH.json] [SCRIPT.hostra] [--screenshot FILE.png]"
-                 " [--replay EVENTS]\n"
+                 " [--replay EVENTS] [--module-path DIR]\n"
                  "       hostra --help | --version\n"
                  "SCRIPT \"-\" reads the script from standard input.\n";
 }
