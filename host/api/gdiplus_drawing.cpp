@@ -221,7 +221,12 @@ Surface *surface_new(int w, int h)
         return nullptr;
     s->width = w;
     s->height = h;
-    s->pixels.assign((size_t)w * (size_t)h * 4, 0);
+    try {
+        s->pixels.assign((size_t)w * (size_t)h * 4, 0);
+    } catch (const std::bad_alloc &) { // a failed surface, as cairo reports one
+        delete s;
+        return nullptr;
+    }
     if (GdipCreateBitmapFromScan0(w, h, w * 4, PixelFormat32bppPARGB, s->pixels.data(),
                                   &s->bitmap) != Ok) {
         delete s;
