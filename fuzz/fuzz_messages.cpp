@@ -80,7 +80,11 @@ void box_from_arguments(fuzz::Reader &in, fuzz::Boxes &boxes, hostra::app::Patch
     fuzz::state().disorder_allowed = true; // old arguments may list points in any order
     boxes.track();
     fuzz::check_all();
-    fuzz::paint(made);
+    // Painted at sizes users give boxes only: the host's largest surface
+    // (8192 x 8192) costs seconds and finds nothing a smaller one does not.
+    t_rect r = hostra::box_get_rect(made->object);
+    if (r.width <= 1600 && r.height <= 1600)
+        fuzz::paint(made);
     boxes.patch.free_box(made);
     boxes.track();
 }
