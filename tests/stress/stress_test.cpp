@@ -132,12 +132,13 @@ void ui_thread(t_object *x, t_object *view, bool multi, std::atomic<bool> *done,
         mouse(x, view, "mousedragdelta", 0, round % 2 ? 3 : -2, round % 4 == 0 ? eAltKey : 0);
         mouse(x, view, "mouseup", fx + 10, fy + 3, 0);
         // Over other channels' points: the inactive channel under the pointer
-        // lights up. Channel 1 gets a dense row of points, and the pointer
+        // lights up. Channel 3 gets a dense row of points (a "chans" below 3 then
+        // drops the highlight under the painter), and the pointer
         // sweeps a column, so it crosses the row whatever the range is.
         if (multi) {
             if (round % 10 == 0)
                 for (int k = 0; k < 100; k++)
-                    send(x, "setvalue", {lng(1), support::sym_atom("add"), num(k * 10.0), num(0.5)});
+                    send(x, "setvalue", {lng(3), support::sym_atom("add"), num(k * 10.0), num(0.5)});
             for (double py = 0; py < r.height; py += 2)
                 mouse(x, view, "mousemove", fx, py, 0);
         }
