@@ -338,8 +338,9 @@ static t_dictionary *json_to_dictionary(const json &j, int depth, std::string *e
         *error = "out of memory";
         return nullptr;
     }
+    std::vector<t_atom> atoms; // reused: the dictionary stores a copy
     for (const auto &[key, value] : j.items()) {
-        std::vector<t_atom> atoms;
+        atoms.clear();
         bool ok = true;
         if (value.is_array()) {
             for (const json &element : value) {
@@ -365,7 +366,7 @@ static t_dictionary *json_to_dictionary(const json &j, int depth, std::string *e
                                           atoms.empty() ? nullptr : atoms.data()) != ERR_NONE) {
             if (ok)
                 *error = "cannot store entry";
-            *error = "entry \"" + key + "\": " + *error;
+            *error = "entry \"" + cut_name(key) + "\": " + *error;
             free_atoms(atoms);
             object_free(d);
             return nullptr;
