@@ -13,11 +13,18 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 namespace {
+
+// A file in the system's temporary folder (the benchmarks run from anywhere).
+std::string scratch(const std::string &name)
+{
+    return (std::filesystem::temp_directory_path() / name).string();
+}
 
 std::string file_text(const std::string &path)
 {
@@ -71,7 +78,7 @@ const std::string &realistic_patch()
                 presets.store(patch, b / 2 + 1);
         }
         presets.store(patch, 4);
-        std::string file = "bench_files_patch.json", error;
+        std::string file = scratch("bench_files_patch.json"), error;
         if (!hostra::app::patch_save(patch, file, &error, &presets))
             std::fprintf(stderr, "%s\n", error.c_str());
         return file;
@@ -118,7 +125,7 @@ void BM_LoadManyKeys(benchmark::State &state)
     for (long i = 0; i < keys; i++)
         text += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": " + std::to_string(i);
     text += "}}]}";
-    std::string path = "bench_files_keys_" + std::to_string(keys) + ".json";
+    std::string path = scratch("bench_files_keys_" + std::to_string(keys) + ".json");
     std::ofstream(path, std::ios::binary) << text;
     for (auto _ : state) {
         hostra::app::Patch patch;
