@@ -303,14 +303,16 @@ bool print_reference_markdown(std::ostream &out, std::vector<std::string> *missi
            "the host hears of the change. Every attribute is also a message of its own name "
            "that sets it (`domain 500`). Limits are the host's clip filter: values set through "
            "the attribute are clamped to them; setters may clamp further.\n\n"
-           "Outputs that no message asks for: with `mousereport` on, every mouse move, press "
-           "and drag over the box reports on outlet 2 the position and the index of the point "
-           "under the mouse, -1 for none (`e.2: mouseidle X Y INDEX` with the button up, "
-           "`e.2: mouse X Y INDEX` with it down; over a point X and Y are the point's own); "
-           "after every change made with the mouse, "
-           "outlet 3 sends `e.3: bang`. In `nx.envel` every output of a channel, these "
-           "included, comes after that channel's number on the rightmost outlet (`n.4: int "
-           "2`).\n\n";
+           "Outputs that no message asks for: with `mousereport` on, mouse moves, presses "
+           "and drags over the box report on outlet 2 the position and the index of the point "
+           "under the mouse, -1 for none, whenever the report differs from the last one "
+           "(`e.2: mouseidle X Y INDEX` with the button up, `e.2: mouse X Y INDEX` with it "
+           "down; over a point X and Y are the point's own). Every release of the button sends "
+           "`e.3: bang` on outlet 3, whether the gesture changed the envelope or not; a press "
+           "or double click that toggles a sustain mark sends one at once too, and a press that "
+           "deletes a point sends it instead of the release. In `nx.envel` every output of a "
+           "channel, these included, comes after that channel's number on the rightmost "
+           "outlet (`n.4: int 2`).\n\n";
     for (t_class *c : classes) {
         std::string name = class_nameget(c)->s_name;
         out << "- [`" << name << "`](#" << anchor(name) << ")"
