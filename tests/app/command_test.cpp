@@ -102,6 +102,24 @@ TEST(HostraCommand, HelpAndVersionAnswerOnStdoutAndAnUnknownCommandIsNamed)
 
 // Two scripts of the same name in different folders: each error names the
 // script as it was given on the command line.
+// --trace keeps the drawing calls of the whole run in a file (the Windows
+// stage compares it with the Linux one); a trace that cannot be written
+// fails the run, and info takes no trace.
+TEST(HostraCommand, TraceWritesTheDrawingCallsOrFailsTheRun)
+{
+    std::filesystem::path dir = fresh_dir("trace");
+    std::ofstream(dir / "x.hostra") << "new e envel\ne add 0 0\n";
+    Outcome o = hostra_in(dir, "run x.hostra --trace t.txt");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(read_file(dir / "t.txt").find("layer_invalidate point_layer\n"), std::string::npos);
+
+    o = hostra_in(dir, "run x.hostra --trace missing/t.txt");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "hostra: cannot write the trace to missing/t.txt\n");
+    EXPECT_EQ(hostra_in(dir, "info --trace t.txt").status, 1);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(HostraCommand, AScriptErrorNamesTheScriptAsGiven)
 {
     std::filesystem::path dir = fresh_dir("names");
