@@ -73,6 +73,10 @@ void run_mouse(const uint8_t *data, size_t size)
         } else {
             fuzz::paint(box);
         }
+        // An edit may have sized the box too (patching_rect): fold it back.
+        t_rect now = hostra::box_get_rect(box->object);
+        if (user_size(now.width) != now.width || user_size(now.height) != now.height)
+            hostra::box_resize(box->object, user_size(now.width), user_size(now.height));
         fuzz::check_all();
     }
     // A gesture left open ends as the host would end it.
