@@ -31,9 +31,13 @@ const MessageNote notes[] = {
      "point or the end; after the end it starts again as `bang`.",
      "outlet 1: `e.1: list 0.0 700.0`"},
     {"quantize_x", "",
-     "Moves every point's x to the nearest multiple of `gridstep_x` (at most `domain`).", ""},
+     "Moves every point's x to the nearest multiple of `gridstep_x` (at most `domain`); "
+     "nothing while `gridstep_x` is 0.",
+     ""},
     {"quantize_y", "",
-     "Moves every point's y to the nearest multiple of `gridstep_y`, kept within `range`.", ""},
+     "Moves every point's y to the nearest multiple of `gridstep_y`, kept within `range`; "
+     "nothing while `gridstep_y` is 0.",
+     ""},
     {"list", "X Y, or INDEX X Y [CURVE]",
      "Two numbers add a point at X Y; three or four replace point INDEX by a new point at X Y "
      "(flags cleared, curve CURVE or 0), kept within its neighbours when "
