@@ -91,12 +91,17 @@ std::string style_text(const AttrInfo &a)
     return style;
 }
 
-std::string default_text(const AttrInfo &a)
+// The registered default; without one, what a new box holds (its
+// constructor sets those attributes itself).
+std::string default_text(const AttrInfo &a, t_object *box)
 {
     for (const char *prop : {"default", "defaultname", "legacydefault"})
         if (const std::vector<t_atom> *v = a.property(prop))
             return code(atoms_text(v));
-    return "";
+    if (!box)
+        return "";
+    std::vector<t_atom> now = attr_value(box, a.name);
+    return now.empty() ? "" : "none; a new box has " + code(atoms_text(&now));
 }
 
 std::string limits_text(t_class *c, const AttrInfo &a)
@@ -228,7 +233,7 @@ void print_messages(std::ostream &out, t_class *c, std::vector<std::string> *mis
     out << '\n';
 }
 
-void print_attributes(std::ostream &out, t_class *c)
+void print_attributes(std::ostream &out, t_class *c, t_object *box)
 {
     out << "### Attributes\n\n";
     std::vector<AttrInfo> attrs;
@@ -261,7 +266,7 @@ void print_attributes(std::ostream &out, t_class *c)
                 continue;
             out << "| " << code(a.name->s_name) << " | " << kind_of(a) << " | "
                 << cell(a.property_symbol("label")->s_name) << " | " << cell(style_text(a))
-                << " | " << default_text(a) << " | " << limits_text(c, a) << " | "
+                << " | " << default_text(a, box) << " | " << limits_text(c, a) << " | "
                 << (a.property_number("save") != 0 ? "yes" : "no") << " |\n";
         }
         out << '\n';
@@ -336,11 +341,13 @@ bool print_reference_markdown(std::ostream &out, std::vector<std::string> *missi
             } else {
                 out << "A box (a new one could not be created to ask its ports).\n\n";
             }
+            print_messages(out, c, missing);
+            print_attributes(out, c, box ? box->object : nullptr);
         } else {
             out << "An object without a box, made by the module itself.\n\n";
+            print_messages(out, c, missing);
+            print_attributes(out, c, nullptr);
         }
-        print_messages(out, c, missing);
-        print_attributes(out, c);
     }
     return missing->empty();
 }
