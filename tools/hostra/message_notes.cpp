@@ -28,7 +28,8 @@ const MessageNote notes[] = {
      "outlet 1, as `bang`"},
     {"next", "",
      "Plays on from the sustain point where the last playback stopped, up to the next sustain "
-     "point or the end; after the end it starts again as `bang`.",
+     "point or the end; after the end it starts again as `bang`. In `nx.envel` it plays the "
+     "displayed channel alone (`setvalue N next` plays channel N on).",
      "outlet 1: `e.1: list 0.0 700.0`"},
     {"quantize_x", "",
      "Moves every point's x to the nearest multiple of `gridstep_x` (at most `domain`); "
