@@ -116,12 +116,14 @@ const MessageNote notes[] = {
      ""},
     {"dump", "[NAME]",
      "Sends every point as its own list of x y (in `mode` 1 x y curve), to the named receiver "
-     "NAME when given; `nx.envel` dumps every channel in turn.",
+     "NAME when given; `nx.envel` dumps every channel in turn (to NAME without the channel "
+     "numbers, which go to the rightmost outlet only when the dump does).",
      "outlet 2: `e.2: list 0.0 0.0`, `e.2: list 100.0 1.0`, ... ; `e dump pts` gives "
      "`pts: list 0.0 0.0`, ..."},
     {"listdump", "[NAME]",
      "Sends all points of the channel as one list x1 y1 x2 y2 ... (in `mode` 1 with each curve "
-     "after its y), to NAME when given; `nx.envel` sends one list per channel.",
+     "after its y), to NAME when given; `nx.envel` sends one list per channel (to NAME "
+     "without the channel numbers).",
      "outlet 2: `e.2: list 0.0 0.0 100.0 1.0 300.0 0.6 1000.0 0.0`"},
     {"sustain", "INDEX ON",
      "Marks point INDEX as a sustain point (ON 1) or clears the mark (ON 0); `autosustain` may "
