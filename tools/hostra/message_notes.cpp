@@ -117,7 +117,7 @@ const MessageNote notes[] = {
     {"dump", "[NAME]",
      "Sends every point as its own list of x y (in `mode` 1 x y curve), to the named receiver "
      "NAME when given; `nx.envel` dumps every channel in turn (to NAME without the channel "
-     "numbers, which go to the rightmost outlet only when the dump does).",
+     "numbers).",
      "outlet 2: `e.2: list 0.0 0.0`, `e.2: list 100.0 1.0`, ... ; `e dump pts` gives "
      "`pts: list 0.0 0.0`, ..."},
     {"listdump", "[NAME]",
