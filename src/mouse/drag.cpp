@@ -45,6 +45,13 @@ static void drag_point(envel_box *x, t_linklist *points, envelpair *p, const plo
             room = 0;
         if (moved > room)
             moved = room;
+        // A list out of x order (after a "set") may hold later points left of
+        // the dragged one: none of them is pulled below x 0.
+        for (t_atom_long k = mouse_index_of(points, p) + 1; k < n && moved < 0; k++) {
+            double later = channel_point(points, k)->x;
+            if (moved < -later)
+                moved = -later;
+        }
         if (moved != 0) {
             for (t_atom_long k = mouse_index_of(points, p) + 1; k < n; k++)
                 channel_point(points, k)->x += moved;
