@@ -66,10 +66,7 @@ std::vector<t_atom> list_replace(long step)
 void BM_EditSet(benchmark::State &state) { edit_channel_one(state, gensym("set"), set_pairs); }
 BENCHMARK(BM_EditSet)->Arg(1)->Arg(64)->ArgName("chans");
 
-void BM_EditList(benchmark::State &state)
-{
-    edit_channel_one(state, gensym("list"), list_replace);
-}
+void BM_EditList(benchmark::State &state) { edit_channel_one(state, gensym("list"), list_replace); }
 BENCHMARK(BM_EditList)->Arg(1)->Arg(64)->ArgName("chans");
 
 } // namespace

@@ -55,8 +55,7 @@ const std::string &realistic_patch()
             bool nx = b >= 4;
             hostra::app::BoxSetup setup;
             hostra::app::PatchBox *box = nullptr;
-            patch.create("box" + std::to_string(b), gensym(nx ? "nx.envel" : "envel"), setup,
-                         &box);
+            patch.create("box" + std::to_string(b), gensym(nx ? "nx.envel" : "envel"), setup, &box);
             t_object *o = box->object;
             send(o, "mode", {1});
             send(o, "domain", {10000});
@@ -152,8 +151,9 @@ void BM_BoxLife(benchmark::State &state)
         patch.clear();
     }
     state.SetItemsProcessed(state.iterations() * boxes);
-    state.counters["per_box"] = benchmark::Counter(
-        double(state.iterations() * boxes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_box"] =
+        benchmark::Counter(double(state.iterations() * boxes),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BoxLife)->Arg(10)->Arg(100000)->Unit(benchmark::kMillisecond);
 

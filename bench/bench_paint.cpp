@@ -127,8 +127,8 @@ void cairo_frame(benchmark::State &state, bool discs)
     double radius = x->pointsize;
     t_jrgba c = x->linecolor;
     for (auto _ : state) {
-        cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, (int)BOX_W,
-                                                        (int)BOX_H);
+        cairo_surface_t *s =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, (int)BOX_W, (int)BOX_H);
         cairo_t *cr = cairo_create(s);
         cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
         cairo_set_line_width(cr, x->linethickness);

@@ -115,10 +115,7 @@ void BM_AddScattered(benchmark::State &state) { add_by_message(state, true); }
 BENCHMARK(BM_AddScattered)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_AddAscendingNextToLastSustain(benchmark::State &state) { add_by_message(state, false, 1); }
-BENCHMARK(BM_AddAscendingNextToLastSustain)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddAscendingNextToLastSustain)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -76,7 +76,7 @@ void box_from_arguments(fuzz::Reader &in, fuzz::Boxes &boxes, hostra::app::Patch
     setup.args = in.atoms(16);
     hostra::app::PatchBox *made = nullptr;
     if (boxes.patch.create("t", like->class_name, setup, &made) != hostra::app::CreateResult::ok)
-        return; // refusing bad arguments is allowed
+        return;                            // refusing bad arguments is allowed
     fuzz::state().disorder_allowed = true; // old arguments may list points in any order
     boxes.track();
     fuzz::check_all();

@@ -29,10 +29,7 @@ double coordinate(fuzz::Reader &in, double extent)
 // (a box resized to 8192 x 8192 paints a 256 MB surface each step, which
 // finds nothing a 1600-pixel box does not and runs a hundred times slower);
 // zero, negative and non-finite sizes pass unchanged.
-double user_size(double v)
-{
-    return std::isfinite(v) && v > 1600 ? std::fmod(v, 1600.0) : v;
-}
+double user_size(double v) { return std::isfinite(v) && v > 1600 ? std::fmod(v, 1600.0) : v; }
 
 long modifiers(fuzz::Reader &in)
 {

@@ -17,8 +17,7 @@ const char *const preset_messages[] = {"target", "clear", "add", "add_with_curve
 
 // A stored box entry of random lines, mostly with the messages a box
 // writes, in random order and with random arguments.
-hostra::app::PresetEntry random_entry(fuzz::Reader &in, const std::string &name,
-                                      t_symbol *cls)
+hostra::app::PresetEntry random_entry(fuzz::Reader &in, const std::string &name, t_symbol *cls)
 {
     hostra::app::PresetEntry e;
     e.box_name = name;

@@ -43,10 +43,7 @@ public:
     Reader(const uint8_t *data, size_t size) : data_(data), size_(size) {}
     bool done() const { return pos_ >= size_; }
     size_t left() const { return size_ - pos_; }
-    uint8_t u8()
-    {
-        return pos_ < size_ ? data_[pos_++] : 0;
-    }
+    uint8_t u8() { return pos_ < size_ ? data_[pos_++] : 0; }
     uint16_t u16() { return (uint16_t)(u8() | (u8() << 8)); }
     uint32_t u32() { return (uint32_t)u16() | ((uint32_t)u16() << 16); }
     uint64_t u64() { return (uint64_t)u32() | ((uint64_t)u32() << 32); }
@@ -65,11 +62,35 @@ public:
     // A number that is often one the code must be careful with.
     double number()
     {
-        static const double specials[] = {
-            0.0, -0.0, 1.0, -1.0, 0.5, 0.995, -0.995, 1.5, -3.0, 100.0, 1000.0, 1e-300,
-            -1e-300, 1e300, -1e300, 1e308, -1e308, NAN, -NAN, INFINITY, -INFINITY,
-            std::numeric_limits<double>::denorm_min(), 9.2233720368547758e18,
-            -9.2233720368547758e18, 2147483648.0, 65.0, 64.0, -0.001, 1e-7};
+        static const double specials[] = {0.0,
+                                          -0.0,
+                                          1.0,
+                                          -1.0,
+                                          0.5,
+                                          0.995,
+                                          -0.995,
+                                          1.5,
+                                          -3.0,
+                                          100.0,
+                                          1000.0,
+                                          1e-300,
+                                          -1e-300,
+                                          1e300,
+                                          -1e300,
+                                          1e308,
+                                          -1e308,
+                                          NAN,
+                                          -NAN,
+                                          INFINITY,
+                                          -INFINITY,
+                                          std::numeric_limits<double>::denorm_min(),
+                                          9.2233720368547758e18,
+                                          -9.2233720368547758e18,
+                                          2147483648.0,
+                                          65.0,
+                                          64.0,
+                                          -0.001,
+                                          1e-7};
         uint8_t kind = u8();
         switch (kind % 4) {
         case 0:
@@ -88,10 +109,25 @@ public:
     }
     t_atom_long integer()
     {
-        static const t_atom_long specials[] = {
-            0, 1, -1, 2, 3, 63, 64, 65, 100, 255, 256, 32767, 32768, 65535,
-            2147483647LL, -2147483648LL, 4294967296LL,
-            std::numeric_limits<t_atom_long>::max(), std::numeric_limits<t_atom_long>::min()};
+        static const t_atom_long specials[] = {0,
+                                               1,
+                                               -1,
+                                               2,
+                                               3,
+                                               63,
+                                               64,
+                                               65,
+                                               100,
+                                               255,
+                                               256,
+                                               32767,
+                                               32768,
+                                               65535,
+                                               2147483647LL,
+                                               -2147483648LL,
+                                               4294967296LL,
+                                               std::numeric_limits<t_atom_long>::max(),
+                                               std::numeric_limits<t_atom_long>::min()};
         uint8_t kind = u8();
         if (kind % 3 == 0)
             return specials[u8() % (sizeof specials / sizeof specials[0])];
@@ -101,10 +137,26 @@ public:
     }
     t_symbol *symbol()
     {
-        static const char *const names[] = {
-            "", "all", "bang", "list", "float", "int", "nan", "inf", "-inf", "1", "linecolor",
-            "addpoints", "addpoints_with_curve", "_preset", "mode", "chans", "setvalue",
-            "target", "sustain", "set"};
+        static const char *const names[] = {"",
+                                            "all",
+                                            "bang",
+                                            "list",
+                                            "float",
+                                            "int",
+                                            "nan",
+                                            "inf",
+                                            "-inf",
+                                            "1",
+                                            "linecolor",
+                                            "addpoints",
+                                            "addpoints_with_curve",
+                                            "_preset",
+                                            "mode",
+                                            "chans",
+                                            "setvalue",
+                                            "target",
+                                            "sustain",
+                                            "set"};
         uint8_t kind = u8();
         if (kind % 4 == 3) {
             std::string s = text(64);

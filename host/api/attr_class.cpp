@@ -129,10 +129,7 @@ t_err class_addattr(t_class *c, t_object *attr)
     return ERR_NONE;
 }
 
-t_object *class_attr_get(t_class *c, t_symbol *name)
-{
-    return class_attr_object(c, name);
-}
+t_object *class_attr_get(t_class *c, t_symbol *name) { return class_attr_object(c, name); }
 
 t_err class_attr_getnames(t_class *c, long *count, t_symbol ***names)
 {
@@ -163,8 +160,8 @@ t_err class_attr_addattr_parse(t_class *c, const char *attrname, const char *pro
     return set_class_property(c, attrname, propname, parse_text(text, kind));
 }
 
-t_err class_attr_addattr_format(t_class *c, const char *attrname, const char *propname,
-                                t_symbol *, long, const char *fmt, ...)
+t_err class_attr_addattr_format(t_class *c, const char *attrname, const char *propname, t_symbol *,
+                                long, const char *fmt, ...)
 {
     va_list args;
     va_start(args, fmt);
@@ -173,8 +170,8 @@ t_err class_attr_addattr_format(t_class *c, const char *attrname, const char *pr
     return set_class_property(c, attrname, propname, std::move(atoms));
 }
 
-t_err class_attr_addattr_atoms(t_class *c, const char *attrname, const char *propname,
-                               t_symbol *, long, long argc, t_atom *argv)
+t_err class_attr_addattr_atoms(t_class *c, const char *attrname, const char *propname, t_symbol *,
+                               long, long argc, t_atom *argv)
 {
     if (argc < 0 || (argc > 0 && !argv))
         return ERR_INVALID_PTR;

@@ -26,8 +26,7 @@ void send_changed_notice(t_object *x, t_object *attr)
         return;
     check_no_lock_held("attribute changed notice", x);
     routine_cast<notify_routine>(m)(x, object_classname(x),
-                                        common_symbols_gettable()->s_attr_modified, attr,
-                                        nullptr);
+                                    common_symbols_gettable()->s_attr_modified, attr, nullptr);
 }
 
 // Copies values into a buffer the caller gave or one allocated here.
@@ -114,10 +113,7 @@ t_err object_attr_getvalueof(void *x, t_symbol *name, long *argc, t_atom **argv)
     return hand_out(values, argc, argv);
 }
 
-t_object *object_attr_get(void *x, t_symbol *name)
-{
-    return object_attr_object(x, name);
-}
+t_object *object_attr_get(void *x, t_symbol *name) { return object_attr_object(x, name); }
 
 t_err object_attr_getjrgba(void *x, t_symbol *name, t_jrgba *c)
 {
@@ -210,7 +206,4 @@ t_err object_attr_obsolete_getter(void *, t_object *, long *argc, t_atom **)
     return ERR_NONE;
 }
 
-t_err object_attr_obsolete_setter(void *, t_object *, long, t_atom *)
-{
-    return ERR_NONE;
-}
+t_err object_attr_obsolete_setter(void *, t_object *, long, t_atom *) { return ERR_NONE; }

@@ -45,8 +45,8 @@ void *attr_native_imp(void *o, t_symbol *s, void *a1, void *a2, void *, void *, 
 t_class *attr_class()
 {
     static t_class *c = [] {
-        t_class *k = internal_class("attribute", sizeof(AttrObject),
-                                    routine_cast<method>(attr_object_free));
+        t_class *k =
+            internal_class("attribute", sizeof(AttrObject), routine_cast<method>(attr_object_free));
         if (k)
             k->native_imp = attr_native_imp;
         return k;
@@ -96,10 +96,7 @@ const KindSymbols &kinds()
     return k;
 }
 
-bool kind_known(t_symbol *kind)
-{
-    return kind_element_size(kind) > 0;
-}
+bool kind_known(t_symbol *kind) { return kind_element_size(kind) > 0; }
 
 long kind_element_size(t_symbol *kind)
 {
@@ -128,8 +125,8 @@ t_object *attr_offset_new(const char *name, t_symbol *kind, long, method getter,
     return attr_offset_array_new(name, kind, 1, 0, getter, setter, 0, offset);
 }
 
-t_object *attr_offset_array_new(const char *name, t_symbol *kind, long size, long,
-                                method getter, method setter, long countoffset, long offset)
+t_object *attr_offset_array_new(const char *name, t_symbol *kind, long size, long, method getter,
+                                method setter, long countoffset, long offset)
 {
     if (offset < 0 || countoffset < 0)
         return nullptr;

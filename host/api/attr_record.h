@@ -15,8 +15,7 @@ namespace hostra {
 
 // Casts between routine types through void(*)(): the host calls a routine
 // with the signature its registration implies.
-template <class To, class From>
-To routine_cast(From f)
+template <class To, class From> To routine_cast(From f)
 {
     return reinterpret_cast<To>(reinterpret_cast<void (*)()>(f));
 }

@@ -17,10 +17,7 @@ double side(double v, double fallback)
     return v < 1 ? 1 : (v > box_max_side ? box_max_side : v);
 }
 
-double coordinate(double v)
-{
-    return std::isfinite(v) ? v : 0;
-}
+double coordinate(double v) { return std::isfinite(v) ? v : 0; }
 
 using oksize_routine = long (*)(void *, t_rect *);
 
@@ -124,11 +121,6 @@ double jbox_get_fontsize(t_object *b)
     return std::isfinite(size) && size > 0 ? size : 10.0;
 }
 
-void jmouse_setcursor(t_object *, t_object *box, long cursor)
-{
-    report_cursor(box, cursor);
-}
+void jmouse_setcursor(t_object *, t_object *box, long cursor) { report_cursor(box, cursor); }
 
-void inspector_open(t_object *, t_object *, long)
-{
-}
+void inspector_open(t_object *, t_object *, long) {}

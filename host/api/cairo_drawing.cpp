@@ -75,10 +75,7 @@ void context_free(t_jgraphics *g)
     delete g;
 }
 
-bool context_usable(t_jgraphics *g)
-{
-    return g->cr && cairo_status(g->cr) == CAIRO_STATUS_SUCCESS;
-}
+bool context_usable(t_jgraphics *g) { return g->cr && cairo_status(g->cr) == CAIRO_STATUS_SUCCESS; }
 
 void save(t_jgraphics *g) { cairo_save(g->cr); }
 void restore(t_jgraphics *g) { cairo_restore(g->cr); }

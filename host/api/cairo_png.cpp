@@ -55,9 +55,9 @@ bool picture_write_png(const Picture &pic, const std::string &path, std::string 
         return fail(error, "cannot create " + path + ": " + strerror(e));
     }
     // cairo only reads the pixels; the cast drops const for its signature.
-    cairo_surface_t *surface = cairo_image_surface_create_for_data(
-        const_cast<unsigned char *>(pic.pixels.data()), CAIRO_FORMAT_ARGB32, pic.width,
-        pic.height, pic.stride);
+    cairo_surface_t *surface =
+        cairo_image_surface_create_for_data(const_cast<unsigned char *>(pic.pixels.data()),
+                                            CAIRO_FORMAT_ARGB32, pic.width, pic.height, pic.stride);
     cairo_status_t status = cairo_surface_status(surface);
     if (status == CAIRO_STATUS_SUCCESS)
         status = cairo_surface_write_to_png_stream(surface, write_to_file, f);

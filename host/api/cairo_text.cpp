@@ -56,8 +56,8 @@ t_jtextlayout *jtextlayout_withbgcolor(t_jgraphics *g, const t_jrgba *bg)
 }
 
 // Invalid UTF-8 is repaired (bad bytes become U+FFFD) rather than refused.
-void jtextlayout_set(t_jtextlayout *tl, const char *utf8, t_jfont *f, double x, double y,
-                     double w, double h, long justification, long flags)
+void jtextlayout_set(t_jtextlayout *tl, const char *utf8, t_jfont *f, double x, double y, double w,
+                     double h, long justification, long flags)
 {
     if (!tl)
         return;

@@ -67,8 +67,15 @@ t_hashtab *methods_table(t_class *c)
 bool valid_kind(short k)
 {
     switch (k) {
-    case A_LONG: case A_FLOAT: case A_SYM: case A_OBJ: case A_DEFLONG: case A_DEFFLOAT:
-    case A_DEFSYM: case A_GIMME: case A_CANT:
+    case A_LONG:
+    case A_FLOAT:
+    case A_SYM:
+    case A_OBJ:
+    case A_DEFLONG:
+    case A_DEFFLOAT:
+    case A_DEFSYM:
+    case A_GIMME:
+    case A_CANT:
         return true;
     default:
         return false;

@@ -202,8 +202,8 @@ static const t_atom *first_number(t_dictionary *d, t_symbol *key)
 }
 
 // The first number under key read as T into *v (when v is given).
-template <class T> static t_err first_number_as(t_dictionary *d, t_symbol *key, T *v,
-                                                T (*read)(const t_atom *))
+template <class T>
+static t_err first_number_as(t_dictionary *d, t_symbol *key, T *v, T (*read)(const t_atom *))
 {
     const t_atom *number = first_number(d, key);
     if (!number)
@@ -299,8 +299,7 @@ t_dictionary *dictionary_clone(t_dictionary *d)
         }
         for (t_atom a : atoms) {
             if (holds_dictionary(a)) {
-                t_dictionary *sub =
-                    dictionary_clone(reinterpret_cast<t_dictionary *>(a.a_w.w_obj));
+                t_dictionary *sub = dictionary_clone(reinterpret_cast<t_dictionary *>(a.a_w.w_obj));
                 if (!sub) {
                     // The sub-dictionaries cloned so far for this entry.
                     free_held(copied);

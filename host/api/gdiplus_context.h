@@ -46,7 +46,7 @@ struct Source {
 
 struct Surface {
     int width = 0, height = 0;
-    std::vector<unsigned char> pixels; // rows of 4 * width bytes
+    std::vector<unsigned char> pixels;   // rows of 4 * width bytes
     Gdiplus::GpBitmap *bitmap = nullptr; // owned, drawing into pixels
 };
 

@@ -26,10 +26,7 @@ constexpr double kMaxPad = 1e4;
 // Stops a gradient gets between each two of its own (see brush_for).
 constexpr int kBlendSteps = 16;
 
-double unit(double v)
-{
-    return v < 0 ? 0 : v > 1 ? 1 : v;
-}
+double unit(double v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 
 void reset_path(t_jgraphics *g)
 {
@@ -206,7 +203,8 @@ GpBrush *brush_for(const Source &src, int width, int height)
     colours.push_back(argb(last.r, last.g, last.b, last.a));
     positions.push_back(1);
     GpLineGradient *brush = nullptr;
-    if (GdipCreateLineBrush(&from, &to, colours.front(), colours.back(), WrapModeTile, &brush) != Ok)
+    if (GdipCreateLineBrush(&from, &to, colours.front(), colours.back(), WrapModeTile, &brush) !=
+        Ok)
         return nullptr;
     GdipSetLinePresetBlend(brush, colours.data(), positions.data(), (INT)colours.size());
     return brush;
@@ -290,10 +288,7 @@ void context_free(t_jgraphics *g)
     delete g;
 }
 
-bool context_usable(t_jgraphics *g)
-{
-    return !g->failed && g->graphics && g->path;
-}
+bool context_usable(t_jgraphics *g) { return !g->failed && g->graphics && g->path; }
 
 // GDI+ saves the clip (and its own settings); the rest is cairo's state.
 void save(t_jgraphics *g)

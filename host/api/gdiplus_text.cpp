@@ -22,8 +22,8 @@ struct t_jfont {
 };
 
 struct t_jtextlayout {
-    std::string text;     // UTF-8, as traced
-    std::wstring wide;    // what GDI+ draws
+    std::string text;       // UTF-8, as traced
+    std::wstring wide;      // what GDI+ draws
     GpFont *font = nullptr; // owned copy
     double x = 0, y = 0, w = 0, h = 0;
     long justification = 1;
@@ -66,7 +66,8 @@ GpFontFamily *font_family(const char *family)
 {
     GpFontFamily *face = nullptr;
     bool generic = !family || !*family || strcmp(family, "Sans") == 0;
-    if (!generic && GdipCreateFontFamilyFromName(backend::widen(family).c_str(), nullptr, &face) == Ok)
+    if (!generic &&
+        GdipCreateFontFamilyFromName(backend::widen(family).c_str(), nullptr, &face) == Ok)
         return face;
     if (GdipCreateFontFamilyFromName(L"DejaVu Sans", nullptr, &face) == Ok)
         return face;
@@ -127,8 +128,8 @@ t_jtextlayout *jtextlayout_withbgcolor(t_jgraphics *g, const t_jrgba *bg)
 }
 
 // Text that is not UTF-8 is repaired (bad bytes become U+FFFD).
-void jtextlayout_set(t_jtextlayout *tl, const char *utf8, t_jfont *f, double x, double y,
-                     double w, double h, long justification, long flags)
+void jtextlayout_set(t_jtextlayout *tl, const char *utf8, t_jfont *f, double x, double y, double w,
+                     double h, long justification, long flags)
 {
     if (!tl)
         return;

@@ -7,10 +7,7 @@
 namespace {
 
 // Components outside 0..1 are clamped; NaN counts as 0.
-double unit(double v)
-{
-    return v > 0 ? (v < 1 ? v : 1) : 0;
-}
+double unit(double v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
 
 // The host's box colour palette, index 1..16: a grey ramp's ends, then
 // saturated and muted hues, chosen to stay distinct from one another on

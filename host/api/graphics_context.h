@@ -25,10 +25,7 @@ constexpr int kMaxSurfaceSide = 8192;
 int surface_side(double size);
 
 // v limited to 0..1 (NaN stays NaN; callers pass finite values).
-inline double clamp01(double v)
-{
-    return v < 0 ? 0 : v > 1 ? 1 : v;
-}
+inline double clamp01(double v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 
 inline bool all_finite(std::initializer_list<double> values)
 {
@@ -99,9 +96,6 @@ bool text_draw_begins(t_jgraphics *g, const std::string &text, double x, double 
                       double h);
 
 // True when g can draw: not NULL and its backend has no error.
-inline bool jgraphics_usable(t_jgraphics *g)
-{
-    return g && backend::context_usable(g);
-}
+inline bool jgraphics_usable(t_jgraphics *g) { return g && backend::context_usable(g); }
 
 } // namespace hostra

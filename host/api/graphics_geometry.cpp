@@ -14,17 +14,11 @@ bool inside(double px, double py, const t_rect &r)
 
 } // namespace
 
-long jgraphics_ptinrect(t_pt p, t_rect r)
-{
-    return inside(p.x, p.y, r) ? 1 : 0;
-}
+long jgraphics_ptinrect(t_pt p, t_rect r) { return inside(p.x, p.y, r) ? 1 : 0; }
 
 // With y upwards and r.x, r.y the lower-left corner the rectangle spans
 // r.y .. r.y + height as well, so the test is the same comparison.
-long qd_TPtInTRect(t_pt p, t_rect r)
-{
-    return inside(p.x, p.y, r) ? 1 : 0;
-}
+long qd_TPtInTRect(t_pt p, t_rect r) { return inside(p.x, p.y, r) ? 1 : 0; }
 
 // Liang-Barsky clipping: the segment x1 + t·dx, y1 + t·dy for t in 0..1
 // meets the rectangle when the t range left by the four edge tests is not

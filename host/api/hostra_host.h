@@ -22,7 +22,7 @@ struct Observer {
         outlet;
     // Console: kind is "error", "warn" or "post"; box is NULL for cpost.
     std::function<void(const char *kind, t_object *box, const std::string &text)> console;
-    std::function<void(t_object *box)> modified;              // object_notify modified
+    std::function<void(t_object *box)> modified; // object_notify modified
     std::function<void(t_object *box, t_symbol *layer)> invalidate;
     std::function<void(t_object *box)> redraw;
     std::function<void(t_object *box, long cursor)> cursor;
@@ -61,7 +61,7 @@ struct AttrInfo {
     t_symbol *name = nullptr;
     t_symbol *kind = nullptr;
     long size = 1;
-    bool style_attr = false;  // registered with class_attr_setstyle
+    bool style_attr = false;      // registered with class_attr_setstyle
     t_symbol *alias_of = nullptr; // a style alias: the attribute it sets
     std::vector<std::pair<t_symbol *, std::vector<t_atom>>> props;
     // The property's atoms, or NULL when absent ("category", "label",

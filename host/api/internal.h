@@ -21,8 +21,8 @@ namespace hostra {
 struct MethodRecord {
     t_symbol *name = nullptr;
     method fn = nullptr;
-    std::vector<short> types; // argument kinds, without the ending 0
-    t_object *object = nullptr; // method object (carries marks such as "undocumented")
+    std::vector<short> types;        // argument kinds, without the ending 0
+    t_object *object = nullptr;      // method object (carries marks such as "undocumented")
     short kinds_terminated[9] = {0}; // types with the ending 0 (object_getmethodtypes)
 };
 
@@ -35,15 +35,15 @@ struct ClassRecord {
     method freem = nullptr;
     long size = 0;
     long flags = 0;
-    std::vector<MethodRecord> methods;        // registration order
+    std::vector<MethodRecord> methods;         // registration order
     std::map<t_symbol *, size_t> method_index; // name -> index in methods
     std::map<t_symbol *, t_object *> extras;   // class_extra_store; "methods" is a hashtab
     std::vector<t_object *> attrs;             // attribute objects, registration order
     std::map<t_symbol *, t_object *> attr_by_name;
-    std::map<t_symbol *, t_object *> sticky;   // property name -> sticky attribute object
+    std::map<t_symbol *, t_object *> sticky; // property name -> sticky attribute object
     std::vector<t_symbol *> style_attrs;
-    t_rect default_rect{0, 0, 100, 22};        // from patching_rect's default
-    bool box = false;                          // set by jbox_initclass: instances are t_jbox
+    t_rect default_rect{0, 0, 100, 22}; // from patching_rect's default
+    bool box = false;                   // set by jbox_initclass: instances are t_jbox
     // Objects the class keeps alive until it goes: sticky attributes that
     // were cleared or replaced (the module may still hold them).
     std::vector<t_object *> kept;
@@ -73,7 +73,8 @@ inline bool is_number(const t_atom &a) { return a.a_type == A_LONG || a.a_type =
 
 // The keys of an insertion-ordered (key, value) list as a new
 // sysmem_newptr array, for hashtab_getkeys and dictionary_getkeys.
-template <class Entries> t_err copy_entry_keys(const Entries &entries, long *count, t_symbol ***keys)
+template <class Entries>
+t_err copy_entry_keys(const Entries &entries, long *count, t_symbol ***keys)
 {
     size_t n = entries.size();
     auto *out = static_cast<t_symbol **>(sysmem_newptr(sizeof(t_symbol *) * (n ? n : 1)));
@@ -107,13 +108,13 @@ struct BoxRecord;
 
 // Behind t_object::o_host.
 struct ObjectRecord {
-    std::vector<t_outlet *> outlets;                // index 0 = leftmost
-    std::vector<t_object *> subscribers;            // object_attach_byptr clients
-    std::map<t_symbol *, t_object *> obex;          // object_obex_store
-    std::map<t_symbol *, bool> disabled_attrs;      // object_attr_setdisabled
+    std::vector<t_outlet *> outlets;                 // index 0 = leftmost
+    std::vector<t_object *> subscribers;             // object_attach_byptr clients
+    std::map<t_symbol *, t_object *> obex;           // object_obex_store
+    std::map<t_symbol *, bool> disabled_attrs;       // object_attr_setdisabled
     std::map<t_symbol *, std::vector<t_atom>> props; // object_addattr_parse on this object
-    std::vector<t_outlet *> incoming;               // outlets of others connected to this object
-    std::vector<t_object *> servers;                // objects this one is attached to
+    std::vector<t_outlet *> incoming;                // outlets of others connected to this object
+    std::vector<t_object *> servers;                 // objects this one is attached to
 };
 
 ObjectRecord *object_record(void *x); // creates it on first use; NULL for NULL

@@ -23,25 +23,16 @@ void jgraphics_clip(t_jgraphics *) {}
 void jgraphics_translate(t_jgraphics *, double, double) {}
 void jgraphics_scale(t_jgraphics *, double, double) {}
 
-t_jpattern *jgraphics_pattern_create_linear(double, double, double, double)
-{
-    return nullptr;
-}
+t_jpattern *jgraphics_pattern_create_linear(double, double, double, double) { return nullptr; }
 void jgraphics_pattern_add_color_stop_rgba(t_jpattern *, double, double, double, double, double) {}
 void jgraphics_pattern_add_color_for_proportion(t_jpattern *, double) {}
 void jgraphics_pattern_destroy(t_jpattern *) {}
 
-t_jfont *jfont_create(const char *, long, long, double)
-{
-    return nullptr;
-}
+t_jfont *jfont_create(const char *, long, long, double) { return nullptr; }
 void jfont_destroy(t_jfont *) {}
-t_jtextlayout *jtextlayout_withbgcolor(t_jgraphics *, const t_jrgba *)
-{
-    return nullptr;
-}
-void jtextlayout_set(t_jtextlayout *, const char *, t_jfont *, double, double, double, double,
-                     long, long)
+t_jtextlayout *jtextlayout_withbgcolor(t_jgraphics *, const t_jrgba *) { return nullptr; }
+void jtextlayout_set(t_jtextlayout *, const char *, t_jfont *, double, double, double, double, long,
+                     long)
 {
 }
 void jtextlayout_settextcolor(t_jtextlayout *, const t_jrgba *) {}

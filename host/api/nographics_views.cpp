@@ -35,10 +35,7 @@ ViewRegistry<NoDrawingView> &live_views()
 
 NoDrawingView *lookup(t_object *view) { return live_views().lookup(view); }
 
-t_class *view_class()
-{
-    return internal_class("patcherview", sizeof(NoDrawingView), nullptr);
-}
+t_class *view_class() { return internal_class("patcherview", sizeof(NoDrawingView), nullptr); }
 
 } // namespace
 

@@ -15,14 +15,8 @@ std::atomic<long> g_live{0};
 
 } // namespace
 
-void text_object_created()
-{
-    g_live.fetch_add(1);
-}
+void text_object_created() { g_live.fetch_add(1); }
 
-void text_object_destroyed()
-{
-    g_live.fetch_sub(1);
-}
+void text_object_destroyed() { g_live.fetch_sub(1); }
 
 } // namespace hostra

@@ -46,10 +46,7 @@ void append_number(std::string &line, double v)
 
 } // namespace
 
-bool trace_on()
-{
-    return g_on.load(std::memory_order_relaxed);
-}
+bool trace_on() { return g_on.load(std::memory_order_relaxed); }
 
 void trace_call_word(const char *name, const char *word, std::initializer_list<double> numbers)
 {

@@ -16,7 +16,8 @@ bool trace_on();
 void trace_call(const char *name, std::initializer_list<double> numbers = {});
 // As trace_call, with a word (a layer name, a text in double quotes) after
 // the name and before the numbers. word may be NULL.
-void trace_call_word(const char *name, const char *word, std::initializer_list<double> numbers = {});
+void trace_call_word(const char *name, const char *word,
+                     std::initializer_list<double> numbers = {});
 // "textlayout_draw", the text in double quotes, then x y w h.
 void trace_text_draw(const char *text, double x, double y, double w, double h);
 

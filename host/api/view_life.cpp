@@ -15,10 +15,7 @@ ViewRegistry<ViewRecord> &live_views()
 }
 
 // The internal class of view objects; it has no methods.
-t_class *view_class()
-{
-    return internal_class("patcherview", sizeof(ViewRecord), nullptr);
-}
+t_class *view_class() { return internal_class("patcherview", sizeof(ViewRecord), nullptr); }
 
 } // namespace
 

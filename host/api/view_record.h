@@ -14,18 +14,18 @@ namespace hostra {
 
 struct LayerCache {
     backend::Surface *surface = nullptr; // owned; NULL until first built
-    int width = 0, height = 0;          // of surface
+    int width = 0, height = 0;           // of surface
     bool valid = false;
-    t_jgraphics *building = nullptr;    // owned; between start and end of a rebuild
+    t_jgraphics *building = nullptr; // owned; between start and end of a rebuild
     bool invalidated_while_building = false;
-    long rebuilds = 0;                  // times jbox_start_layer returned a context
+    long rebuilds = 0; // times jbox_start_layer returned a context
 };
 
 // A view is a host object of the internal class "patcherview"; the
 // t_object * handed out is &ob, and view_lookup maps it back.
 struct ViewRecord {
     t_object ob{};
-    t_object *box = nullptr;            // NULL once the box is freed
+    t_object *box = nullptr;              // NULL once the box is freed
     t_jgraphics *paint_context = nullptr; // not owned; set while view_paint runs
     std::map<t_symbol *, LayerCache> layers;
 };

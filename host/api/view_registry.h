@@ -18,7 +18,7 @@ void box_unlink_view(t_object *box, t_object *view);
 // Record is the back end's view record: it starts with t_object ob and has
 // t_object *box (NULL once the box is freed).
 template <class Record> class ViewRegistry {
-  public:
+public:
     Record *lookup(t_object *view) const
     {
         auto it = views_.find(view);
@@ -73,7 +73,7 @@ template <class Record> class ViewRegistry {
         }
     }
 
-  private:
+private:
     static void unlink(Record *v)
     {
         if (!v->box)

@@ -70,8 +70,8 @@ std::string format_attribute_atoms(void *x, t_symbol *attr, long argc, const t_a
     for (long i = 0; argv && i < argc; i++) {
         if (i)
             text += ' ';
-        text += argv[i].a_type == A_FLOAT ? format_float32(argv[i].a_w.w_float)
-                                          : format_atom(argv[i]);
+        text +=
+            argv[i].a_type == A_FLOAT ? format_float32(argv[i].a_w.w_float) : format_atom(argv[i]);
     }
     return text;
 }
@@ -153,7 +153,7 @@ std::string format_atom(const t_atom &atom)
         return format_float(atom.a_w.w_float);
     case A_SYM:
         return format_symbol(atom.a_w.w_sym && atom.a_w.w_sym->s_name ? atom.a_w.w_sym->s_name
-                                                                       : "");
+                                                                      : "");
     case A_OBJ:
         return "<object>";
     default:
@@ -175,16 +175,26 @@ std::string format_atoms(long argc, const t_atom *argv)
 const char *format_argument_kind(short kind)
 {
     switch (kind) {
-    case A_LONG: return "long";
-    case A_FLOAT: return "float";
-    case A_SYM: return "symbol";
-    case A_OBJ: return "object";
-    case A_DEFLONG: return "[long]";
-    case A_DEFFLOAT: return "[float]";
-    case A_DEFSYM: return "[symbol]";
-    case A_GIMME: return "atoms...";
-    case A_CANT: return "(internal)";
-    default: return "?";
+    case A_LONG:
+        return "long";
+    case A_FLOAT:
+        return "float";
+    case A_SYM:
+        return "symbol";
+    case A_OBJ:
+        return "object";
+    case A_DEFLONG:
+        return "[long]";
+    case A_DEFFLOAT:
+        return "[float]";
+    case A_DEFSYM:
+        return "[symbol]";
+    case A_GIMME:
+        return "atoms...";
+    case A_CANT:
+        return "(internal)";
+    default:
+        return "?";
     }
 }
 

@@ -109,8 +109,7 @@ bool read_whole_file(const std::string &path, std::size_t max_bytes, std::string
     return ok;
 }
 
-bool write_file_atomically(const std::string &path, const std::string &data,
-                           std::string *error)
+bool write_file_atomically(const std::string &path, const std::string &data, std::string *error)
 {
     std::wstring wide = widen(path);
     if (wide.empty()) {
@@ -128,8 +127,8 @@ bool write_file_atomically(const std::string &path, const std::string &data,
     HANDLE h = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; attempt++) {
         temp = widen(path + unique_suffix(GetCurrentProcessId()));
-        h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                        nullptr);
         if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
             break;
     }
@@ -298,8 +297,7 @@ bool read_whole_file(const std::string &path, std::size_t max_bytes, std::string
     return ok;
 }
 
-bool write_file_atomically(const std::string &path, const std::string &data,
-                           std::string *error)
+bool write_file_atomically(const std::string &path, const std::string &data, std::string *error)
 {
     std::string target;
     if (!resolve_links(path, &target, error))

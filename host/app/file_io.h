@@ -24,7 +24,6 @@ bool read_whole_file(const std::string &path, std::size_t max_bytes, std::string
 // A target that exists and is not a regular file (a folder, a device, ...) is
 // refused. False with *error set to the reason (no path in it); the old file
 // is then untouched and no temporary file is left.
-bool write_file_atomically(const std::string &path, const std::string &data,
-                           std::string *error);
+bool write_file_atomically(const std::string &path, const std::string &data, std::string *error);
 
 } // namespace hostra::app

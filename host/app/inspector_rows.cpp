@@ -17,8 +17,8 @@ std::string property_text(t_object *attr, const char *property)
     for (long i = 0; i < argc; i++) {
         if (i)
             text += ' ';
-        text += argv[i].a_type == A_SYM ? std::string(argv[i].a_w.w_sym->s_name)
-                                        : format_atom(argv[i]);
+        text +=
+            argv[i].a_type == A_SYM ? std::string(argv[i].a_w.w_sym->s_name) : format_atom(argv[i]);
     }
     return text;
 }

@@ -80,7 +80,7 @@ private:
 
     struct Frame {
         json *value;
-        std::vector<std::pair<std::string, json>> members;      // objects: gathered until closed
+        std::vector<std::pair<std::string, json>> members;       // objects: gathered until closed
         std::unordered_map<std::string_view, std::size_t> index; // over members' keys, once many
         json *slot = nullptr; // objects: where the next value goes
     };

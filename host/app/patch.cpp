@@ -92,10 +92,9 @@ bool Patch::connect(PatchBox *from, long outlet, PatchBox *to)
 
 bool Patch::disconnect(PatchBox *from, long outlet, PatchBox *to)
 {
-    auto it = std::find_if(connections_.begin(), connections_.end(),
-                           [&](const PatchConnection &c) {
-                               return c.from == from && c.outlet == outlet && c.to == to;
-                           });
+    auto it = std::find_if(connections_.begin(), connections_.end(), [&](const PatchConnection &c) {
+        return c.from == from && c.outlet == outlet && c.to == to;
+    });
     if (it == connections_.end())
         return false;
     connections_.erase(it);
@@ -173,9 +172,8 @@ void Patch::free_box(PatchBox *box)
     if (found == boxes_.rend())
         return;
     auto it = std::next(found).base();
-    std::erase_if(connections_, [box](const PatchConnection &c) {
-        return c.from == box || c.to == box;
-    });
+    std::erase_if(connections_,
+                  [box](const PatchConnection &c) { return c.from == box || c.to == box; });
     if (auto named = by_name_.find(box->name); named != by_name_.end() && named->second == box)
         by_name_.erase(named);
     by_object_.erase(box->object);

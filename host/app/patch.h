@@ -18,8 +18,8 @@ struct PatchBox {
     std::string name;
     t_symbol *class_name = nullptr;
     t_object *object = nullptr;
-    t_object *view = nullptr;  // the headless view used for paint and mouse
-    t_pt last_mouse{0, 0};     // last position delivered to the box
+    t_object *view = nullptr; // the headless view used for paint and mouse
+    t_pt last_mouse{0, 0};    // last position delivered to the box
 };
 
 struct PatchConnection {

@@ -129,7 +129,8 @@ static t_dictionary *box_dictionary(const PatchBox &box)
                 continue;
             long argc = 0;
             t_atom *argv = nullptr;
-            if (object_attr_getvalueof(box.object, names[i], &argc, &argv) == ERR_NONE && argc > 0) {
+            if (object_attr_getvalueof(box.object, names[i], &argc, &argv) == ERR_NONE &&
+                argc > 0) {
                 // Single-precision values are written as their short decimal
                 // ("0.1"), which reads back as the same float.
                 if (is_float32_attribute(box.object, names[i]))
@@ -409,8 +410,7 @@ static bool json_to_slot(const json &j, long *slot)
     if (!j.is_number_integer())
         return false;
     if (j.is_number_unsigned()) {
-        if (j.get<std::uint64_t>() >
-            static_cast<std::uint64_t>(std::numeric_limits<long>::max()))
+        if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<long>::max()))
             return false;
         *slot = static_cast<long>(j.get<std::uint64_t>());
         return true;
@@ -425,9 +425,8 @@ static bool json_to_slot(const json &j, long *slot)
 static bool json_to_preset_entry(const json &b, const std::string &where, PresetEntry *entry,
                                  std::string *error, std::vector<std::string> *warnings)
 {
-    if (!b.is_object() || !b.contains("name") || !b["name"].is_string() ||
-        !b.contains("class") || !b["class"].is_string() || !b.contains("lines") ||
-        !b["lines"].is_array()) {
+    if (!b.is_object() || !b.contains("name") || !b["name"].is_string() || !b.contains("class") ||
+        !b["class"].is_string() || !b.contains("lines") || !b["lines"].is_array()) {
         *error = where + ": each box needs a \"name\" and a \"class\" string and a "
                          "\"lines\" array";
         return false;
@@ -490,7 +489,8 @@ static bool json_to_presets(const json &j, std::map<long, Preset> *slots, std::s
             if (!json_to_preset_entry(b, where, &entry, error, warnings))
                 return false;
             if (entry.box_name.empty() || !names.insert(entry.box_name).second) {
-                *error = where + ", box " + format_name(entry.box_name) + ": empty or repeated name";
+                *error =
+                    where + ", box " + format_name(entry.box_name) + ": empty or repeated name";
                 return false;
             }
             preset.push_back(std::move(entry));
@@ -533,8 +533,8 @@ constexpr int max_nesting = 256;
 
 } // namespace
 
-bool patch_load(Patch &patch, const std::string &path, std::string *error,
-                PresetStore *presets, std::vector<std::string> *warnings)
+bool patch_load(Patch &patch, const std::string &path, std::string *error, PresetStore *presets,
+                std::vector<std::string> *warnings)
 {
     std::string text, why;
     if (!read_whole_file(path, max_patch_bytes, &text, &why))
@@ -640,9 +640,9 @@ bool patch_load(Patch &patch, const std::string &path, std::string *error,
         PatchBox *from = fresh.find(c[0].get<std::string>());
         PatchBox *to = fresh.find(c[2].get<std::string>());
         if (!fresh.connect(from, c[1].get<long>(), to))
-            return fail(error, path, "connection " + std::to_string(i + 1) + ": " +
-                                         format_name(from->name) + " has no outlet " +
-                                         std::to_string(c[1].get<long>()));
+            return fail(error, path,
+                        "connection " + std::to_string(i + 1) + ": " + format_name(from->name) +
+                            " has no outlet " + std::to_string(c[1].get<long>()));
     }
     patch.swap(fresh); // the old boxes go with `fresh`
     if (presets) {

@@ -75,7 +75,7 @@ bool same_atoms(const std::vector<t_atom> &a, const std::vector<t_atom> &b)
     for (size_t i = 0; i < a.size(); i++) {
         if (a[i].a_type != b[i].a_type)
             return false;
-        bool same = a[i].a_type == A_FLOAT ? a[i].a_w.w_float == b[i].a_w.w_float
+        bool same = a[i].a_type == A_FLOAT  ? a[i].a_w.w_float == b[i].a_w.w_float
                     : a[i].a_type == A_LONG ? a[i].a_w.w_long == b[i].a_w.w_long
                                             : a[i].a_w.w_obj == b[i].a_w.w_obj;
         if (!same)

@@ -54,7 +54,6 @@ PatchDifference snapshot_difference(const PatchSnapshot &before, const PatchSnap
 // saved attributes alone differ gets them set; any other difference
 // rebuilds it from its saved state. False with *error when a box could not
 // be made or a wire not be connected (what could be done is done).
-bool difference_apply(Patch &patch, const PatchDifference &d, bool to_before,
-                      std::string *error);
+bool difference_apply(Patch &patch, const PatchDifference &d, bool to_before, std::string *error);
 
 } // namespace hostra::app

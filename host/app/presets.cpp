@@ -115,9 +115,9 @@ t_dictionary *preset_dictionary(const PresetEntry *entry)
         DictionaryPtr ld(dictionary_new());
         std::vector<t_atom> args = line.args;
         ok = ld && dictionary_appendsym(ld.get(), key_message, line.message) == ERR_NONE &&
-             (args.empty() || dictionary_appendatoms(ld.get(), key_args,
-                                                     static_cast<long>(args.size()),
-                                                     args.data()) == ERR_NONE);
+             (args.empty() ||
+              dictionary_appendatoms(ld.get(), key_args, static_cast<long>(args.size()),
+                                     args.data()) == ERR_NONE);
         if (!ok)
             break;
         t_atom a;
@@ -194,8 +194,8 @@ void PresetStore::multi(const Patch &patch, double factor,
             weights.push_back(s.weight);
         }
         if (ok)
-            routine(box->object, presets.data(), static_cast<long>(presets.size()),
-                    weights.data(), factor);
+            routine(box->object, presets.data(), static_cast<long>(presets.size()), weights.data(),
+                    factor);
     }
 }
 

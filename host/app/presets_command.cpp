@@ -66,8 +66,8 @@ void Runner::cmd_preset(const ScriptLine &line)
         presets_.multi(patch_, factor, slots);
         return;
     }
-    throw CommandError{run_script_error, "preset wants store, recall, interp or multi, got " +
-                                             format_symbol(verb)};
+    throw CommandError{run_script_error,
+                       "preset wants store, recall, interp or multi, got " + format_symbol(verb)};
 }
 
 } // namespace hostra::app

@@ -10,8 +10,8 @@
 
 namespace hostra::app {
 
-using ReceivePrinter = std::function<void(t_symbol *name, t_symbol *sel, long argc,
-                                          const t_atom *argv)>;
+using ReceivePrinter =
+    std::function<void(t_symbol *name, t_symbol *sel, long argc, const t_atom *argv)>;
 
 // A new printer bound to `name` (hostra::symbol_bind) that calls `print` for
 // each message. NULL when the object cannot be made. The printer class is

@@ -65,8 +65,7 @@ static std::string message_text(t_symbol *sel, long argc, const t_atom *argv)
 Observer Runner::make_observer()
 {
     Observer obs;
-    obs.outlet = [this](t_object *box, long outlet, t_symbol *sel, long argc,
-                        const t_atom *argv) {
+    obs.outlet = [this](t_object *box, long outlet, t_symbol *sel, long argc, const t_atom *argv) {
         print(name_of(box) + '.' + std::to_string(outlet) + ": " + message_text(sel, argc, argv));
     };
     obs.console = [this](const char *kind, t_object *box, const std::string &text) {
@@ -104,10 +103,7 @@ Observer Runner::make_observer()
 
 // The script as the user named it, so two scripts of one name in different
 // folders are told apart.
-static std::string file_label(const std::string &file)
-{
-    return file == "-" ? "stdin" : file;
-}
+static std::string file_label(const std::string &file) { return file == "-" ? "stdin" : file; }
 
 int Runner::run(std::istream &in, const std::string &file)
 {
@@ -164,8 +160,7 @@ void Runner::execute(const ScriptLine &line)
     }
     PatchBox *box = patch_.find(first.text);
     if (!box)
-        throw CommandError{run_script_error,
-                           "unknown command or box " + format_name(first.text)};
+        throw CommandError{run_script_error, "unknown command or box " + format_name(first.text)};
     if (line.words.size() < 2)
         throw CommandError{run_script_error, "missing message for box " + box->name};
     send_words(box->object, box->name, line, 1, true);
@@ -204,8 +199,7 @@ PatchBox *Runner::box_arg(const ScriptLine &line, size_t index) const
 {
     PatchBox *box = patch_.find(line.words.at(index).text);
     if (!box)
-        throw CommandError{run_script_error,
-                           "unknown box " + format_name(line.words[index].text)};
+        throw CommandError{run_script_error, "unknown box " + format_name(line.words[index].text)};
     return box;
 }
 
@@ -217,9 +211,8 @@ double Runner::number_arg(const ScriptLine &line, size_t index, const char *what
         return static_cast<double>(a.a_w.w_long);
     if (a.a_type == A_FLOAT)
         return a.a_w.w_float;
-    throw CommandError{run_script_error,
-                       std::string("expected a number for ") + what + ", got " +
-                           format_name(w.text)};
+    throw CommandError{run_script_error, std::string("expected a number for ") + what + ", got " +
+                                             format_name(w.text)};
 }
 
 std::vector<t_atom> Runner::atoms_from(const ScriptLine &line, size_t start)
@@ -260,8 +253,8 @@ void Runner::send_words(t_object *target, const std::string &label, const Script
     const short *kinds = object_getmethodtypes(target, sel);
     bool callable = object_getmethod(target, sel) && !(kinds && kinds[0] == A_CANT);
     print("console error " + label + ": " +
-          (callable ? "bad arguments for message \"" : "no method for message \"") +
-          sel->s_name + "\"");
+          (callable ? "bad arguments for message \"" : "no method for message \"") + sel->s_name +
+          "\"");
 }
 
 void Runner::cmd_send(const ScriptLine &line)
@@ -281,10 +274,10 @@ void Runner::cmd_receive(const ScriptLine &line)
     t_symbol *name = gensym(line.words[1].text.c_str());
     if (receivers_.count(name))
         return;
-    t_object *r = receiver_new(name, [this](t_symbol *name, t_symbol *sel, long argc,
-                                            const t_atom *argv) {
-        print(format_symbol(name->s_name) + ": " + message_text(sel, argc, argv));
-    });
+    t_object *r =
+        receiver_new(name, [this](t_symbol *name, t_symbol *sel, long argc, const t_atom *argv) {
+            print(format_symbol(name->s_name) + ": " + message_text(sel, argc, argv));
+        });
     if (!r)
         throw CommandError{run_failed, "cannot make a receiver for " + format_name(name->s_name)};
     receivers_[name] = r;

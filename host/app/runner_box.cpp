@@ -59,8 +59,8 @@ void Runner::cmd_new(const ScriptLine &line)
 
 static std::string bad_outlet(const PatchBox *box, const std::string &word, long count)
 {
-    return "bad outlet number " + word + " for " + box->name + " (it has " +
-           std::to_string(count) + ")";
+    return "bad outlet number " + word + " for " + box->name + " (it has " + std::to_string(count) +
+           ")";
 }
 
 void Runner::cmd_connect(const ScriptLine &line)
@@ -77,8 +77,8 @@ void Runner::cmd_connect(const ScriptLine &line)
         throw CommandError{run_failed, from->name + " outlet " + std::to_string(index) +
                                            " is already connected to " + to->name};
     if (!patch_.connect(from, index, to))
-        throw CommandError{run_failed, "the host refused to connect " + from->name + " to " +
-                                           to->name};
+        throw CommandError{run_failed,
+                           "the host refused to connect " + from->name + " to " + to->name};
 }
 
 void Runner::cmd_free(const ScriptLine &line)
@@ -135,8 +135,8 @@ void Runner::cmd_inspect(const ScriptLine &line)
         if (!row.value.empty())
             text += ' ' + row.value;
         print(text + " ; category " + format_symbol(row.category) + " ; label " +
-              format_symbol(row.label) + " ; style " + format_symbol(row.style) +
-              " ; disabled " + (row.disabled ? "1" : "0"));
+              format_symbol(row.label) + " ; style " + format_symbol(row.style) + " ; disabled " +
+              (row.disabled ? "1" : "0"));
     }
 }
 
@@ -148,12 +148,11 @@ void Runner::cmd_assist(const ScriptLine &line)
     PatchBox *box = box_arg(line, 1);
     const std::string &which = line.words[2].text;
     if (which != "inlet" && which != "outlet")
-        throw CommandError{run_script_error, "assist wants inlet or outlet, got " +
-                                                 format_name(which)};
+        throw CommandError{run_script_error,
+                           "assist wants inlet or outlet, got " + format_name(which)};
     t_atom index = word_to_atom(line.words[3]);
     if (index.a_type != A_LONG || index.a_w.w_long < 0)
-        throw CommandError{run_script_error,
-                           "bad " + which + " number " + line.words[3].text};
+        throw CommandError{run_script_error, "bad " + which + " number " + line.words[3].text};
     // A query that asks past the last outlet is told so and the script goes on.
     long outlets = hostra::object_outlet_count(box->object);
     if (which == "outlet" && index.a_w.w_long >= outlets) {
@@ -161,12 +160,13 @@ void Runner::cmd_assist(const ScriptLine &line)
         return;
     }
     char text[ASSIST_STRING_MAXSIZE] = {0};
-    if (auto assist = routine_cast<assist_routine>(
-            class_routine(object_class(box->object), "assist")))
+    if (auto assist =
+            routine_cast<assist_routine>(class_routine(object_class(box->object), "assist")))
         assist(box->object, box->object, which == "inlet" ? ASSIST_INLET : ASSIST_OUTLET,
                static_cast<long>(index.a_w.w_long), text);
     text[sizeof text - 1] = 0;
-    std::string head = box->name + " assist " + which + ' ' + std::to_string(index.a_w.w_long) + ':';
+    std::string head =
+        box->name + " assist " + which + ' ' + std::to_string(index.a_w.w_long) + ':';
     print(text[0] ? head + ' ' + text : head);
 }
 

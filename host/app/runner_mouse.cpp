@@ -47,8 +47,8 @@ void Runner::cmd_mouse(const ScriptLine &line)
     need(line, 5, 6, "mouse NAME EVENT X Y [MODS]");
     PatchBox *box = box_arg(line, 1);
     static const std::map<std::string, const char *> routines = {
-        {"down", "mousedown"},   {"up", "mouseup"},       {"drag", "mousedrag"},
-        {"move", "mousemove"},   {"enter", "mouseenter"}, {"leave", "mouseleave"},
+        {"down", "mousedown"},          {"up", "mouseup"},           {"drag", "mousedrag"},
+        {"move", "mousemove"},          {"enter", "mouseenter"},     {"leave", "mouseleave"},
         {"double", "mousedoubleclick"}, {"delta", "mousedragdelta"},
     };
     const std::string &event = line.words[2].text;
@@ -58,8 +58,7 @@ void Runner::cmd_mouse(const ScriptLine &line)
     t_pt pt{number_arg(line, 3, "x"), number_arg(line, 4, "y")};
     long mods = 0;
     if (line.words.size() > 5 && !parse_modifiers(line.words[5], &mods))
-        throw CommandError{run_script_error,
-                           "bad modifiers " + format_name(line.words[5].text)};
+        throw CommandError{run_script_error, "bad modifiers " + format_name(line.words[5].text)};
 
     const char *routine = it->second;
     t_pt delivered = pt;

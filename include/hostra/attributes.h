@@ -24,13 +24,13 @@ typedef t_err (*attr_getter)(void *x, t_object *attr, long *argc, t_atom **argv)
 /* A new attribute stored at byte offset `offset` of the instance record.
  * getter and setter may be NULL (the host's own). flags are unused (0).
  * NULL on failure. */
-HOSTRA_API t_object *attr_offset_new(const char *name, t_symbol *kind, long flags,
-                                     method getter, method setter, long offset);
+HOSTRA_API t_object *attr_offset_new(const char *name, t_symbol *kind, long flags, method getter,
+                                     method setter, long offset);
 /* The same for `size` consecutive elements. countoffset, when not 0, is the
  * offset of a long that holds the used count; 0 means always `size`. */
-HOSTRA_API t_object *attr_offset_array_new(const char *name, t_symbol *kind, long size,
-                                           long flags, method getter, method setter,
-                                           long countoffset, long offset);
+HOSTRA_API t_object *attr_offset_array_new(const char *name, t_symbol *kind, long size, long flags,
+                                           method getter, method setter, long countoffset,
+                                           long offset);
 /* A free-standing attribute object whose value is given by fmt ("s": one
  * symbol, "l": one long, "f": one double) and the arguments after it. Used
  * for sticky properties. */
@@ -53,9 +53,8 @@ HOSTRA_API t_err class_attr_getnames(t_class *c, long *count, t_symbol ***names)
  * own kind); format takes fmt as attribute_new_format does; atoms copies. */
 HOSTRA_API t_err class_attr_addattr_parse(t_class *c, const char *attrname, const char *propname,
                                           t_symbol *kind, long flags, const char *text);
-HOSTRA_API t_err class_attr_addattr_format(t_class *c, const char *attrname,
-                                           const char *propname, t_symbol *kind, long flags,
-                                           const char *fmt, ...);
+HOSTRA_API t_err class_attr_addattr_format(t_class *c, const char *attrname, const char *propname,
+                                           t_symbol *kind, long flags, const char *fmt, ...);
 HOSTRA_API t_err class_attr_addattr_atoms(t_class *c, const char *attrname, const char *propname,
                                           t_symbol *kind, long flags, long argc, t_atom *argv);
 /* A property of an attribute object: its atoms stay the attribute's.
@@ -63,20 +62,18 @@ HOSTRA_API t_err class_attr_addattr_atoms(t_class *c, const char *attrname, cons
 HOSTRA_API t_err attr_getproperty(t_object *attr, t_symbol *propname, long *argc, t_atom **argv);
 /* A property on a method object or any other host object (the "undocumented"
  * and "introduced" marks of a message). */
-HOSTRA_API t_err object_addattr_parse(t_object *o, const char *propname, t_symbol *kind,
-                                      long flags, const char *text);
+HOSTRA_API t_err object_addattr_parse(t_object *o, const char *propname, t_symbol *kind, long flags,
+                                      const char *text);
 
 /* Sticky properties: until cleared, every attribute added to the class gets
  * the property `propname` with the value of attr (category groups). */
-HOSTRA_API t_err class_sticky(t_class *c, t_symbol *stickyname, t_symbol *propname,
-                              t_object *attr);
+HOSTRA_API t_err class_sticky(t_class *c, t_symbol *stickyname, t_symbol *propname, t_object *attr);
 HOSTRA_API t_err class_sticky_clear(t_class *c, t_symbol *stickyname, t_symbol *propname);
 
 /* Marks the attribute as part of the box style (shown by the style system). */
 HOSTRA_API t_err class_attr_setstyle(t_class *c, const char *name);
 /* Registers alias as a second name of the style attribute name. mode 0. */
-HOSTRA_API t_err class_attr_style_alias(t_class *c, const char *name, const char *alias,
-                                        long mode);
+HOSTRA_API t_err class_attr_style_alias(t_class *c, const char *name, const char *alias, long mode);
 
 /* A clip filter: every value set through the attribute is limited to
  * min..max (each bound only when its use flag is set). NaN becomes min when

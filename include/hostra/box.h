@@ -50,11 +50,10 @@ HOSTRA_API t_err jbox_invalidate_layer(t_object *b, t_object *view, t_symbol *na
  * context when the cached layer is missing or was invalidated, NULL while it
  * is valid. After drawing, call jbox_end_layer; jbox_paint_layer then draws
  * the cached layer into the view's context at x, y. */
-HOSTRA_API t_jgraphics *jbox_start_layer(t_object *b, t_object *view, t_symbol *name,
-                                         double w, double h);
+HOSTRA_API t_jgraphics *jbox_start_layer(t_object *b, t_object *view, t_symbol *name, double w,
+                                         double h);
 HOSTRA_API t_err jbox_end_layer(t_object *b, t_object *view, t_symbol *name);
-HOSTRA_API t_err jbox_paint_layer(t_object *b, t_object *view, t_symbol *name, double x,
-                                  double y);
+HOSTRA_API t_err jbox_paint_layer(t_object *b, t_object *view, t_symbol *name, double x, double y);
 /* The box rectangle in that view; width and height are what paint and the
  * mouse use. */
 HOSTRA_API t_err jbox_get_rect_for_view(t_object *b, t_object *view, t_rect *r);
@@ -129,8 +128,8 @@ HOSTRA_API long outlet_anything(t_outlet *o, t_symbol *s, short argc, t_atom *ar
  *   "dumpout"          object_obex_dumpout
  *   "info"             inspector_open
  */
-#define ASSIST_INLET 1
-#define ASSIST_OUTLET 2
+#define ASSIST_INLET          1
+#define ASSIST_OUTLET         2
 #define ASSIST_STRING_MAXSIZE 512
 
 /* Opens the inspector of x (the runner prints the attributes). */

@@ -9,8 +9,8 @@
 
 #ifdef __cplusplus
 #define HOSTRA_EXTERN_C extern "C"
-#define HOSTRA_BEGIN_C extern "C" {
-#define HOSTRA_END_C }
+#define HOSTRA_BEGIN_C  extern "C" {
+#define HOSTRA_END_C    }
 #else
 #define HOSTRA_EXTERN_C
 #define HOSTRA_BEGIN_C
@@ -26,7 +26,7 @@
 #endif
 #define HOSTRA_MODULE_EXPORT HOSTRA_EXTERN_C __declspec(dllexport)
 #else
-#define HOSTRA_API __attribute__((visibility("default")))
+#define HOSTRA_API           __attribute__((visibility("default")))
 #define HOSTRA_MODULE_EXPORT HOSTRA_EXTERN_C __attribute__((visibility("default")))
 #endif
 
@@ -52,12 +52,20 @@ enum {
 typedef void *(*method)(void *, ...);
 
 /* Geometry in pixels: doubles, origin top-left, y downwards. */
-typedef struct t_pt { double x, y; } t_pt;
-typedef struct t_size { double width, height; } t_size;
-typedef struct t_rect { double x, y, width, height; } t_rect;
+typedef struct t_pt {
+    double x, y;
+} t_pt;
+typedef struct t_size {
+    double width, height;
+} t_size;
+typedef struct t_rect {
+    double x, y, width, height;
+} t_rect;
 
 /* A colour: four components from 0 to 1. */
-typedef struct t_jrgba { double red, green, blue, alpha; } t_jrgba;
+typedef struct t_jrgba {
+    double red, green, blue, alpha;
+} t_jrgba;
 
 HOSTRA_END_C
 

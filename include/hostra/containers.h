@@ -29,12 +29,11 @@ HOSTRA_API t_atom_long linklist_insertindex(t_linklist *ll, void *o, t_atom_long
 /* Inserts o before the first element e for which cmp(o, e) is non-zero, or
  * at the end when there is none; so with a strict less-than cmp an element
  * equal to others goes after them. Returns the new index. */
-HOSTRA_API t_atom_long linklist_insert_sorted(t_linklist *ll, void *o,
-                                              long (*cmp)(void *, void *));
+HOSTRA_API t_atom_long linklist_insert_sorted(t_linklist *ll, void *o, long (*cmp)(void *, void *));
 /* Index of the first element e with fn(e, arg) non-zero, also stored in
  * *found (NULL when there is none, then -1 is returned). */
-HOSTRA_API t_atom_long linklist_findfirst(t_linklist *ll, void **found,
-                                          long (*fn)(void *, void *), void *arg);
+HOSTRA_API t_atom_long linklist_findfirst(t_linklist *ll, void **found, long (*fn)(void *, void *),
+                                          void *arg);
 /* Index of element p, or -1. */
 HOSTRA_API t_atom_long linklist_objptr2index(t_linklist *ll, void *p);
 /* Removes the element at index and frees it; returns the index or -1. */
@@ -81,8 +80,7 @@ HOSTRA_API t_dictionary *dictionary_new(void);
 HOSTRA_API t_err dictionary_appendlong(t_dictionary *d, t_symbol *key, t_atom_long v);
 HOSTRA_API t_err dictionary_appendfloat(t_dictionary *d, t_symbol *key, double v);
 HOSTRA_API t_err dictionary_appendsym(t_dictionary *d, t_symbol *key, t_symbol *v);
-HOSTRA_API t_err dictionary_appendatoms(t_dictionary *d, t_symbol *key, long argc,
-                                        t_atom *argv);
+HOSTRA_API t_err dictionary_appendatoms(t_dictionary *d, t_symbol *key, long argc, t_atom *argv);
 /* The dictionary takes ownership of sub. */
 HOSTRA_API t_err dictionary_appenddictionary(t_dictionary *d, t_symbol *key, t_dictionary *sub);
 /* ERR_GENERIC (and *argc 0, *argv NULL) when the key is absent. */

@@ -44,8 +44,7 @@ HOSTRA_API void jgraphics_scale(t_jgraphics *g, double sx, double sy);
 /* ---- gradients ---- */
 /* A linear gradient from (x0, y0) (position 0) to (x1, y1) (position 1).
  * The caller destroys it. NULL on failure. */
-HOSTRA_API t_jpattern *jgraphics_pattern_create_linear(double x0, double y0, double x1,
-                                                       double y1);
+HOSTRA_API t_jpattern *jgraphics_pattern_create_linear(double x0, double y0, double x1, double y1);
 HOSTRA_API void jgraphics_pattern_add_color_stop_rgba(t_jpattern *p, double offset, double r,
                                                       double g, double b, double a);
 /* Adds a stop at position proportion (clamped to 0..1) with the colour the
@@ -87,8 +86,8 @@ HOSTRA_API void jfont_destroy(t_jfont *f);
 HOSTRA_API t_jtextlayout *jtextlayout_withbgcolor(t_jgraphics *g, const t_jrgba *bg);
 /* Sets the UTF-8 text, font and box; justification 1 = left and top;
  * flags 1 = one line, cut at the box's right edge. */
-HOSTRA_API void jtextlayout_set(t_jtextlayout *tl, const char *utf8, t_jfont *f, double x,
-                                double y, double w, double h, long justification, long flags);
+HOSTRA_API void jtextlayout_set(t_jtextlayout *tl, const char *utf8, t_jfont *f, double x, double y,
+                                double w, double h, long justification, long flags);
 HOSTRA_API void jtextlayout_settextcolor(t_jtextlayout *tl, const t_jrgba *c);
 HOSTRA_API void jtextlayout_draw(t_jtextlayout *tl, t_jgraphics *g);
 HOSTRA_API void jtextlayout_destroy(t_jtextlayout *tl);

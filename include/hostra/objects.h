@@ -29,8 +29,8 @@ struct t_object {
  * the instance record's size (at least sizeof(t_object)). menu is unused and
  * may be NULL. Give A_GIMME then 0 as the argument kinds.
  * Returns NULL when the class cannot be made. */
-HOSTRA_API t_class *class_new(const char *name, method newm, method freem, long size,
-                              method menu, short type, ...);
+HOSTRA_API t_class *class_new(const char *name, method newm, method freem, long size, method menu,
+                              short type, ...);
 
 /* Adds a message to the class's table, in registration order. After the
  * name come the argument kinds, ended by 0 (A_NOTHING). The host calls m as:
@@ -47,7 +47,7 @@ HOSTRA_API t_err class_addmethod(t_class *c, method m, const char *name, ...);
 /* Registers the class under a namespace (CLASS_BOX or CLASS_NOBOX) so that
  * the host can create its objects by name. */
 HOSTRA_API t_err class_register(t_symbol *name_space, t_class *c);
-#define CLASS_BOX gensym("box")
+#define CLASS_BOX   gensym("box")
 #define CLASS_NOBOX gensym("nobox")
 
 HOSTRA_API t_symbol *class_nameget(t_class *c);
@@ -98,8 +98,7 @@ HOSTRA_API t_err object_method_typed(void *x, t_symbol *s, long argc, t_atom *ar
  * For a class's A_CANT routine the host calls
  *   void *m(void *x, void *a1, void *a2, void *a3, void *a4).
  * Returns what the routine returned, or NULL when there is none. */
-HOSTRA_API void *object_method_imp(void *x, t_symbol *s, void *a1, void *a2, void *a3,
-                                   void *a4);
+HOSTRA_API void *object_method_imp(void *x, t_symbol *s, void *a1, void *a2, void *a3, void *a4);
 
 /* Clones an object: its class's "object_clone" routine when there is one
  * (called as t_object *m(t_object *x)), else object_clone_generic. */

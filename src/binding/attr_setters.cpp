@@ -34,10 +34,7 @@ static double clamp_from_low(double v, double low, double high)
 }
 
 // True when v fits a float32 field without becoming an infinity.
-static int fits_float32(double v)
-{
-    return isfinite(v) && fabs(v) <= FLT_MAX;
-}
+static int fits_float32(double v) { return isfinite(v) && fabs(v) <= FLT_MAX; }
 
 t_err envel_range_set(envel_box *x, t_object *, long argc, t_atom *argv)
 {

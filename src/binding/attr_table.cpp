@@ -15,9 +15,9 @@ t_symbol *envel_candycane_names[7];
 
 #define FIELD(name) ((long)offsetof(envel_box, name))
 
-#define SAVE ENVEL_ATTR_SAVE
-#define PAINT ENVEL_ATTR_PAINT
-#define BASIC ENVEL_ATTR_BASIC
+#define SAVE        ENVEL_ATTR_SAVE
+#define PAINT       ENVEL_ATTR_PAINT
+#define BASIC       ENVEL_ATTR_BASIC
 
 static constexpr envel_attr_clip clip(double low, double high) { return {low, high, 1, 1}; }
 static constexpr envel_attr_clip clip_low(double low) { return {low, 0, 1, 0}; }
@@ -25,8 +25,8 @@ static constexpr envel_attr_clip clip_low(double low) { return {low, 0, 1, 0}; }
 static const char *const sustain_items[] = {"Off", "Cmd/Ctrl Click", "Double-Click", NULL};
 static const char *const autosustain_items[] = {"Off", "Next-to-Last Point", "Any Single Point",
                                                 NULL};
-static const char *const axis_items[] = {"Off", "Horizontal", "Vertical",
-                                         "Horizontal and Vertical", NULL};
+static const char *const axis_items[] = {"Off", "Horizontal", "Vertical", "Horizontal and Vertical",
+                                         NULL};
 static const char *const mousemode_items[] = {"Free", "Shift", NULL};
 static const char *const clickinactive_items[] = {"Off", "Select", "Edit", NULL};
 
@@ -287,9 +287,8 @@ static void category_change(t_class *c, const char *from, const char *to)
         return;
     if (from)
         class_sticky_clear(c, gensym("sticky_attr"), gensym("category"));
-    t_object *attr = to ? attribute_new_format("category", gensym("symbol"), 0, "s",
-                                               gensym_tr(to))
-                        : NULL;
+    t_object *attr =
+        to ? attribute_new_format("category", gensym("symbol"), 0, "s", gensym_tr(to)) : NULL;
     if (attr)
         class_sticky(c, gensym("sticky_attr"), gensym("category"), attr);
 }
@@ -350,9 +349,9 @@ static void rows_register(t_class *c, const envel_attr_row *rows, long count, in
 static void obsolete_add(t_class *c, const char *name)
 {
     if (!class_attr_get(c, gensym(name))) {
-        t_object *attr = attr_offset_new(name, gensym("atom"), 0,
-                                         ENVEL_METHOD(object_attr_obsolete_getter),
-                                         ENVEL_METHOD(object_attr_obsolete_setter), 0);
+        t_object *attr =
+            attr_offset_new(name, gensym("atom"), 0, ENVEL_METHOD(object_attr_obsolete_getter),
+                            ENVEL_METHOD(object_attr_obsolete_setter), 0);
         if (attr)
             class_addattr(c, attr);
     }
@@ -362,8 +361,7 @@ static void obsolete_add(t_class *c, const char *name)
 
 static void adjust_host_attributes(t_class *c, int multichannel)
 {
-    attr_value(c, "patching_rect", "default",
-               multichannel ? "0. 0. 200. 118." : "0. 0. 200. 100.");
+    attr_value(c, "patching_rect", "default", multichannel ? "0. 0. 200. 118." : "0. 0. 200. 100.");
 
     attr_flag(c, "valuepopup", "invisible", "1");
     attr_flag(c, "valuepopuplabel", "invisible", "1");
@@ -386,10 +384,7 @@ void envel_register_attributes(t_class *c, int multichannel)
     adjust_host_attributes(c, multichannel);
 }
 
-void envel_register_nx_attributes(t_class *c)
-{
-    rows_register(c, ROWS(nx_attr_rows), 1);
-}
+void envel_register_nx_attributes(t_class *c) { rows_register(c, ROWS(nx_attr_rows), 1); }
 
 // ---- defaults of a new box ---------------------------------------------------
 

@@ -22,29 +22,29 @@ typedef struct envel_attr_clip {
 
 typedef struct envel_attr_row {
     const char *name = NULL;
-    const char *kind = NULL;          // "char", "long", "float32", "float64"
-    long count = 1;                   // elements of an array
-    long offset = 0;                  // the field in envel_box
-    int nx_only = 0;                  // registered for nx.envel only
-    const char *category = NULL;      // NULL: none
+    const char *kind = NULL;     // "char", "long", "float32", "float64"
+    long count = 1;              // elements of an array
+    long offset = 0;             // the field in envel_box
+    int nx_only = 0;             // registered for nx.envel only
+    const char *category = NULL; // NULL: none
     const char *label = NULL;
-    const char *first_style = NULL;   // registered before style, then replaced by it
-    const char *style = NULL;         // "onoff", "enumindex", "rgba"; NULL: none
-    const char *const *items = NULL;  // translated menu items, NULL-terminated
-    const char *enumvals = NULL;      // menu items as one untranslated text
-    const char *default_text = NULL;  // "default", parsed in the attribute's kind
-    int marks = 0;                    // ENVEL_ATTR_SAVE | ENVEL_ATTR_PAINT | ENVEL_ATTR_BASIC
-    envel_attr_clip clip = {};        // no bound used: no filter
-    method setter = NULL;             // NULL: the host stores the value itself
-    method getter = NULL;             // NULL: the host's own getter
+    const char *first_style = NULL;  // registered before style, then replaced by it
+    const char *style = NULL;        // "onoff", "enumindex", "rgba"; NULL: none
+    const char *const *items = NULL; // translated menu items, NULL-terminated
+    const char *enumvals = NULL;     // menu items as one untranslated text
+    const char *default_text = NULL; // "default", parsed in the attribute's kind
+    int marks = 0;                   // ENVEL_ATTR_SAVE | ENVEL_ATTR_PAINT | ENVEL_ATTR_BASIC
+    envel_attr_clip clip = {};       // no bound used: no filter
+    method setter = NULL;            // NULL: the host stores the value itself
+    method getter = NULL;            // NULL: the host's own getter
     // Colours.
     int style_attr = 0;               // part of the box style (class_attr_setstyle)
     const char *legacydefault = NULL; // entered in the class's "legacydefaults" table
     const char *defaultname = NULL;   // a default registered by name
     const char *preview = NULL;
     const char *stylemap = NULL;
-    const char *alias = NULL;         // a second, invisible name old patches use
-    const char *order = NULL;         // position among the colours
+    const char *alias = NULL; // a second, invisible name old patches use
+    const char *order = NULL; // position among the colours
     // The attribute whose setter enables and disables this one in the
     // inspector; NULL when it is always enabled.
     const char *enabled_by = NULL;

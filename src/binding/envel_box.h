@@ -7,10 +7,10 @@
 
 #include "model/envelpair.h"
 
-#define ENVEL_MAX_CHANS 64
+#define ENVEL_MAX_CHANS    64
 // The least domain: the attribute clips to it and setdomain clamps to it.
 #define ENVEL_DOMAIN_LEAST 0.01
-#define ENVEL_LEGEND_SIZE 256
+#define ENVEL_LEGEND_SIZE  256
 
 typedef struct envel_box {
     t_jbox ob;
@@ -32,12 +32,11 @@ typedef struct envel_box {
     float domain;
     char legend_text[ENVEL_LEGEND_SIZE];
 
-    char clickadd, clickmove, clicksustain, legend, outputmode, autosustain, mousereport,
-        mousemode, grid, snap2grid;
+    char clickadd, clickmove, clicksustain, legend, outputmode, autosustain, mousereport, mousemode,
+        grid, snap2grid;
     double gridstep_x, gridstep_y;
     t_jrgba bgcolor, linecolor, gridcolor, textcolor;
-    t_jrgba candycane2, candycane3, candycane4, candycane5, candycane6, candycane7,
-        candycane8;
+    t_jrgba candycane2, candycane3, candycane4, candycane5, candycane6, candycane7, candycane8;
     int32_t candycane;
     double cursor;
     double linethickness;

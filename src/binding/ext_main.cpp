@@ -50,8 +50,8 @@ static void module_symbols_init(void)
 
 static t_class *box_class_new(const char *name, int multichannel)
 {
-    t_class *c = class_new(name, ENVEL_METHOD(envel_new), ENVEL_METHOD(envel_free), sizeof(envel_box), NULL,
-                           A_GIMME, 0);
+    t_class *c = class_new(name, ENVEL_METHOD(envel_new), ENVEL_METHOD(envel_free),
+                           sizeof(envel_box), NULL, A_GIMME, 0);
     if (!c)
         return NULL;
     envel_class_setup(c, multichannel);

@@ -113,17 +113,24 @@ void envel_assist(envel_box *x, void *box, long kind, long index, char *text)
             message = "bang Outputs All, float Outputs Y at X, list Edits";
     } else {
         switch (index) {
-        case 0: message = "Interpolated Y (float) for Input X"; break;
+        case 0:
+            message = "Interpolated Y (float) for Input X";
+            break;
         case 1:
             message = x->mode == 0 ? "All Points in line Format" : "All Points in glissa~ Format";
             break;
-        case 2: message = "dump Message Output (list)"; break;
-        case 3: message = "bang When Changed With Mouse"; break;
+        case 2:
+            message = "dump Message Output (list)";
+            break;
+        case 3:
+            message = "bang When Changed With Mouse";
+            break;
         case 4:
             if (x->channel_outlet)
                 message = "Output Channel";
             break;
-        default: break;
+        default:
+            break;
         }
     }
     if (message)

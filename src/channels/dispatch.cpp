@@ -14,7 +14,7 @@
 
 // Room for "target_" and the message name, with its terminating zero.
 #define TARGET_NAME_SIZE 1024
-#define TARGET_PREFIX "target_"
+#define TARGET_PREFIX    "target_"
 
 // One forwarded message: the handler and the atoms it gets.
 typedef struct target_call {

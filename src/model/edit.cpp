@@ -239,8 +239,8 @@ void envel_setcurve(envel_box *x, t_symbol *s, long argc, t_atom *argv)
         return;
     envel_lock(x);
     t_atom_long ch = envel_display_channel(x);
-    envelpair *p = envel_channel_valid(x, ch) ? channel_point(envel_points(x, ch), atom_getlong(argv))
-                                              : NULL;
+    envelpair *p =
+        envel_channel_valid(x, ch) ? channel_point(envel_points(x, ch), atom_getlong(argv)) : NULL;
     if (p)
         p->curve = envelpair_clamp_curve(atom_getfloat(argv + 1));
     char mode = x->mode; // written under mutex by its setter

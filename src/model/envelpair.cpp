@@ -50,10 +50,7 @@ static void *envelpair_new(t_symbol *s, long argc, t_atom *argv)
     return envelpair_make(argc > 0 ? argv : NULL, argc > 1 ? argv + 1 : NULL, NULL);
 }
 
-static void envelpair_free(envelpair *p)
-{
-    (void)p;
-}
+static void envelpair_free(envelpair *p) { (void)p; }
 
 static t_object *envelpair_clone(envelpair *p)
 {
@@ -76,10 +73,7 @@ void envelpair_classinit(void)
     class_register(envel_common->s_nobox, c);
 }
 
-t_class *envelpair_class(void)
-{
-    return point_class;
-}
+t_class *envelpair_class(void) { return point_class; }
 
 long point_compare(void *first, void *second)
 {
@@ -147,7 +141,9 @@ t_atom_long ordered_search(t_linklist *points, double near_x, point_test test, c
     double first = channel_point(points, 0)->x;
     double last = channel_point(points, n - 1)->x;
     double share = last > first ? (near_x - first) / (last - first) : 0.5;
-    t_atom_long guess = !(share > 0.) ? 0 : share >= 1. ? n - 1 : (t_atom_long)(share * (double)(n - 1));
+    t_atom_long guess = !(share > 0.) ? 0
+                        : share >= 1. ? n - 1
+                                      : (t_atom_long)(share * (double)(n - 1));
     // Gallop from the guess to bracket the answer in low .. high (high = n:
     // no point passes), then halve the bracket.
     t_atom_long low, high, step = 1;
@@ -192,10 +188,7 @@ t_atom_long ordered_search(t_linklist *points, double near_x, point_test test, c
     return low;
 }
 
-static int x_above(const envelpair *p, const void *v)
-{
-    return *(const double *)v < p->x;
-}
+static int x_above(const envelpair *p, const void *v) { return *(const double *)v < p->x; }
 
 // Index of the first point of an ordered list whose x is above v: the
 // place of a new point of x v.
@@ -220,8 +213,9 @@ t_atom_long channel_insert(channel_slot *slot, envelpair *p)
     if (slot->ordered) {
         t_atom_long size = linklist_getsize(points);
         envelpair *last = channel_point(points, size - 1);
-        index = !last || !(p->x < last->x) ? linklist_append(points, p)
-                                           : linklist_insertindex(points, p, upper_bound(points, p->x));
+        index = !last || !(p->x < last->x)
+                    ? linklist_append(points, p)
+                    : linklist_insertindex(points, p, upper_bound(points, p->x));
     } else {
         index = linklist_insert_sorted(points, p, point_compare);
     }

@@ -49,10 +49,7 @@ t_class *envelpair_class(void);
 double envelpair_clamp_curve(double curve);
 // v with a negative zero turned into +0, so that no stored coordinate
 // prints as -0.0.
-static inline double envel_plus_zero(double v)
-{
-    return v == 0. ? 0. : v;
-}
+static inline double envel_plus_zero(double v) { return v == 0. ? 0. : v; }
 // A new point from number atoms, or NULL when x is negative or not finite,
 // y not finite, or memory runs out. A zero x or y is stored as +0.
 envelpair *envelpair_make(const t_atom *x, const t_atom *y, const t_atom *curve);

@@ -108,10 +108,7 @@ static void quantize_channel(envel_box *x, t_atom_long ch, int vertical)
     envel_edit_done(x, 0);
 }
 
-void envel_quantize_x(envel_box *x)
-{
-    quantize_channel(x, envel_display_channel(x), 0);
-}
+void envel_quantize_x(envel_box *x) { quantize_channel(x, envel_display_channel(x), 0); }
 
 void envel_target_quantize_x(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
@@ -120,10 +117,7 @@ void envel_target_quantize_x(envel_box *x, t_atom_long ch, long argc, t_atom *ar
     quantize_channel(x, ch, 0);
 }
 
-void envel_quantize_y(envel_box *x)
-{
-    quantize_channel(x, envel_display_channel(x), 1);
-}
+void envel_quantize_y(envel_box *x) { quantize_channel(x, envel_display_channel(x), 1); }
 
 void envel_target_quantize_y(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {

@@ -44,10 +44,7 @@ static void check_marks_window(const channel_slot *slot)
     }
 }
 #else
-static void check_marks_window(const channel_slot *slot)
-{
-    (void)slot;
-}
+static void check_marks_window(const channel_slot *slot) { (void)slot; }
 #endif
 
 // Clears SUSTAIN on every point of the marks window but keep (index
@@ -110,8 +107,7 @@ void envel_autosustain_before_adds(envel_box *x, envelpair **made, long n)
         made[k]->flags &= ~ENVEL_SUSTAIN;
 }
 
-void envel_autosustain_after_adds(envel_box *x, channel_slot *slot, envelpair *last,
-                                  int prepared)
+void envel_autosustain_after_adds(envel_box *x, channel_slot *slot, envelpair *last, int prepared)
 {
     // With rule 2 the point just added never carries a mark when the rule
     // runs, so nothing ever changes; rule 1 leaves its marks as the last
@@ -183,10 +179,7 @@ void envel_target_clearsustain(envel_box *x, t_atom_long ch, long argc, t_atom *
     clear_mark_channel(x, ch, ENVEL_SUSTAIN);
 }
 
-void envel_clearfix(envel_box *x)
-{
-    clear_mark_channel(x, envel_display_channel(x), ENVEL_FIXED);
-}
+void envel_clearfix(envel_box *x) { clear_mark_channel(x, envel_display_channel(x), ENVEL_FIXED); }
 
 void envel_target_clearfix(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
@@ -259,8 +252,8 @@ static void report_marks(envel_box *x, t_atom_long ch, int32_t mask, t_symbol *s
             atom_setlong(marks + i, (channel_point(points, i)->flags & mask) ? 1 : 0);
         envel_unlock(x);
         if (size < count)
-            object_warn(x, "%s report cut to %ld atoms (%ld points)", selector->s_name,
-                        (long)size, (long)size);
+            object_warn(x, "%s report cut to %ld atoms (%ld points)", selector->s_name, (long)size,
+                        (long)size);
         envel_output_channel(x, ch);
         outlet_anything(x->dump_outlet, selector, (short)size, marks);
         sysmem_freeptr(marks);

@@ -15,8 +15,7 @@ void envel_apply_autosustain(envel_box *x, channel_slot *slot, t_atom_long n);
 // they were loaded into an empty channel (prepared), only a few points are
 // visited. Caller holds mutex.
 void envel_autosustain_before_adds(envel_box *x, envelpair **made, long n);
-void envel_autosustain_after_adds(envel_box *x, channel_slot *slot, envelpair *last,
-                                  int prepared);
+void envel_autosustain_after_adds(envel_box *x, channel_slot *slot, envelpair *last, int prepared);
 
 void envel_sustain(envel_box *x, t_atom_long i, t_atom_long s);
 void envel_target_sustain(envel_box *x, t_atom_long ch, long argc, t_atom *argv);

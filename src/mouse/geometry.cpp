@@ -118,15 +118,9 @@ double value_to_plot_y(const plot_area *p, double u)
     return (u - p->lo - p->zy0 * p->span) * p->h / ((p->zy1 - p->zy0) * p->span);
 }
 
-double value_to_px(const plot_area *p, double v)
-{
-    return value_to_plot_x(p, v) + p->x;
-}
+double value_to_px(const plot_area *p, double v) { return value_to_plot_x(p, v) + p->x; }
 
-double value_to_py(const plot_area *p, double u)
-{
-    return p->bottom - value_to_plot_y(p, u);
-}
+double value_to_py(const plot_area *p, double u) { return p->bottom - value_to_plot_y(p, u); }
 
 double px_to_value(const plot_area *p, double px)
 {
@@ -200,10 +194,7 @@ static int plot_x_increasing(const plot_area *p)
 // Slack in pixels that keeps a search by halves or a value window from
 // skipping a point or chord that the exact test would still touch after
 // rounding: far above the rounding of plot coordinates, far below a pixel.
-static double search_slack(double at)
-{
-    return 1e-6 + fabs(at) * 1e-9;
-}
+static double search_slack(double at) { return 1e-6 + fabs(at) * 1e-9; }
 
 typedef struct plot_x_bound {
     const plot_area *p;
@@ -391,9 +382,8 @@ long hit_test_segment(const envel_box *x, const channel_slot *slot, t_pt pt, con
         if (in_order && a_x > square.x + square.width + slack) {
             break;
         }
-        if (jgraphics_line_intersects_rect(a_x, value_to_plot_y(p, a->y),
-                                           value_to_plot_x(p, e->x), value_to_plot_y(p, e->y),
-                                           square)) {
+        if (jgraphics_line_intersects_rect(a_x, value_to_plot_y(p, a->y), value_to_plot_x(p, e->x),
+                                           value_to_plot_y(p, e->y), square)) {
             return (long)i;
         }
     }

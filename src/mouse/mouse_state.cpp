@@ -38,8 +38,8 @@ void mouse_describe_point(envel_box *x, const envelpair *p, long index)
             snprintf_zero(out, size, "%spt %ld (%s): x %.3f  y %.3f  c %.3f", prefix, index,
                           str_tr("fixed"), p->x, p->y, p->curve);
         else
-            snprintf_zero(out, size, "%spt %ld: x %.3f  y %.3f  c %.3f", prefix, index, p->x,
-                          p->y, p->curve);
+            snprintf_zero(out, size, "%spt %ld: x %.3f  y %.3f  c %.3f", prefix, index, p->x, p->y,
+                          p->curve);
     }
 }
 
@@ -60,15 +60,9 @@ static void change_output(envel_box *x, int sustain_flipped)
     envel_lock(x);
 }
 
-void mouse_change_output(envel_box *x)
-{
-    change_output(x, 0);
-}
+void mouse_change_output(envel_box *x) { change_output(x, 0); }
 
-void mouse_sustain_change_output(envel_box *x)
-{
-    change_output(x, 1);
-}
+void mouse_sustain_change_output(envel_box *x) { change_output(x, 1); }
 
 void mouse_report(envel_box *x, const plot_area *p, t_pt pt, int button_down)
 {

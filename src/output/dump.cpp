@@ -13,13 +13,10 @@
 // Most atoms in one list dump: a message to a named receiver carries up to
 // 65535; an outlet call counts its atoms in a signed 16-bit number.
 #define LISTDUMP_MAX_ATOMS 65535
-#define OUTLET_MAX_ATOMS 32767
+#define OUTLET_MAX_ATOMS   32767
 
 // The empty symbol (an absent optional symbol) means the dump outlet.
-static int names_receiver(t_symbol *s)
-{
-    return s && s->s_name && s->s_name[0];
-}
+static int names_receiver(t_symbol *s) { return s && s->s_name && s->s_name[0]; }
 
 // The symbol of a target_ form: its first atom when that is a symbol.
 static t_symbol *target_symbol(long argc, t_atom *argv)
@@ -142,30 +139,18 @@ static void list_dump(envel_box *x, t_atom_long ch, t_symbol *s)
     sysmem_freeptr(atoms);
 }
 
-void envel_dump(envel_box *x, t_symbol *s)
-{
-    point_dump(x, envel_display_channel(x), s);
-}
+void envel_dump(envel_box *x, t_symbol *s) { point_dump(x, envel_display_channel(x), s); }
 
-void nxenvel_dump(envel_box *x, t_symbol *s)
-{
-    envel_each_channel(x, point_dump, s);
-}
+void nxenvel_dump(envel_box *x, t_symbol *s) { envel_each_channel(x, point_dump, s); }
 
 void envel_target_dump(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
     point_dump(x, ch, target_symbol(argc, argv));
 }
 
-void envel_listdump(envel_box *x, t_symbol *s)
-{
-    list_dump(x, envel_display_channel(x), s);
-}
+void envel_listdump(envel_box *x, t_symbol *s) { list_dump(x, envel_display_channel(x), s); }
 
-void nxenvel_listdump(envel_box *x, t_symbol *s)
-{
-    envel_each_channel(x, list_dump, s);
-}
+void nxenvel_listdump(envel_box *x, t_symbol *s) { envel_each_channel(x, list_dump, s); }
 
 void envel_target_listdump(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
@@ -204,10 +189,7 @@ static void point_query(envel_box *x, t_atom_long ch, t_atom_long n)
     outlet_float(x->float_outlet, single_precision(y));
 }
 
-void envel_nth(envel_box *x, t_atom_long n)
-{
-    point_query(x, envel_display_channel(x), n);
-}
+void envel_nth(envel_box *x, t_atom_long n) { point_query(x, envel_display_channel(x), n); }
 
 void envel_target_nth(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {

@@ -91,10 +91,7 @@ void envel_playback(envel_box *x, t_atom_long ch, t_atom_long start)
     sysmem_freeptr(atoms);
 }
 
-void envel_bang(envel_box *x)
-{
-    envel_playback(x, envel_display_channel(x), 0);
-}
+void envel_bang(envel_box *x) { envel_playback(x, envel_display_channel(x), 0); }
 
 static void play_whole(envel_box *x, t_atom_long ch, t_symbol *s)
 {
@@ -102,10 +99,7 @@ static void play_whole(envel_box *x, t_atom_long ch, t_symbol *s)
     envel_playback(x, ch, 0);
 }
 
-void nxenvel_bang(envel_box *x)
-{
-    envel_each_channel(x, play_whole, NULL);
-}
+void nxenvel_bang(envel_box *x) { envel_each_channel(x, play_whole, NULL); }
 
 void envel_lineout(envel_box *x, t_atom_long n)
 {
@@ -132,10 +126,7 @@ static void play_next(envel_box *x, t_atom_long ch)
     envel_playback(x, ch, start);
 }
 
-void envel_next(envel_box *x)
-{
-    play_next(x, envel_display_channel(x));
-}
+void envel_next(envel_box *x) { play_next(x, envel_display_channel(x)); }
 
 void envel_target_next(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {

@@ -31,5 +31,5 @@ int segment_ends(const plot_area *p, t_linklist *points, long j, envelpair **a, 
                  t_pt *p1, t_pt *p2);
 // Extends the path from p1 (where it stands) to p2 for the segment from a to
 // b, curved by b's curve in curve mode. Caller holds mutex.
-void segment_path_step(const envel_box *x, band_path *bp, const plot_area *p,
-                       const envelpair *a, const envelpair *b, t_pt p1, t_pt p2);
+void segment_path_step(const envel_box *x, band_path *bp, const plot_area *p, const envelpair *a,
+                       const envelpair *b, t_pt p1, t_pt p2);

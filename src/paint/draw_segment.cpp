@@ -73,8 +73,8 @@ static void classic_sampler(band_path *bp, t_pt p1, t_pt p2, double cv)
 // Samples in the value domain and maps each sample, as the lookup sees it:
 // one vertex per pixel of width, or per two beyond 20 pixels. Only the
 // vertices over the band (and one beyond each of its sides) are made.
-static void rate_sampler(band_path *bp, const plot_area *p, const envelpair *a,
-                         const envelpair *b, t_pt p1, t_pt p2)
+static void rate_sampler(band_path *bp, const plot_area *p, const envelpair *a, const envelpair *b,
+                         t_pt p1, t_pt p2)
 {
     double d = p2.x - p1.x;
     double n = trunc(d + 0.5);
@@ -116,8 +116,8 @@ static void rate_sampler(band_path *bp, const plot_area *p, const envelpair *a,
     }
 }
 
-void segment_path_step(const envel_box *x, band_path *bp, const plot_area *p,
-                       const envelpair *a, const envelpair *b, t_pt p1, t_pt p2)
+void segment_path_step(const envel_box *x, band_path *bp, const plot_area *p, const envelpair *a,
+                       const envelpair *b, t_pt p1, t_pt p2)
 {
     double cv = b->curve;
     double dx = p2.x - p1.x;

@@ -20,8 +20,8 @@ static t_jpattern *shadow_gradient(envel_box *x, const plot_area *p, long ch, do
     channel_color(x, ch, &shade);
     shade.alpha *= opacity * x->shadowalpha;
 
-    t_jpattern *grad = jgraphics_pattern_create_linear(0, value_to_py(p, p->lo), 0,
-                                                       value_to_py(p, p->hi));
+    t_jpattern *grad =
+        jgraphics_pattern_create_linear(0, value_to_py(p, p->lo), 0, value_to_py(p, p->hi));
     if (!grad) {
         return NULL;
     }
@@ -55,8 +55,8 @@ static t_jpattern *shadow_gradient(envel_box *x, const plot_area *p, long ch, do
 // Traces the envelope over the visible window. Returns 0 when the outline
 // has no area (no segment in curve mode, fewer than two points in linear
 // mode); otherwise the first position and the last x.
-static int trace_outline(envel_box *x, band_path *g, const plot_area *p,
-                         const channel_slot *slot, t_pt *first, double *last_x)
+static int trace_outline(envel_box *x, band_path *g, const plot_area *p, const channel_slot *slot,
+                         t_pt *first, double *last_x)
 {
     t_linklist *points = slot->points;
     long start, end;

@@ -56,10 +56,7 @@ void envel_target_copy(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
     clipboard_leave();
 }
 
-void envel_copy(envel_box *x)
-{
-    envel_target_copy(x, envel_display_channel(x), 0, NULL);
-}
+void envel_copy(envel_box *x) { envel_target_copy(x, envel_display_channel(x), 0, NULL); }
 
 void envel_target_paste(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
@@ -85,10 +82,7 @@ void envel_target_paste(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
     envel_changed(x, 0);
 }
 
-void envel_paste(envel_box *x)
-{
-    envel_target_paste(x, envel_display_channel(x), 0, NULL);
-}
+void envel_paste(envel_box *x) { envel_target_paste(x, envel_display_channel(x), 0, NULL); }
 
 void envel_clipboard_quit(void *arg)
 {

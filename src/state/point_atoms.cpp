@@ -2,10 +2,7 @@
 // parameter value.
 #include "state/point_atoms.h"
 
-long point_group_size(int with_curve)
-{
-    return with_curve ? 4 : 3;
-}
+long point_group_size(int with_curve) { return with_curve ? 4 : 3; }
 
 long channel_point_count(envel_box *x, long ch)
 {

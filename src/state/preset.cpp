@@ -38,10 +38,9 @@ typedef struct preset_symbols {
 static const preset_symbols *psym(void)
 {
     static const preset_symbols table = {
-        gensym("lines"),  gensym("message"), gensym("args"),
-        gensym("target"), gensym("clear"),   gensym("add"),
-        gensym("add_with_curve"), gensym("domain"), gensym("range"),
-        gensym("mode"),   gensym("curve"),   gensym("linear"),
+        gensym("lines"), gensym("message"), gensym("args"),           gensym("target"),
+        gensym("clear"), gensym("add"),     gensym("add_with_curve"), gensym("domain"),
+        gensym("range"), gensym("mode"),    gensym("curve"),          gensym("linear"),
     };
     return &table;
 }
@@ -191,10 +190,7 @@ static int preset_open(t_dictionary *d, preset_view *out)
     return 1;
 }
 
-static int preset_curve_form(const preset_view *p)
-{
-    return line_number(p, p->n - 1, 0) != 0.;
-}
+static int preset_curve_form(const preset_view *p) { return line_number(p, p->n - 1, 0) != 0.; }
 
 // Reads the block at *pos into b and returns non-zero when another block
 // follows. A `target` block moves *pos to its first point line; a `clear`
@@ -239,8 +235,8 @@ static void read_point(const preset_view *p, const preset_block *b, long i, blen
     out->x = argc > 0 ? atom_getfloat(argv) : 0.;
     out->y = argc > 1 ? atom_getfloat(argv + 1) : 0.;
     out->flags = argc > 2 ? atom_getlong(argv + 2) : 0;
-    out->curve = line_message(p, k) == psym()->add_with_curve && argc > 3 ? atom_getfloat(argv + 3)
-                                                                         : 0.;
+    out->curve =
+        line_message(p, k) == psym()->add_with_curve && argc > 3 ? atom_getfloat(argv + 3) : 0.;
 }
 
 // ---- applying a blend --------------------------------------------------------
@@ -307,10 +303,7 @@ static int apply_blend(envel_box *x, long ch, const blend_point *points, long m,
 
 // ---- presetinterp ------------------------------------------------------------
 
-static double blend_value(double a, double b, double t)
-{
-    return a + (b - a) * t;
-}
+static double blend_value(double a, double b, double t) { return a + (b - a) * t; }
 
 void envel_presetinterp(envel_box *x, t_dictionary *a, t_dictionary *b, double t)
 {

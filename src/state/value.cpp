@@ -127,8 +127,8 @@ static int finite_atom(const t_atom *a)
 static int read_points(const t_atom *argv, long argc, long group, t_linklist *points)
 {
     long most = argc / group;
-    envelpair **made = (envelpair **)sysmem_newptr((size_t)(most > 0 ? most : 1) *
-                                                   sizeof(envelpair *));
+    envelpair **made =
+        (envelpair **)sysmem_newptr((size_t)(most > 0 ? most : 1) * sizeof(envelpair *));
     if (!made)
         return 1;
     long n = 0;

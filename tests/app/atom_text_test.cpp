@@ -8,9 +8,9 @@
 #include <cstring>
 #include <random>
 
+using hostra::app::float32_decimal;
 using hostra::app::format_atom;
 using hostra::app::format_atoms;
-using hostra::app::float32_decimal;
 using hostra::app::format_float;
 using hostra::app::format_float32;
 using hostra::app::format_symbol;
@@ -21,10 +21,10 @@ TEST(AtomText, FloatsPrintShortestWithAPointOrExponent)
         double value;
         const char *text;
     } cases[] = {
-        {100.0, "100.0"},   {0.25, "0.25"},      {1e-07, "1e-07"},   {0.1, "0.1"},
-        {-3.0, "-3.0"},     {1e300, "1e+300"},   {0.0, "0.0"},       {-0.0, "-0.0"},
-        {2.5, "2.5"},       {1e21, "1e+21"},     {5e-324, "5e-324"}, {1.0 / 3, "0.3333333333333333"},
-        {INFINITY, "inf"},  {-INFINITY, "-inf"}, {NAN, "nan"},
+        {100.0, "100.0"},  {0.25, "0.25"},      {1e-07, "1e-07"},   {0.1, "0.1"},
+        {-3.0, "-3.0"},    {1e300, "1e+300"},   {0.0, "0.0"},       {-0.0, "-0.0"},
+        {2.5, "2.5"},      {1e21, "1e+21"},     {5e-324, "5e-324"}, {1.0 / 3, "0.3333333333333333"},
+        {INFINITY, "inf"}, {-INFINITY, "-inf"}, {NAN, "nan"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(format_float(c.value), c.text) << c.value;
@@ -55,10 +55,18 @@ TEST(AtomText, SingleFloatsPrintAsTheirShortestDecimal)
         double value; // what a float attribute hands out: a float widened
         const char *text;
     } cases[] = {
-        {0.1f, "0.1"},        {0.7f, "0.7"},           {333.3f, "333.3"},
-        {0.01f, "0.01"},      {1000.0f, "1000.0"},     {-0.3f, "-0.3"},
-        {1e-7f, "1e-07"},     {16777217.0f, "16777216.0"},
-        {3.4028235e38f, "3.4028235e+38"}, {0.0f, "0.0"}, {INFINITY, "inf"}, {NAN, "nan"},
+        {0.1f, "0.1"},
+        {0.7f, "0.7"},
+        {333.3f, "333.3"},
+        {0.01f, "0.01"},
+        {1000.0f, "1000.0"},
+        {-0.3f, "-0.3"},
+        {1e-7f, "1e-07"},
+        {16777217.0f, "16777216.0"},
+        {3.4028235e38f, "3.4028235e+38"},
+        {0.0f, "0.0"},
+        {INFINITY, "inf"},
+        {NAN, "nan"},
         // A double that is no float is narrowed first.
         {0.1, "0.1"},
     };

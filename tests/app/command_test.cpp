@@ -17,8 +17,8 @@ namespace {
 
 int hostra_status(const std::string &arguments)
 {
-    std::string command = std::string("\"") + ENVEL_BIN_DIR + "/hostra\" " + arguments +
-                          " >/dev/null 2>&1";
+    std::string command =
+        std::string("\"") + ENVEL_BIN_DIR + "/hostra\" " + arguments + " >/dev/null 2>&1";
     int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }

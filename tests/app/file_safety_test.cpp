@@ -66,8 +66,8 @@ t_symbol *attr_symbol(PatchBox *box, const char *name)
 
 bool is_patch_text(const std::string &text)
 {
-    return text.find("\"format\": \"hostra-patch\"") != std::string::npos &&
-           text.size() > 2 && text[text.size() - 2] == '}';
+    return text.find("\"format\": \"hostra-patch\"") != std::string::npos && text.size() > 2 &&
+           text[text.size() - 2] == '}';
 }
 
 } // namespace
@@ -109,8 +109,7 @@ TEST(FileSafety, SaveWritesItsTargetAndNothingElse)
              EXPECT_EQ(folder_names(dir + "/real"), std::vector<std::string>{"target.json"});
          }},
         {"a dangling link: the file it names is created",
-         [](const std::string &dir) { fs::create_symlink("made.json", dir + "/p.json"); },
-         true, "",
+         [](const std::string &dir) { fs::create_symlink("made.json", dir + "/p.json"); }, true, "",
          [](const std::string &dir) {
              EXPECT_TRUE(fs::is_symlink(dir + "/p.json"));
              EXPECT_TRUE(is_patch_text(read_file(dir + "/made.json")));
@@ -128,19 +127,19 @@ TEST(FileSafety, SaveWritesItsTargetAndNothingElse)
              EXPECT_TRUE(is_patch_text(read_file(dir + "/p.json")));
          }},
         {"a FIFO is refused, not replaced",
-         [](const std::string &dir) { mkfifo((dir + "/p.json").c_str(), 0644); },
-         false, "not a regular file (a FIFO)",
+         [](const std::string &dir) { mkfifo((dir + "/p.json").c_str(), 0644); }, false,
+         "not a regular file (a FIFO)",
          [](const std::string &dir) {
              struct stat st;
              ASSERT_EQ(lstat((dir + "/p.json").c_str(), &st), 0);
              EXPECT_TRUE(S_ISFIFO(st.st_mode));
          }},
         {"a folder is refused",
-         [](const std::string &dir) { fs::create_directories(dir + "/p.json/inside"); },
-         false, "not a regular file (a folder)",
+         [](const std::string &dir) { fs::create_directories(dir + "/p.json/inside"); }, false,
+         "not a regular file (a folder)",
          [](const std::string &dir) { EXPECT_TRUE(fs::is_directory(dir + "/p.json/inside")); }},
-        {"a missing folder names the user's file and the reason",
-         [](const std::string &) {}, false, "", nullptr},
+        {"a missing folder names the user's file and the reason", [](const std::string &) {}, false,
+         "", nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -312,8 +311,10 @@ TEST(FileSafety, LoadMessagesNameThePlace)
         std::vector<std::string> parts; // in the error, or in the warnings
         size_t connections = 0;
     } cases[] = {
-        {"bad JSON on line 3", head + "\"boxes\": [\n  {\"name\": \"e\" \"class\": \"envel\"}]}",
-         false, {"not valid JSON: line 3, column 22: syntax error"}},
+        {"bad JSON on line 3",
+         head + "\"boxes\": [\n  {\"name\": \"e\" \"class\": \"envel\"}]}",
+         false,
+         {"not valid JSON: line 3, column 22: syntax error"}},
         {"misspelt keys everywhere",
          head + R"("boxs": [], "conections": [], "boxes": [{"name": "e", "class": "envel",
             "rct": [0, 0, 10, 10], "dictionary": {}}],
@@ -333,7 +334,8 @@ TEST(FileSafety, LoadMessagesNameThePlace)
          2},
         {"a class name of a megabyte",
          head + R"("boxes": [{"name": "e", "class": ")" + std::string(1 << 20, 'x') + "\"}]}",
-         false, {"box e: unknown class \"" + std::string(60, 'x') + "...\""}},
+         false,
+         {"box e: unknown class \"" + std::string(60, 'x') + "...\""}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

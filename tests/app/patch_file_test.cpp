@@ -66,7 +66,7 @@ TEST(PatchFile, SaveThenLoadGivesTheSameBoxesValuesAndWiring)
     double awkward = 0.1 + 0.2; // 0.30000000000000004: needs all 17 digits
     setup.entries.push_back({gensym("gridstep_x"), {float_atom(awkward)}});
     setup.entries.push_back({gensym("patching_rect"),
-                            {float_atom(10), float_atom(20), float_atom(300), float_atom(150)}});
+                             {float_atom(10), float_atom(20), float_atom(300), float_atom(150)}});
     PatchBox *e = make(patch, "e", setup);
     PatchBox *f = make(patch, "f");
     ASSERT_TRUE(e && f);
@@ -205,9 +205,7 @@ void expect_same_store(const PresetStore &got, const PresetStore &want)
                     const t_atom &ga = gl.args[m], &wa = wl.args[m];
                     ASSERT_EQ(ga.a_type, wa.a_type) << slot << " " << k << " " << m;
                     if (wa.a_type == A_FLOAT)
-                        EXPECT_EQ(std::memcmp(&ga.a_w.w_float, &wa.a_w.w_float,
-                                              sizeof(double)),
-                                  0);
+                        EXPECT_EQ(std::memcmp(&ga.a_w.w_float, &wa.a_w.w_float, sizeof(double)), 0);
                     else if (wa.a_type == A_LONG)
                         EXPECT_EQ(ga.a_w.w_long, wa.a_w.w_long);
                     else

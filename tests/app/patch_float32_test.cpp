@@ -52,14 +52,23 @@ TEST(PatchFloat32, AttributesSaveShortLoadTheSameAndSaveAgainByteForByte)
         const char *cls;
         std::vector<double> range;
         double domain;
-        const char *range_text;  // as the file holds it
+        const char *range_text; // as the file holds it
         const char *domain_text;
     } cases[] = {
-        {"envel", {0.1, 0.7}, 333.3, "\"range\": [\n          0.1,\n          0.7\n        ]",
+        {"envel",
+         {0.1, 0.7},
+         333.3,
+         "\"range\": [\n          0.1,\n          0.7\n        ]",
          "\"domain\": 333.3,"},
-        {"nx.envel", {-0.3, 1e-7}, 1e7, "\"range\": [\n          -0.3,\n          1e-07\n        ]",
+        {"nx.envel",
+         {-0.3, 1e-7},
+         1e7,
+         "\"range\": [\n          -0.3,\n          1e-07\n        ]",
          "\"domain\": 10000000.0,"},
-        {"envel", {0.0, 1.0}, 0.01, "\"range\": [\n          0.0,\n          1.0\n        ]",
+        {"envel",
+         {0.0, 1.0},
+         0.01,
+         "\"range\": [\n          0.0,\n          1.0\n        ]",
          "\"domain\": 0.01,"},
     };
     int n = 0;
@@ -67,7 +76,8 @@ TEST(PatchFloat32, AttributesSaveShortLoadTheSameAndSaveAgainByteForByte)
         SCOPED_TRACE(c.range_text);
         Patch patch;
         BoxSetup setup;
-        setup.entries.push_back({gensym("range"), {float_atom(c.range[0]), float_atom(c.range[1])}});
+        setup.entries.push_back(
+            {gensym("range"), {float_atom(c.range[0]), float_atom(c.range[1])}});
         setup.entries.push_back({gensym("domain"), {float_atom(c.domain)}});
         // A double attribute keeps the double's own text.
         setup.entries.push_back({gensym("gridstep_y"), {float_atom(0.1f)}});

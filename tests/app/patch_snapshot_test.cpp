@@ -50,9 +50,15 @@ TEST(PatchSnapshot, DifferencesApplyBothWays)
         const char *name;
         void (*edit)(Patch &);
     } cases[] = {
-        {"an attribute", [](Patch &p) { object_attr_setvalueof(p.find("a")->object, gensym("grid"), 1,
-                                                                   std::vector<t_atom>{long_atom(3)}.data()); }},
-        {"points", [](Patch &p) { send(p.find("a"), "add", {float_atom(500), float_atom(0.5)}); }},
+        {"an attribute",
+         [](Patch &p) {
+             object_attr_setvalueof(p.find("a")->object, gensym("grid"), 1,
+                                    std::vector<t_atom>{long_atom(3)}.data());
+         }},
+        {"points",
+         [](Patch &p) {
+             send(p.find("a"), "add", {float_atom(500), float_atom(0.5)});
+         }},
         {"a new box", [](Patch &p) { make(p, "c"); }},
         {"a deleted box with its wires", [](Patch &p) { p.free_box(p.find("a")); }},
         {"a wire", [](Patch &p) { p.connect(p.find("b"), 1, p.find("a")); }},

@@ -38,12 +38,14 @@ TEST(Runner, ScriptErrorsStopWithTheLineNumberAndStatusTwo)
         {"# comment\n\nfrobnicate 1\n", "error t.hostra:3: unknown command or box frobnicate\n"},
         {"receive x\nsend x set \"open\n", "error t.hostra:2: unterminated quote\n"},
         {"new e nosuchclass\n", "error t.hostra:1: unknown class nosuchclass\n"},
-        {"new e\n", "error t.hostra:1: missing arguments: new NAME CLASS [ARGS...] [@ATTR VALUES...]\n"},
+        {"new e\n",
+         "error t.hostra:1: missing arguments: new NAME CLASS [ARGS...] [@ATTR VALUES...]\n"},
         {"attr nobody domain\n", "error t.hostra:1: unknown box nobody\n"},
         {"connect a 0 b\n", "error t.hostra:1: unknown box a\n"},
         {"new quit envel\n", "error t.hostra:1: bad box name quit\n"},
         {"events maybe\n", "error t.hostra:1: events wants on or off, got maybe\n"},
-        {"preset frob 1\n", "error t.hostra:1: preset wants store, recall, interp or multi, got frob\n"},
+        {"preset frob 1\n",
+         "error t.hostra:1: preset wants store, recall, interp or multi, got frob\n"},
         // Modifier names joined by '+' with no empty part.
         {"new e envel\nmouse e move 1 1 cmd+\n", "error t.hostra:2: bad modifiers cmd+\n"},
         {"new e envel\nmouse e move 1 1 +shift\n", "error t.hostra:2: bad modifiers +shift\n"},
@@ -90,8 +92,8 @@ TEST(Runner, ExtraWordsAfterAFixedCommandAreAScriptError)
     for (const Case &c : cases) {
         // The box exists and the runner's own receiver is bound, so only the
         // extra word can make the line fail; nothing of it may run.
-        std::string script = std::string("new e envel\nnew f envel\nreceive a\n") + c.line +
-                             "\nsend a bang\n";
+        std::string script =
+            std::string("new e envel\nnew f envel\nreceive a\n") + c.line + "\nsend a bang\n";
         ScriptRun r = run_script(script);
         EXPECT_EQ(r.status, hostra::app::run_script_error) << c.line;
         EXPECT_EQ(r.err, std::string("error t.hostra:4: ") + c.command + ": too many words\n")
@@ -131,14 +133,14 @@ TEST(Runner, ErrorLinesNameTheScriptAsGiven)
 TEST(Runner, NamedReceiversPrintWhatTheyAreSent)
 {
     ScriptRun r = run_script("receive out\n"
-                       "send out bang\n"
-                       "send out 250\n"
-                       "send out 2.5\n"
-                       "send out 1 2 3\n"
-                       "send out set \"two words\" 12 \"12\"\n"
-                       "send nobody bang\n"
-                       "quit\n"
-                       "bogus line after quit\n");
+                             "send out bang\n"
+                             "send out 250\n"
+                             "send out 2.5\n"
+                             "send out 1 2 3\n"
+                             "send out set \"two words\" 12 \"12\"\n"
+                             "send nobody bang\n"
+                             "quit\n"
+                             "bogus line after quit\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "out: bang\n"
                      "out: int 250\n"

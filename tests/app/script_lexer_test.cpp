@@ -75,14 +75,14 @@ TEST(ScriptLexer, NumberLiteralRules)
         const char *text;
         NumberKind kind;
     } cases[] = {
-        {"12", NumberKind::integer},    {"-3", NumberKind::integer},  {"+4", NumberKind::integer},
-        {"0", NumberKind::integer},     {"1.5", NumberKind::real},    {"2.", NumberKind::real},
-        {".5", NumberKind::real},       {"-.5", NumberKind::real},    {"1e3", NumberKind::real},
-        {"-2.5E-3", NumberKind::real},  {"1e+5", NumberKind::real},   {"1e", NumberKind::none},
-        {"e3", NumberKind::none},       {".", NumberKind::none},      {"-", NumberKind::none},
-        {"1.2.3", NumberKind::none},    {"0x10", NumberKind::none},   {"--1", NumberKind::none},
-        {"inf", NumberKind::none},      {"nan", NumberKind::none},    {"12abc", NumberKind::none},
-        {"", NumberKind::none},         {"1e3.5", NumberKind::none},  {".e3", NumberKind::none},
+        {"12", NumberKind::integer},   {"-3", NumberKind::integer}, {"+4", NumberKind::integer},
+        {"0", NumberKind::integer},    {"1.5", NumberKind::real},   {"2.", NumberKind::real},
+        {".5", NumberKind::real},      {"-.5", NumberKind::real},   {"1e3", NumberKind::real},
+        {"-2.5E-3", NumberKind::real}, {"1e+5", NumberKind::real},  {"1e", NumberKind::none},
+        {"e3", NumberKind::none},      {".", NumberKind::none},     {"-", NumberKind::none},
+        {"1.2.3", NumberKind::none},   {"0x10", NumberKind::none},  {"--1", NumberKind::none},
+        {"inf", NumberKind::none},     {"nan", NumberKind::none},   {"12abc", NumberKind::none},
+        {"", NumberKind::none},        {"1e3.5", NumberKind::none}, {".e3", NumberKind::none},
     };
     for (const Case &c : cases)
         EXPECT_EQ(number_kind(c.text), c.kind) << '"' << c.text << '"';

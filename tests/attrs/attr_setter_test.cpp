@@ -119,10 +119,7 @@ std::vector<std::string> sorted(std::vector<std::string> v)
 
 // Every layer the box invalidated: by its setter and by its own handling
 // of the attribute-changed notice (linecolor, domain, grid steps...).
-std::vector<std::string> box_layers(t_object *box)
-{
-    return sorted(layers_of(box));
-}
+std::vector<std::string> box_layers(t_object *box) { return sorted(layers_of(box)); }
 
 t_linklist *channel_points(t_object *box, long ch)
 {
@@ -155,9 +152,9 @@ TEST(AttributeSetters, EachInputLeavesTheStoredValueLayersAndMessages)
         ASSERT_NE(box, nullptr);
         if (!c.before.empty()) {
             std::vector<t_atom> before = c.before;
-            ASSERT_EQ(object_attr_setvalueof(box, gensym(c.attr), (long)before.size(),
-                                             before.data()),
-                      ERR_NONE);
+            ASSERT_EQ(
+                object_attr_setvalueof(box, gensym(c.attr), (long)before.size(), before.data()),
+                ERR_NONE);
         }
         events().clear();
 

@@ -33,7 +33,7 @@ struct Row {
     const char *kind;
     const char *category; // "" when none
     const char *label;
-    const char *style;    // "" when none
+    const char *style; // "" when none
     std::vector<std::string> items;
     const char *default_prop; // "default", "legacydefault", "defaultname" or nullptr
     const char *default_text; // what a new box reads back
@@ -130,8 +130,8 @@ std::vector<std::string> prop_symbols(t_object *box, const char *name, const cha
     return out;
 }
 
-void expect_near_all(const std::vector<double> &got, const std::vector<double> &want,
-                     double tol, const std::string &what)
+void expect_near_all(const std::vector<double> &got, const std::vector<double> &want, double tol,
+                     const std::string &what)
 {
     ASSERT_EQ(got.size(), want.size()) << what;
     for (size_t i = 0; i < want.size(); i++)
@@ -159,8 +159,7 @@ void check_row(t_object *box, const Row &r)
     // The default sits under exactly one of the three property names.
     for (const char *prop : {"default", "legacydefault", "defaultname"}) {
         if (r.default_prop && strcmp(prop, r.default_prop) == 0)
-            expect_near_all(prop_numbers(box, r.name, prop), numbers(r.default_text), 1e-6,
-                            prop);
+            expect_near_all(prop_numbers(box, r.name, prop), numbers(r.default_text), 1e-6, prop);
         else
             EXPECT_TRUE(attr_prop(box, r.name, prop).empty()) << prop;
     }
@@ -255,7 +254,8 @@ TEST(AttributeTable, HostAttributesAreAdjusted)
         EXPECT_FALSE(prop_text(box, "style", "introduced").empty());
 
         // The aliases write through to the colours they name.
-        for (auto [alias, colour] : {std::pair{"brgb", "bgcolor"}, std::pair{"rgb4", "textcolor"}}) {
+        for (auto [alias, colour] :
+             {std::pair{"brgb", "bgcolor"}, std::pair{"rgb4", "textcolor"}}) {
             EXPECT_EQ(prop_long(box, alias, "invisible"), 1) << alias;
             EXPECT_EQ(prop_long(box, alias, "paint"), 1) << alias;
             ASSERT_EQ(attr_set(box, alias, {0.25, 0.5, 0.75, 1}), ERR_NONE) << alias;
@@ -263,8 +263,8 @@ TEST(AttributeTable, HostAttributesAreAdjusted)
         }
 
         // The legacy defaults table names the three colours that have one.
-        t_hashtab *legacy = (t_hashtab *)class_extra_lookup(object_class(box),
-                                                            gensym("legacydefaults"));
+        t_hashtab *legacy =
+            (t_hashtab *)class_extra_lookup(object_class(box), gensym("legacydefaults"));
         ASSERT_NE(legacy, nullptr);
         long count = 0;
         t_symbol **keys = nullptr;
@@ -306,18 +306,12 @@ TEST(AttributeTable, AValueRefusedAtCreationLeavesTheDefault)
         support::Atoms given;
         std::vector<double> kept;
     } cases[] = {
-        {"envel", "range", {0.5, 0.5}, {0, 1}},
-        {"envel", "range", {1e39, 0.}, {0, 1}},
-        {"envel", "zoom_x", {0.5, 0.5}, {0, 1}},
-        {"envel", "zoom_x", {0.5}, {0, 1}},
-        {"envel", "zoom_y", {0.9, 0.1}, {0, 1}},
-        {"envel", "domain", {"foo"}, {1000}},
-        {"envel", "domain", {1e39}, {1000}},
-        {"envel", "gridstep_x", {inf}, {100}},
-        {"envel", "gridstep_y", {"foo"}, {0.1}},
-        {"envel", "cursor", {-inf}, {-1}},
-        {"nx.envel", "range", {2., 2.}, {0, 1}},
-        {"nx.envel", "zoom_y", {0.3, 0.3}, {0, 1}},
+        {"envel", "range", {0.5, 0.5}, {0, 1}},  {"envel", "range", {1e39, 0.}, {0, 1}},
+        {"envel", "zoom_x", {0.5, 0.5}, {0, 1}}, {"envel", "zoom_x", {0.5}, {0, 1}},
+        {"envel", "zoom_y", {0.9, 0.1}, {0, 1}}, {"envel", "domain", {"foo"}, {1000}},
+        {"envel", "domain", {1e39}, {1000}},     {"envel", "gridstep_x", {inf}, {100}},
+        {"envel", "gridstep_y", {"foo"}, {0.1}}, {"envel", "cursor", {-inf}, {-1}},
+        {"nx.envel", "range", {2., 2.}, {0, 1}}, {"nx.envel", "zoom_y", {0.3, 0.3}, {0, 1}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.cls) + " " + c.attr);

@@ -26,7 +26,7 @@ TEST(Resize, ShrinkClearsMouseReferencesIntoRemovedChannelsOnly)
         long ch; // channel of the referenced point
         bool cleared;
     } cases[] = {
-        {GRABBED, 3, true}, {ACTIVE, 2, true}, {HOVER, 3, true},
+        {GRABBED, 3, true},  {ACTIVE, 2, true},  {HOVER, 3, true},
         {GRABBED, 1, false}, {ACTIVE, 0, false}, {HOVER, 1, false},
     };
     for (const auto &c : cases) {
@@ -73,8 +73,8 @@ TEST(Resize, ShrinkMovesDisplayAndHoverChannelsIntoRange)
         {3, -1, 1, 0, -1},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << "display " << c.display << " hover " << c.hover
-                                        << " to " << c.chans << " channels");
+        SCOPED_TRACE(testing::Message() << "display " << c.display << " hover " << c.hover << " to "
+                                        << c.chans << " channels");
         t_object *box = filled_box();
         rec(box)->displaychan = c.display;
         rec(box)->hover_channel = c.hover;

@@ -15,12 +15,14 @@ TEST(SetvalueAll, SkipsChannelsRemovedWhileTheWalkRuns)
     } cases[] = {
         // Channel 4 answers, then the box drops to two channels: channel 3
         // is gone, 2 and 1 still answer.
-        {2, {"out 4 int 4", "out 0 float 0.4", "out 4 int 2", "out 0 float 0.2", "out 4 int 1",
-             "out 0 float 0.1"}},
+        {2,
+         {"out 4 int 4", "out 0 float 0.4", "out 4 int 2", "out 0 float 0.2", "out 4 int 1",
+          "out 0 float 0.1"}},
         {1, {"out 4 int 4", "out 0 float 0.4", "out 4 int 1", "out 0 float 0.1"}},
         // Growing instead adds channels that this walk does not visit.
-        {8, {"out 4 int 4", "out 0 float 0.4", "out 4 int 3", "out 0 float 0.3", "out 4 int 2",
-             "out 0 float 0.2", "out 4 int 1", "out 0 float 0.1"}},
+        {8,
+         {"out 4 int 4", "out 0 float 0.4", "out 4 int 3", "out 0 float 0.3", "out 4 int 2",
+          "out 0 float 0.2", "out 4 int 1", "out 0 float 0.1"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.shrink_to);

@@ -371,8 +371,8 @@ TEST_F(VisibleWindow, EmptyListOrWindowPastEveryPoint)
 // at every edge, equal x and ends included.
 TEST_F(VisibleWindow, ByHalvesAsByTheScan)
 {
-    t_linklist *pts = make_points({{0, 0}, {100, 0}, {100, 0}, {250, 0}, {500, 0}, {500, 0},
-                                   {500, 0}, {750, 0}, {1000, 0}});
+    t_linklist *pts = make_points(
+        {{0, 0}, {100, 0}, {100, 0}, {250, 0}, {500, 0}, {500, 0}, {500, 0}, {750, 0}, {1000, 0}});
     channel_slot halves = geometry_test::channel_of(pts);
     ASSERT_TRUE(halves.ordered);
     channel_slot scan = halves;

@@ -21,12 +21,12 @@ struct OverlayCase {
 
 // out.a = a1 + a2(1 - a1); out.c = (c1·a1 + c2·a2·(1 - a1)) / out.a.
 const OverlayCase kOverlayCases[] = {
-    {{1, 0, 0, 1}, {0, 0, 1, 1}, {1, 0, 0, 1}},             // opaque top wins
-    {{1, 0, 0, 0}, {0, 0, 1, 1}, {0, 0, 1, 1}},             // transparent top
-    {{1, 0, 0, 0.5}, {0, 0, 1, 1}, {0.5, 0, 0.5, 1}},       // half over opaque
+    {{1, 0, 0, 1}, {0, 0, 1, 1}, {1, 0, 0, 1}},                          // opaque top wins
+    {{1, 0, 0, 0}, {0, 0, 1, 1}, {0, 0, 1, 1}},                          // transparent top
+    {{1, 0, 0, 0.5}, {0, 0, 1, 1}, {0.5, 0, 0.5, 1}},                    // half over opaque
     {{1, 1, 1, 0.5}, {0, 0, 0, 0.5}, {2.0 / 3, 2.0 / 3, 2.0 / 3, 0.75}}, // 0.5/0.75
-    {{0.2, 0.4, 0.6, 0}, {0.1, 0.1, 0.1, 0}, {0, 0, 0, 0}}, // nothing at all
-    {{2, -1, NAN, 1}, {0, 0, 0, 1}, {1, 0, 0, 1}},          // clamped, NaN as 0
+    {{0.2, 0.4, 0.6, 0}, {0.1, 0.1, 0.1, 0}, {0, 0, 0, 0}},              // nothing at all
+    {{2, -1, NAN, 1}, {0, 0, 0, 1}, {1, 0, 0, 1}},                       // clamped, NaN as 0
 };
 
 TEST(Overlay, ComposesTheFirstColourOverTheSecond)
@@ -45,13 +45,13 @@ struct ContrastCase {
 };
 
 const ContrastCase kContrastCases[] = {
-    {{0, 0, 0, 1}, 0.5, {0.5, 0.5, 0.5, 1}},           // black towards white
-    {{1, 1, 1, 0.3}, 0.5, {0.5, 0.5, 0.5, 0.3}},       // white towards black, alpha kept
-    {{0.2, 0.2, 0.2, 1}, 0.25, {0.4, 0.4, 0.4, 1}},    // 0.2 + 0.8·0.25
-    {{0, 1, 0, 1}, 0.5, {0, 0.5, 0, 1}},               // green is light (luma 0.7152)
-    {{0, 0, 1, 1}, 0.5, {0.5, 0.5, 1, 1}},             // blue is dark (luma 0.0722)
-    {{0.8, 0.8, 0.8, 1}, 2.0, {0, 0, 0, 1}},           // amount clamped to 1
-    {{0.8, 0.8, 0.8, 1}, NAN, {0.8, 0.8, 0.8, 1}},     // NaN amount changes nothing
+    {{0, 0, 0, 1}, 0.5, {0.5, 0.5, 0.5, 1}},        // black towards white
+    {{1, 1, 1, 0.3}, 0.5, {0.5, 0.5, 0.5, 0.3}},    // white towards black, alpha kept
+    {{0.2, 0.2, 0.2, 1}, 0.25, {0.4, 0.4, 0.4, 1}}, // 0.2 + 0.8·0.25
+    {{0, 1, 0, 1}, 0.5, {0, 0.5, 0, 1}},            // green is light (luma 0.7152)
+    {{0, 0, 1, 1}, 0.5, {0.5, 0.5, 1, 1}},          // blue is dark (luma 0.0722)
+    {{0.8, 0.8, 0.8, 1}, 2.0, {0, 0, 0, 1}},        // amount clamped to 1
+    {{0.8, 0.8, 0.8, 1}, NAN, {0.8, 0.8, 0.8, 1}},  // NaN amount changes nothing
 };
 
 TEST(Contrasting, MovesDarkColoursUpAndLightColoursDown)

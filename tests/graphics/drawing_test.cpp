@@ -82,33 +82,41 @@ struct GradientCase {
 TEST_F(Drawing, ColourForProportionPinsTheGradientWhereItWas)
 {
     const GradientCase cases[] = {
-        {"plain two stops", [](t_jpattern *p) {
+        {"plain two stops",
+         [](t_jpattern *p) {
              jgraphics_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 1);
              jgraphics_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 1);
-         }, 75, 0.755, 0.755, 0.755},
+         },
+         75, 0.755, 0.755, 0.755},
         // Grey 0.5 pinned at 0.5; a red stop at 0.25 then bends only the
         // left half: at 0.755, between grey at 0.5 and white at 1.
-        {"pinned between stops", [](t_jpattern *p) {
+        {"pinned between stops",
+         [](t_jpattern *p) {
              jgraphics_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 1);
              jgraphics_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 1);
              jgraphics_pattern_add_color_for_proportion(p, 0.5);
              jgraphics_pattern_add_color_stop_rgba(p, 0.25, 1, 0, 0, 1);
-         }, 75, 0.755, 0.755, 0.755},
+         },
+         75, 0.755, 0.755, 0.755},
         // Past the last stop the colour is the last stop's: white pinned at
         // 0.8, then red at 1: at 0.905, 52.5 % of the way from white to red.
-        {"pinned past the last stop", [](t_jpattern *p) {
+        {"pinned past the last stop",
+         [](t_jpattern *p) {
              jgraphics_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 1);
              jgraphics_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, 1);
              jgraphics_pattern_add_color_for_proportion(p, 0.8);
              jgraphics_pattern_add_color_stop_rgba(p, 1, 1, 0, 0, 1);
-         }, 90, 1, 0.475, 0.475},
+         },
+         90, 1, 0.475, 0.475},
         // A proportion above 1 is clamped to 1, pinning blue there.
-        {"clamped proportion", [](t_jpattern *p) {
+        {"clamped proportion",
+         [](t_jpattern *p) {
              jgraphics_pattern_add_color_stop_rgba(p, 0, 1, 0, 0, 1);
              jgraphics_pattern_add_color_stop_rgba(p, 0.5, 0, 0, 1, 1);
              jgraphics_pattern_add_color_for_proportion(p, 7);
              jgraphics_pattern_add_color_stop_rgba(p, 1, 0, 1, 0, 1);
-         }, 99, 0, 0, 1},
+         },
+         99, 0, 0, 1},
     };
     for (const GradientCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -231,9 +239,8 @@ TEST_F(Drawing, TraceRoundsNumbersToThreeDecimals)
     });
     hostra::trace_enable(false);
     const std::vector<std::string> want = {
-        "set_source_rgba 1 1 1 1", "rectangle_fill_fast 0 0 10 10",
-        "move_to 0.333 0",         "line_to 2.5 194",
-        "arc nan inf -inf 0 1234.568", "stroke",
+        "set_source_rgba 1 1 1 1", "rectangle_fill_fast 0 0 10 10", "move_to 0.333 0",
+        "line_to 2.5 194",         "arc nan inf -inf 0 1234.568",   "stroke",
     };
     EXPECT_EQ(hostra::trace_take(), want);
 }

@@ -15,8 +15,7 @@ PaintRoutine g_paint;
 std::vector<std::pair<t_object *, std::string>> g_invalidations;
 
 // Routines of any signature as the host's generic method type.
-template <class F>
-method as_method(F f)
+template <class F> method as_method(F f)
 {
     return reinterpret_cast<method>(reinterpret_cast<void (*)()>(f));
 }
@@ -32,10 +31,7 @@ void *testbox_new(t_symbol *, long argc, t_atom *argv)
     return x;
 }
 
-void testbox_free(TestBox *x)
-{
-    jbox_free(&x->box);
-}
+void testbox_free(TestBox *x) { jbox_free(&x->box); }
 
 void testbox_paint(TestBox *x, t_object *view)
 {
@@ -60,10 +56,7 @@ public:
         class_addmethod(g_class, as_method(testbox_paint), "paint", A_CANT, 0);
         class_register(CLASS_BOX, g_class);
     }
-    void TearDown() override
-    {
-        hostra::host_free(host_);
-    }
+    void TearDown() override { hostra::host_free(host_); }
 
 private:
     hostra::Host *host_ = nullptr;
@@ -73,23 +66,16 @@ const auto *g_env = ::testing::AddGlobalTestEnvironment(new Environment);
 
 } // namespace
 
-void set_paint(PaintRoutine paint)
-{
-    g_paint = std::move(paint);
-}
+void set_paint(PaintRoutine paint) { g_paint = std::move(paint); }
 
 t_object *box_new(double w, double h)
 {
-    auto *box = static_cast<t_object *>(
-        object_new_typed(CLASS_BOX, gensym("gfxbox"), 0, nullptr));
+    auto *box = static_cast<t_object *>(object_new_typed(CLASS_BOX, gensym("gfxbox"), 0, nullptr));
     if (box)
         hostra::box_resize(box, w, h);
     return box;
 }
 
-std::vector<std::pair<t_object *, std::string>> &invalidations()
-{
-    return g_invalidations;
-}
+std::vector<std::pair<t_object *, std::string>> &invalidations() { return g_invalidations; }
 
 } // namespace gfx

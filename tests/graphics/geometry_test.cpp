@@ -18,18 +18,15 @@ struct PointCase {
 // The rectangle 10, 20, 30 × 40 spans x 10..40 and y 20..60 in both
 // conventions (y down from the top-left corner, or y up from the lower-left).
 const PointCase kPointCases[] = {
-    {{25, 40}, {10, 20, 30, 40}, 1},  // centre
-    {{10, 20}, {10, 20, 30, 40}, 1},  // corner
-    {{40, 60}, {10, 20, 30, 40}, 1},  // opposite corner
-    {{40, 35}, {10, 20, 30, 40}, 1},  // right edge
-    {{40.001, 35}, {10, 20, 30, 40}, 0},
-    {{9.999, 35}, {10, 20, 30, 40}, 0},
-    {{25, 19.999}, {10, 20, 30, 40}, 0},
-    {{25, 60.001}, {10, 20, 30, 40}, 0},
-    {{5, 5}, {5, 5, 0, 0}, 1},        // an empty rectangle holds its corner
-    {{5, 5}, {10, 10, -10, -10}, 0},  // negative sides hold nothing
-    {{kNaN, 30}, {10, 20, 30, 40}, 0},
-    {{25, 40}, {10, 20, kNaN, 40}, 0},
+    {{25, 40}, {10, 20, 30, 40}, 1}, // centre
+    {{10, 20}, {10, 20, 30, 40}, 1}, // corner
+    {{40, 60}, {10, 20, 30, 40}, 1}, // opposite corner
+    {{40, 35}, {10, 20, 30, 40}, 1}, // right edge
+    {{40.001, 35}, {10, 20, 30, 40}, 0}, {{9.999, 35}, {10, 20, 30, 40}, 0},
+    {{25, 19.999}, {10, 20, 30, 40}, 0}, {{25, 60.001}, {10, 20, 30, 40}, 0},
+    {{5, 5}, {5, 5, 0, 0}, 1},       // an empty rectangle holds its corner
+    {{5, 5}, {10, 10, -10, -10}, 0}, // negative sides hold nothing
+    {{kNaN, 30}, {10, 20, 30, 40}, 0},   {{25, 40}, {10, 20, kNaN, 40}, 0},
 };
 
 TEST(PointInRect, BothConventionsIncludeTheEdges)

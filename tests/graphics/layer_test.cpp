@@ -13,10 +13,7 @@ namespace {
 
 using gfx::pixel;
 
-t_symbol *layer_name()
-{
-    return gensym("point_layer");
-}
+t_symbol *layer_name() { return gensym("point_layer"); }
 
 // White background, then a layer holding a red 50 × 30 rectangle at
 // 20, 20, painted at (dx, dy).
@@ -139,12 +136,18 @@ TEST_F(Layers, TraceRecordsTheRebuildAndTheCachedPaint)
     hostra::view_paint(view, &pic);
     hostra::trace_enable(false);
     const std::vector<std::string> want = {
-        "set_source_rgba 1 1 1 1",      "rectangle_fill_fast 0 0 200 100",
-        "layer_start point_layer 200 100", "set_source_rgba 1 0 0 1",
-        "rectangle 20 20 50 30",        "fill",
-        "layer_end point_layer",        "layer_paint point_layer 0 0",
-        "set_source_rgba 1 1 1 1",      "rectangle_fill_fast 0 0 200 100",
-        "layer_cached point_layer 200 100", "layer_paint point_layer 0 0",
+        "set_source_rgba 1 1 1 1",
+        "rectangle_fill_fast 0 0 200 100",
+        "layer_start point_layer 200 100",
+        "set_source_rgba 1 0 0 1",
+        "rectangle 20 20 50 30",
+        "fill",
+        "layer_end point_layer",
+        "layer_paint point_layer 0 0",
+        "set_source_rgba 1 1 1 1",
+        "rectangle_fill_fast 0 0 200 100",
+        "layer_cached point_layer 200 100",
+        "layer_paint point_layer 0 0",
     };
     EXPECT_EQ(hostra::trace_take(), want);
     hostra::view_free(view);

@@ -29,7 +29,8 @@ protected:
     // Runs attempt with the nth C++ allocation failing, n = 1, 2, ... until
     // it succeeds; after each failed attempt (allocations on again) calls
     // unchanged. Returns the number of failed attempts.
-    template <typename Attempt, typename Check> int fail_each_allocation(Attempt attempt, Check unchanged)
+    template <typename Attempt, typename Check>
+    int fail_each_allocation(Attempt attempt, Check unchanged)
     {
         for (long n = 1; n < 200; ++n) {
             new_fail_nth(n);
@@ -140,8 +141,7 @@ TEST_F(AllocationFailure, DictionaryAppendAddsOrReplacesWholeOrNotAtAll)
          "a: 1;b: two;c: 10 11 12;"},
         {"replaced key", [&] { return dictionary_appendatoms(d, a, 3, three); },
          "a: 10 11 12;b: two;"},
-        {"new number", [&] { return dictionary_appendfloat(d, f, 0.5); },
-         "a: 1;b: two;f: 0.5;"},
+        {"new number", [&] { return dictionary_appendfloat(d, f, 0.5); }, "a: 1;b: two;f: 0.5;"},
     };
     for (const Case &one : cases) {
         SCOPED_TRACE(one.name);

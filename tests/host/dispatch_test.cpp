@@ -49,8 +49,8 @@ void *rec_cant(Recorder *, void *a1, void *, void *, void *)
 t_class *recorder_class()
 {
     static t_class *c = [] {
-        t_class *k = class_new("test.recorder", nullptr, nullptr, sizeof(Recorder), nullptr,
-                               A_GIMME, 0);
+        t_class *k =
+            class_new("test.recorder", nullptr, nullptr, sizeof(Recorder), nullptr, A_GIMME, 0);
         using hostra::fn_cast;
         class_addmethod(k, fn_cast<method>(rec_none), "none", 0);
         class_addmethod(k, fn_cast<method>(rec_long), "long", A_LONG, 0);
@@ -101,9 +101,9 @@ TEST_F(Dispatch, ConvertsAtomsToTheRegisteredKinds)
         {"none", {}, "none"},
         {"none", {"1", "x"}, "none"}, // extra atoms are ignored
         {"long", {"3"}, "long 3"},
-        {"long", {"2.9"}, "long 2"},   // float truncated toward zero
+        {"long", {"2.9"}, "long 2"}, // float truncated toward zero
         {"long", {"-2.9"}, "long -2"},
-        {"float", {"4"}, "float 4"},   // long widened
+        {"float", {"4"}, "float 4"}, // long widened
         {"sym", {"abc"}, "sym abc"},
         {"mixed", {"1.5", "2", "z", "extra"}, "mixed 1 2 z"},
         {"four", {"0.5", "s", "7", "8"}, "four 0.5 s 7 8"},
@@ -113,20 +113,20 @@ TEST_F(Dispatch, ConvertsAtomsToTheRegisteredKinds)
         {"gimme", {"1", "a", "2.5"}, "gimme gimme 1 a 2.5"},
         {"unknown", {"9"}, "gimme unknown 9"}, // falls back to "anything"
         // Refused, nothing called:
-        {"long", {}, ""},          // required argument missing
-        {"long", {"word"}, ""},    // symbol where a number is required
+        {"long", {}, ""},       // required argument missing
+        {"long", {"word"}, ""}, // symbol where a number is required
         {"float", {"word"}, ""},
-        {"sym", {"3"}, ""},        // number where a symbol is required
+        {"sym", {"3"}, ""}, // number where a symbol is required
         {"mixed", {"1", "2"}, ""},
-        {"optional", {"x"}, ""},   // present but of the wrong kind
-        {"cant", {}, ""},          // internal routines are never sent atoms
+        {"optional", {"x"}, ""}, // present but of the wrong kind
+        {"cant", {}, ""},        // internal routines are never sent atoms
     };
     auto *x = static_cast<Recorder *>(object_alloc(recorder_class()));
     for (const Case &c : cases) {
         calls.clear();
         std::vector<t_atom> atoms = parse(c.atoms);
-        t_err err = object_method_typed(x, gensym(c.selector), long(atoms.size()), atoms.data(),
-                                        nullptr);
+        t_err err =
+            object_method_typed(x, gensym(c.selector), long(atoms.size()), atoms.data(), nullptr);
         std::string expected = c.expected;
         SCOPED_TRACE(std::string(c.selector) + atoms_text(long(atoms.size()), atoms.data()));
         EXPECT_EQ(err, expected.empty() ? ERR_GENERIC : ERR_NONE);

@@ -15,15 +15,19 @@ namespace host_test {
 inline std::string atom_text(const t_atom &a)
 {
     switch (a.a_type) {
-    case A_LONG: return std::to_string(a.a_w.w_long);
+    case A_LONG:
+        return std::to_string(a.a_w.w_long);
     case A_FLOAT: {
         char buf[32];
         snprintf(buf, sizeof buf, "%g", a.a_w.w_float);
         return buf;
     }
-    case A_SYM: return a.a_w.w_sym->s_name[0] ? a.a_w.w_sym->s_name : "''";
-    case A_OBJ: return "<object>";
-    default: return "?";
+    case A_SYM:
+        return a.a_w.w_sym->s_name[0] ? a.a_w.w_sym->s_name : "''";
+    case A_OBJ:
+        return "<object>";
+    default:
+        return "?";
     }
 }
 
@@ -72,9 +76,8 @@ inline void counted_free(Counted *) { ++counted_frees; }
 
 inline t_class *counted_class()
 {
-    static t_class *c = class_new("test.counted", nullptr,
-                                  hostra::fn_cast<method>(counted_free), sizeof(Counted), nullptr,
-                                  A_GIMME, 0);
+    static t_class *c = class_new("test.counted", nullptr, hostra::fn_cast<method>(counted_free),
+                                  sizeof(Counted), nullptr, A_GIMME, 0);
     return c;
 }
 

@@ -46,8 +46,8 @@ void listener_anything(Listener *x, t_symbol *s, long argc, t_atom *argv)
 t_class *listener_class()
 {
     static t_class *c = [] {
-        t_class *k = class_new("test.listener", nullptr, nullptr, sizeof(Listener), nullptr,
-                               A_GIMME, 0);
+        t_class *k =
+            class_new("test.listener", nullptr, nullptr, sizeof(Listener), nullptr, A_GIMME, 0);
         class_addmethod(k, hostra::fn_cast<method>(listener_anything), "anything", A_GIMME, 0);
         return k;
     }();

@@ -69,9 +69,9 @@ TEST_F(System, ConsoleReportsOneLinePerCallAndCpostByLine)
     cpost("par");
     cpost("tial\nnext ");
     cpost("line\n");
-    EXPECT_EQ(events, (std::vector<std::string>{"error box: bad value 3", "warn box: careful",
-                                                "post: two lines", "post: partial",
-                                                "post: next line"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"error box: bad value 3", "warn box: careful",
+                                        "post: two lines", "post: partial", "post: next line"}));
     object_free(box);
 }
 

@@ -39,7 +39,9 @@ TEST(AttrClass, ListsAttributesInRegistrationOrderWithKindAndSize)
     sysmem_freeptr(names);
     // Box attributes first (jbox_initclass), then the class's own.
     EXPECT_EQ(order.front(), "patching_rect");
-    auto at = [&](const char *n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
+    auto at = [&](const char *n) {
+        return std::find(order.begin(), order.end(), n) - order.begin();
+    };
     EXPECT_LT(at("fontname"), at("c"));
     EXPECT_LT(at("c"), at("l"));
     EXPECT_LT(at("bgcolor"), at("brgb"));
@@ -66,8 +68,7 @@ TEST(AttrClass, PropertyTextIsParsedByKind)
     class_attr_addattr_format(c, "sym", "label", gensym("symbol"), 0, "s", gensym("A Label"));
     t_atom items[2] = {asym("x"), asym("y")};
     class_attr_addattr_atoms(c, "sym", "items", gensym("atom"), 0, 2, items);
-    EXPECT_EQ(class_attr_addattr_parse(c, "nosuch", "order", gensym("long"), 0, "1"),
-              ERR_GENERIC);
+    EXPECT_EQ(class_attr_addattr_parse(c, "nosuch", "order", gensym("long"), 0, "1"), ERR_GENERIC);
 
     t_object *attr = class_attr_get(c, gensym("sym"));
     long argc = 0;
@@ -88,9 +89,9 @@ TEST(AttrClass, PropertyTextIsParsedByKind)
     EXPECT_EQ(argc, 2);
     EXPECT_EQ(attr_getproperty(attr, gensym("absent"), &argc, &argv), ERR_GENERIC);
 
-    ASSERT_EQ(attr_getproperty(class_attr_get(c, gensym("f32")), gensym("legacydefault"), &argc,
-                               &argv),
-              ERR_NONE);
+    ASSERT_EQ(
+        attr_getproperty(class_attr_get(c, gensym("f32")), gensym("legacydefault"), &argc, &argv),
+        ERR_NONE);
     ASSERT_EQ(argc, 2);
     EXPECT_EQ(atom_gettype(argv), A_FLOAT);
     EXPECT_EQ(atom_getfloat(argv + 1), 0.25);

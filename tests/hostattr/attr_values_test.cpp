@@ -28,8 +28,8 @@ TEST(AttrValues, StoreEachKindIntoItsField)
         {"f32", {afloat(1e300)}, {FLT_MAX}},
         {"f64", {along(4)}, {4}},
         {"arr", {along(4), along(5), along(6), along(7)}, {4, 5, 6}}, // extra ignored
-        {"arr", {along(9)}, {9, 5, 6}},                              // the rest kept
-        {"arr", {along(1), asym("x"), along(3)}, {1, 5, 3}},         // wrong kind kept
+        {"arr", {along(9)}, {9, 5, 6}},                               // the rest kept
+        {"arr", {along(1), asym("x"), along(3)}, {1, 5, 3}},          // wrong kind kept
         {"f64", {asym("foo")}, {4}},
     };
     for (const StoreCase &c : cases) {
@@ -74,15 +74,14 @@ TEST(AttrValues, ClipFiltersLimitEveryNumberAndNaN)
         const char *attr;
         double in, expected;
     } cases[] = {
-        {"c", 5, 3},          {"c", -1, 0},          {"c", NAN, 0},
+        {"c", 5, 3},           {"c", -1, 0},           {"c", NAN, 0},
         {"guarded", -4, 0.01}, {"guarded", NAN, 0.01}, {"guarded", 1e9, 1e9},
         {"capped", 7, 5},      {"capped", NAN, 0},     {"capped", -7, -7},
     };
     for (const auto &c : cases) {
         t_atom a = afloat(c.in);
         object_attr_setvalueof(x, gensym(c.attr), 1, &a);
-        EXPECT_EQ(object_attr_getfloat(x, gensym(c.attr)), c.expected)
-            << c.attr << " " << c.in;
+        EXPECT_EQ(object_attr_getfloat(x, gensym(c.attr)), c.expected) << c.attr << " " << c.in;
     }
     t_atom big = along(300);
     object_attr_setvalueof(x, gensym("c"), 1, &big);

@@ -15,8 +15,8 @@ TEST(Box, ResizeAsksOksizeAndNeverKeepsABadSize)
     struct {
         double w, h, kept_w, kept_h;
     } cases[] = {
-        {120, 80, 120, 80},  {10, 5, 50, 20},     {-30, 0, 50, 20},
-        {NAN, 40, 50, 40},   {1e12, 30, 8192, 30}, {INFINITY, -INFINITY, 8192, 30},
+        {120, 80, 120, 80}, {10, 5, 50, 20},      {-30, 0, 50, 20},
+        {NAN, 40, 50, 40},  {1e12, 30, 8192, 30}, {INFINITY, -INFINITY, 8192, 30},
     }; // a size that is no number keeps the current one
     for (const auto &c : cases) {
         t_rect kept = hostra::box_resize(b, c.w, c.h);

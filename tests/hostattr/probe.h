@@ -25,9 +25,9 @@ struct probe {
     t_atom at;
     t_symbol *sym;
     t_jrgba bgcolor, linecolor, textcolor;
-    double routed;   // the "routed" attribute: set only by its setter
-    double guarded;  // lower clip only
-    double capped;   // upper clip only
+    double routed;  // the "routed" attribute: set only by its setter
+    double guarded; // lower clip only
+    double capped;  // upper clip only
 };
 
 // What the probe's routines saw.
@@ -94,18 +94,11 @@ inline t_err probe_routed_get(probe *x, t_object *, long *argc, t_atom **argv)
     return ERR_NONE;
 }
 
-inline void *probe_new(t_symbol *, long, t_atom *)
-{
-    return nullptr;
-}
+inline void *probe_new(t_symbol *, long, t_atom *) { return nullptr; }
 
-inline void probe_free(probe *x)
-{
-    jbox_free(&x->ob);
-}
+inline void probe_free(probe *x) { jbox_free(&x->ob); }
 
-template <class F>
-method as_method(F f)
+template <class F> method as_method(F f)
 {
     return reinterpret_cast<method>(reinterpret_cast<void (*)()>(f));
 }
@@ -134,18 +127,17 @@ inline t_class *probe_class()
         class_addmethod(k, as_method(probe_notify), "notify", A_CANT, 0);
         class_addmethod(k, as_method(probe_oksize), "oksize", A_CANT, 0);
 
-        t_object *category = attribute_new_format("category", gensym("symbol"), 0, "s",
-                                                  gensym("Numbers"));
+        t_object *category =
+            attribute_new_format("category", gensym("symbol"), 0, "s", gensym("Numbers"));
         class_sticky(k, gensym("sticky_attr"), gensym("category"), category);
         probe_attr(k, "c", "char", PROBE_OFFSET(c));
         probe_attr(k, "l", "long", PROBE_OFFSET(l));
         probe_attr(k, "f32", "float32", PROBE_OFFSET(f32));
         probe_attr(k, "f64", "float64", PROBE_OFFSET(f64));
-        class_addattr(k, attr_offset_array_new("arr", gensym("float64"), 3, 0, nullptr, nullptr,
-                                               0, PROBE_OFFSET(arr)));
-        class_addattr(k, attr_offset_array_new("counted", gensym("float64"), 3, 0, nullptr,
-                                               nullptr, PROBE_OFFSET(counted_n),
-                                               PROBE_OFFSET(counted)));
+        class_addattr(k, attr_offset_array_new("arr", gensym("float64"), 3, 0, nullptr, nullptr, 0,
+                                               PROBE_OFFSET(arr)));
+        class_addattr(k, attr_offset_array_new("counted", gensym("float64"), 3, 0, nullptr, nullptr,
+                                               PROBE_OFFSET(counted_n), PROBE_OFFSET(counted)));
         class_sticky_clear(k, gensym("sticky_attr"), gensym("category"));
         probe_attr(k, "at", "atom", PROBE_OFFSET(at));
         probe_attr(k, "sym", "symbol", PROBE_OFFSET(sym));
@@ -154,8 +146,7 @@ inline t_class *probe_class()
         t_object *routed = class_attr_get(k, gensym("routed"));
         object_method_imp(routed, gensym("setmethod"), gensym("get"), nullptr, nullptr, nullptr);
         object_method_imp(routed, gensym("setmethod"), gensym("set"),
-                          reinterpret_cast<void *>(as_method(probe_routed_set)), nullptr,
-                          nullptr);
+                          reinterpret_cast<void *>(as_method(probe_routed_set)), nullptr, nullptr);
         class_attr_addattr_parse(k, "routed", "paint", gensym("long"), 0, "1");
 
         attr_addfilter_clip(class_attr_get(k, gensym("c")), 0, 3, 1, 1);
@@ -171,10 +162,9 @@ inline t_class *probe_class()
         for (int i = 0; i < 3; ++i) {
             class_addattr(k, attr_offset_array_new(colours[i], gensym("float64"), 4, 0, nullptr,
                                                    nullptr, 0, offsets[i]));
-            object_method_imp(class_attr_get(k, gensym(colours[i])), gensym("setmethod"),
-                              gensym("set"),
-                              reinterpret_cast<void *>(as_method(jgraphics_attr_setrgba)),
-                              nullptr, nullptr);
+            object_method_imp(
+                class_attr_get(k, gensym(colours[i])), gensym("setmethod"), gensym("set"),
+                reinterpret_cast<void *>(as_method(jgraphics_attr_setrgba)), nullptr, nullptr);
             class_attr_addattr_parse(k, colours[i], "style", gensym("symbol"), 0, "rgba");
             class_attr_setstyle(k, colours[i]);
         }
@@ -182,12 +172,13 @@ inline t_class *probe_class()
                                  "0.33 0.33 0.33 1.");
         t_hashtab *legacy = hashtab_new(0);
         hashtab_flags(legacy, HASHTAB_NOFREE);
-        hashtab_store(legacy, gensym("linecolor"), reinterpret_cast<t_object *>(gensym("linecolor")));
+        hashtab_store(legacy, gensym("linecolor"),
+                      reinterpret_cast<t_object *>(gensym("linecolor")));
         class_extra_store(k, gensym("legacydefaults"), reinterpret_cast<t_object *>(legacy));
         class_attr_style_alias(k, "bgcolor", "brgb", 0);
         object_method_imp(class_attr_get(k, gensym("brgb")), gensym("setmethod"), gensym("set"),
-                          reinterpret_cast<void *>(as_method(jgraphics_attr_setrgb_alias)),
-                          nullptr, nullptr);
+                          reinterpret_cast<void *>(as_method(jgraphics_attr_setrgb_alias)), nullptr,
+                          nullptr);
 
         class_attr_addattr_parse(k, "l", "default", gensym("long"), 0, "7");
         class_attr_addattr_parse(k, "f64", "default", gensym("float64"), 0, "2.5");

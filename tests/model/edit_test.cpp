@@ -35,8 +35,11 @@ const std::vector<std::string> NOTHING = {};
 const std::vector<std::string> XYC_ERROR = {"error wrong argument for message xyc"};
 
 const std::vector<Msg> THREE = {{"list", {100, 0.1}}, {"list", {200, 0.2}}, {"list", {300, 0.3}}};
-const std::vector<Msg> FIVE = {{"list", {0, 0.1}},   {"list", {100, 0.2}}, {"list", {200, 0.3}},
-                               {"list", {300, 0.4}}, {"list", {400, 0.5}}};
+const std::vector<Msg> FIVE = {{"list", {0, 0.1}},
+                               {"list", {100, 0.2}},
+                               {"list", {200, 0.3}},
+                               {"list", {300, 0.4}},
+                               {"list", {400, 0.5}}};
 
 void run(const EditCase &c)
 {
@@ -243,7 +246,12 @@ const EditCase CURVE_AND_CLEAR_CASES[] = {
      {"setcurve", {1, 0.5}},
      {{100, 0.5, 0, 0}, {200, 0.5, 0, 0.5}},
      CHANGE},
-    {"setcurve clamps", {}, {{"list", {100, 0.5}}}, {"setcurve", {0, 3}}, {{100, 0.5, 0, 0.995}}, NOTHING},
+    {"setcurve clamps",
+     {},
+     {{"list", {100, 0.5}}},
+     {"setcurve", {0, 3}},
+     {{100, 0.5, 0, 0.995}},
+     NOTHING},
     {"setcurve needs a long index",
      {{"mode", {1}}},
      {{"list", {100, 0.5}}},
@@ -251,7 +259,12 @@ const EditCase CURVE_AND_CLEAR_CASES[] = {
      {{100, 0.5, 0, 0}},
      NOTHING},
     {"clear without atoms empties the channel", {}, THREE, {"clear", {}}, {}, CHANGE},
-    {"clear 0 0 deletes the first two points", {}, THREE, {"clear", {0, 0}}, {{300, 0.3, 0, 0}}, CHANGE},
+    {"clear 0 0 deletes the first two points",
+     {},
+     THREE,
+     {"clear", {0, 0}},
+     {{300, 0.3, 0, 0}},
+     CHANGE},
     {"clear -1 deletes nothing",
      {},
      THREE,

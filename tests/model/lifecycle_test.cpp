@@ -207,7 +207,8 @@ TEST(Registration, MultichannelMessagesExistOnlyInNxEnvel)
     }
     for (const char *name : {"target_list", "target_clear", "target_getfix", "add", "done"})
         EXPECT_NE(object_getmethod(single, gensym(name)), nullptr) << name;
-    EXPECT_EQ(object_getmethod(single, gensym("getfix")), object_getmethod(single, gensym("getsustain")));
+    EXPECT_EQ(object_getmethod(single, gensym("getfix")),
+              object_getmethod(single, gensym("getsustain")));
     EXPECT_EQ(object_getmethod(single, gensym("target_bang")),
               object_getmethod(single, gensym("target_lineout")));
     EXPECT_NE(object_getmethod(single, gensym("bang")), object_getmethod(multi, gensym("bang")));

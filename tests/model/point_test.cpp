@@ -65,9 +65,9 @@ TEST(PointMaker, ReadsLongAndFloatAtomsAsNumbers)
 
 TEST(CurveClamp, KeepsValuesInsideTheLimit)
 {
-    const double cases[][2] = {{0., 0.}, {0.5, 0.5}, {0.995, 0.995}, {0.996, 0.995},
-                               {1.5, 0.995}, {-3., -0.995}, {-0.995, -0.995},
-                               {INFINITY, 0.995}, {-INFINITY, -0.995}};
+    const double cases[][2] = {{0., 0.},         {0.5, 0.5},        {0.995, 0.995},
+                               {0.996, 0.995},   {1.5, 0.995},      {-3., -0.995},
+                               {-0.995, -0.995}, {INFINITY, 0.995}, {-INFINITY, -0.995}};
     for (const auto &c : cases)
         EXPECT_EQ(envelpair_clamp_curve(c[0]), c[1]) << c[0];
 }
@@ -207,10 +207,7 @@ TEST(ChannelStore, EmptyingAnotherChannelDropsBothGestureReferencesWhenOneLeadsI
 
 namespace {
 
-int x_at_least(const envelpair *p, const void *v)
-{
-    return p->x >= *(const double *)v;
-}
+int x_at_least(const envelpair *p, const void *v) { return p->x >= *(const double *)v; }
 
 } // namespace
 
@@ -230,9 +227,12 @@ TEST(ChannelStore, OrderedSearchAgreesWithTheScanWhateverTheSpread)
         bunched_high.push_back(i < 10 ? i : 1e6 + i * 0.001);
         steps.push_back((double)(i / 50));
     }
-    const Case cases[] = {{"even", even},          {"bunched low", bunched_low},
-                          {"bunched high", bunched_high}, {"steps", steps},
-                          {"one x", std::vector<double>(40, 7.0)}, {"one point", {3.0}}};
+    const Case cases[] = {{"even", even},
+                          {"bunched low", bunched_low},
+                          {"bunched high", bunched_high},
+                          {"steps", steps},
+                          {"one x", std::vector<double>(40, 7.0)},
+                          {"one point", {3.0}}};
     for (const Case &c : cases) {
         t_linklist *list = linklist_new();
         for (double v : c.xs)

@@ -143,9 +143,9 @@ TEST(SetRange, MapsEveryYAndInvalidatesTheGrid)
 
 TEST(SetRange, RefusesAnEmptyReversedOrNonFiniteRange)
 {
-    const double refused[][2] = {{1, 1},          {2, 1},        {0.1, 0.1 + 1e-12},
-                                 {NAN, 1},        {0, INFINITY}, {-1e39, 0},
-                                 {0, 1e39},       {-INFINITY, INFINITY}};
+    const double refused[][2] = {
+        {1, 1},        {2, 1},     {0.1, 0.1 + 1e-12}, {NAN, 1},
+        {0, INFINITY}, {-1e39, 0}, {0, 1e39},          {-INFINITY, INFINITY}};
     for (const auto &r : refused) {
         SCOPED_TRACE(testing::Message() << r[0] << " " << r[1]);
         t_object *box = box_new("envel");
@@ -169,7 +169,10 @@ struct QuantizeCase {
 TEST(Quantize, XSnapsToTheNearestStepWithinTheDomain)
 {
     const QuantizeCase cases[] = {
-        {"halves go up, the domain caps", {{"gridstep_x", {100.0}}}, {149, 150, 990}, {100, 200, 1000}},
+        {"halves go up, the domain caps",
+         {{"gridstep_x", {100.0}}},
+         {149, 150, 990},
+         {100, 200, 1000}},
         {"step 0 keeps the points", {{"gridstep_x", {0.0}}}, {149, 150}, {149, 150}},
         {"a step count beyond 32 bits", {{"gridstep_x", {1e-9}}}, {500, 750.25}, {500, 750.25}},
         {"a step beyond the domain", {{"gridstep_x", {5000.0}}}, {100, 2600}, {0, 1000}},

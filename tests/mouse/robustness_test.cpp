@@ -127,11 +127,20 @@ TEST(RandomGestures, KeepEveryListOrderedWithinTheDomainAndEveryReferenceLive)
                     send(b, "displaychan", {(double)(1 + rng.next(3))});
             }
             switch (rng.next(16)) {
-            case 0: send(b, "clear", {(double)rng.next(4)}); break;
-            case 1: send(b, "chans", {(double)(1 + rng.next(3))}); break;
-            case 2: send(b, "clear"); break;
-            case 3: mouse(b, envel_mousedoubleclick, px(), py(), mod()); break;
-            default: break;
+            case 0:
+                send(b, "clear", {(double)rng.next(4)});
+                break;
+            case 1:
+                send(b, "chans", {(double)(1 + rng.next(3))});
+                break;
+            case 2:
+                send(b, "clear");
+                break;
+            case 3:
+                mouse(b, envel_mousedoubleclick, px(), py(), mod());
+                break;
+            default:
+                break;
             }
             mouse(b, envel_mouseup, px(), py(), mod());
             if (rng.next(4) == 0)

@@ -119,8 +119,7 @@ TEST(Dump, MultichannelDumpsEveryChannelAfterItsNumber)
     send_target(x, "target_dump", 2, {});
     EXPECT_EQ(outputs(x), Seen({{CHANNEL_OUTLET, {3}}, {DUMP_OUTLET, {7, 0.7}}}));
     send_target(x, "target_listdump", 1, {integer(5)}); // not a symbol: the outlet
-    EXPECT_EQ(outputs(x),
-              Seen({{CHANNEL_OUTLET, {2}}, {DUMP_OUTLET, {0, 0.5, 10, 0.5, 20, 0.5}}}));
+    EXPECT_EQ(outputs(x), Seen({{CHANNEL_OUTLET, {2}}, {DUMP_OUTLET, {0, 0.5, 10, 0.5, 20, 0.5}}}));
     send_target(x, "target_dump", 3, {});
     send_target(x, "target_listdump", -2, {});
     EXPECT_TRUE(take(x).empty());
@@ -180,10 +179,14 @@ TEST(Dump, NamedReceiversGetEveryListAndNoChannelNumber)
     r.listen("points");
     r.listen("points"); // two receivers share the name
     take(x);
-    send(x, "dump", {[] { t_atom a; atom_setsym(&a, gensym("points")); return a; }()});
+    send(x, "dump", {[] {
+             t_atom a;
+             atom_setsym(&a, gensym("points"));
+             return a;
+         }()});
     EXPECT_EQ(r.got, std::vector<std::string>({"points: list 0 0.5", "points: list 0 0.5",
-                                                "points: list 10 1", "points: list 10 1",
-                                                "points: list 3 0.25", "points: list 3 0.25"}));
+                                               "points: list 10 1", "points: list 10 1",
+                                               "points: list 3 0.25", "points: list 3 0.25"}));
     EXPECT_TRUE(take(x).empty());
     r.got.clear();
     t_atom name;
@@ -208,11 +211,7 @@ TEST(Nth, SendsTheSinglePrecisionValueOfOnePoint)
         std::vector<double> expected;
     };
     const Case cases[] = {
-        {0, {0}},
-        {2, {0.6000000238418579}},
-        {3, {0.10000000149011612}},
-        {4, {}},
-        {-1, {}},
+        {0, {0}}, {2, {0.6000000238418579}}, {3, {0.10000000149011612}}, {4, {}}, {-1, {}},
     };
     for (const Case &c : cases) {
         take(x);

@@ -53,7 +53,8 @@ TEST(Playback, WorkedExampleInEveryFormatThenNext)
     };
     for (const Case &c : table) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " outputmode " << c.outputmode);
-        envel_box *x = make_box("envel", {{"mode", (double)c.mode}, {"outputmode", (double)c.outputmode}});
+        envel_box *x =
+            make_box("envel", {{"mode", (double)c.mode}, {"outputmode", (double)c.outputmode}});
         add_example_points(x);
         EXPECT_EQ(play(x, "bang"), c.bang);
         EXPECT_EQ(x->channels[0].resume_index, 2);
@@ -161,8 +162,7 @@ TEST(Playback, MultichannelBangPlaysEveryChannelInOrder)
     send_target(x, "target_list", 2, {number(0), number(0.3)});
     send_target(x, "target_list", 2, {number(5), number(0.4)});
     // The empty channel 2 sends nothing, not even its number.
-    EXPECT_EQ(play(x, "bang"),
-              Lines({"chan 1", "float 0.1", "chan 3", "float 0.3", "list 0.4 5"}));
+    EXPECT_EQ(play(x, "bang"), Lines({"chan 1", "float 0.1", "chan 3", "float 0.3", "list 0.4 5"}));
     take(x);
     send_target(x, "target_next", 2, {});
     EXPECT_EQ(describe(take(x)), Lines({"chan 3", "float 0.3", "list 0.4 5"}));
@@ -252,8 +252,9 @@ TEST(Playback, CutIsReportedOnTheConsoleWithWhatWasSent)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.warning);
-        envel_box *x = make_box("envel", {{"domain", 1e6}, {"mode", (double)c.mode},
-                                          {"outputmode", (double)c.outputmode}});
+        envel_box *x = make_box(
+            "envel",
+            {{"domain", 1e6}, {"mode", (double)c.mode}, {"outputmode", (double)c.outputmode}});
         for (long i = c.points - 1; i >= 0; i--) {
             add_point(x, (double)i, 0);
         }

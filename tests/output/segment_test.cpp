@@ -41,10 +41,10 @@ struct UnitCase {
 
 // The worked table of the unit segment from (0, 0) to (1, 1).
 const UnitCase unit_table[] = {
-    {0.5, 0.25, 0.0649892570, 0.1037491785},  {0.5, 0.5, 0.1964341702, 0.2730381894},
-    {0.5, 0.75, 0.4622898824, 0.5492694772},  {-0.5, 0.25, 0.5377101176, 0.4507305228},
-    {-0.5, 0.5, 0.8035658298, 0.7269618106},  {-0.5, 0.75, 0.9350107430, 0.8962508215},
-    {0.25, 0.5, 0.3486939407, 0.4244915342},  {0.9, 0.5, 0.0004437091, 0.0000008221},
+    {0.5, 0.25, 0.0649892570, 0.1037491785}, {0.5, 0.5, 0.1964341702, 0.2730381894},
+    {0.5, 0.75, 0.4622898824, 0.5492694772}, {-0.5, 0.25, 0.5377101176, 0.4507305228},
+    {-0.5, 0.5, 0.8035658298, 0.7269618106}, {-0.5, 0.75, 0.9350107430, 0.8962508215},
+    {0.25, 0.5, 0.3486939407, 0.4244915342}, {0.9, 0.5, 0.0004437091, 0.0000008221},
 };
 
 TEST(SegmentFormulas, UnitSegmentMatchesWorkedTableAndClosedForm)
@@ -69,8 +69,8 @@ TEST(SegmentFormulas, ScaledSegmentMatchesWorkedValues)
     EXPECT_NEAR(segment_rate(100, 0.2, 300, 0.8, 0.5, 150), 0.2622495071, 5e-11);
     EXPECT_NEAR(segment_rate(100, 0.2, 300, 0.8, -0.5, 150), 0.4704383137, 5e-11);
     // The shape does not change under a linear mapping of x and y.
-    EXPECT_NEAR(segment_classic(100, 0.2, 300, 0.8, 0.5, 150),
-                0.2 + 0.6 * unit_classic(0.5, 0.25), 1e-12);
+    EXPECT_NEAR(segment_classic(100, 0.2, 300, 0.8, 0.5, 150), 0.2 + 0.6 * unit_classic(0.5, 0.25),
+                1e-12);
     EXPECT_NEAR(segment_rate(100, 0.2, 300, 0.8, -0.5, 150), 0.2 + 0.6 * unit_rate(-0.5, 0.25),
                 1e-12);
 }
@@ -112,12 +112,12 @@ TEST(SegmentFormulas, ChoiceFollowsModeClassicAndCurve)
         segment_formula expected;
     };
     const Case cases[] = {
-        {0, 1, 0.5, SEGMENT_LINEAR},     {0, 0, -0.5, SEGMENT_LINEAR},
-        {1, 1, 0, SEGMENT_LINEAR},       {1, 0, 0, SEGMENT_LINEAR},
+        {0, 1, 0.5, SEGMENT_LINEAR},      {0, 0, -0.5, SEGMENT_LINEAR},
+        {1, 1, 0, SEGMENT_LINEAR},        {1, 0, 0, SEGMENT_LINEAR},
         {1, 1, 0.000999, SEGMENT_LINEAR}, {1, 1, -0.000999, SEGMENT_LINEAR},
-        {1, 1, 0.001, SEGMENT_CLASSIC},  {1, 1, -0.001, SEGMENT_CLASSIC},
-        {1, 1, 0.5, SEGMENT_CLASSIC},    {1, 0, 1e-9, SEGMENT_RATE},
-        {1, 0, -0.5, SEGMENT_RATE},      {1, 0, NAN, SEGMENT_LINEAR},
+        {1, 1, 0.001, SEGMENT_CLASSIC},   {1, 1, -0.001, SEGMENT_CLASSIC},
+        {1, 1, 0.5, SEGMENT_CLASSIC},     {1, 0, 1e-9, SEGMENT_RATE},
+        {1, 0, -0.5, SEGMENT_RATE},       {1, 0, NAN, SEGMENT_LINEAR},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(segment_choose(c.mode, c.classic, c.cv), c.expected)
@@ -145,8 +145,8 @@ TEST(SegmentFormulas, NegativeCurveIsThePositiveShapeTurnedAboutTheMiddle)
             SCOPED_TRACE(testing::Message() << "cv " << cv << " t " << t);
             EXPECT_NEAR(segment_classic(0, 0, 1, 1, -cv, t),
                         1 - segment_classic(0, 0, 1, 1, cv, 1 - t), 1e-12);
-            EXPECT_NEAR(segment_rate(0, 0, 1, 1, -cv, t),
-                        1 - segment_rate(0, 0, 1, 1, cv, 1 - t), 1e-12);
+            EXPECT_NEAR(segment_rate(0, 0, 1, 1, -cv, t), 1 - segment_rate(0, 0, 1, 1, cv, 1 - t),
+                        1e-12);
             // A positive curve keeps a rising segment at or below the line.
             EXPECT_LE(segment_classic(0, 0, 1, 1, cv, t), t + 1e-15);
             EXPECT_LE(segment_rate(0, 0, 1, 1, cv, t), t + 1e-15);

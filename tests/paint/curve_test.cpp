@@ -37,8 +37,8 @@ TEST(Curve, ClassicSegmentHasTwentyOneVertices)
         set_points(x, {{0, 0, 0}, {1000, 1, cv}});
         std::vector<std::string> lines = point_lines(x);
         EXPECT_EQ(count_prefix(lines, "line_to"), 21) << cv;
-        EXPECT_EQ(count_prefix(lines, "line_to 6 94"), 1) << cv;   // starts at P1
-        EXPECT_EQ(count_prefix(lines, "line_to 194 6"), 1) << cv;  // ends at P2
+        EXPECT_EQ(count_prefix(lines, "line_to 6 94"), 1) << cv;  // starts at P1
+        EXPECT_EQ(count_prefix(lines, "line_to 194 6"), 1) << cv; // ends at P2
     }
     object_free(x);
 }
@@ -89,8 +89,8 @@ TEST(Curve, StraightOnlyWhereTheFormulaIsLinear)
         long vertices; // of the unit segment over P.w 188
     };
     const Case cases[] = {
-        {1, 0, 1},    {1, 0.0009, 1},   {1, -0.0009, 1}, {1, 0.001, 21},
-        {0, 0, 1},    {0, 0.0005, 94},  {0, -0.001, 94}, {0, 1e-9, 94},
+        {1, 0, 1}, {1, 0.0009, 1},  {1, -0.0009, 1}, {1, 0.001, 21},
+        {0, 0, 1}, {0, 0.0005, 94}, {0, -0.001, 94}, {0, 1e-9, 94},
     };
     envel_box *x = make_box("envel", 200, 100);
     set_attr(x, "mode", {1});
@@ -128,8 +128,9 @@ TEST(Curve, OnlyTheVisibleWindowIsDrawn)
 {
     envel_box *x = make_box("envel", 200, 100);
     set_attr(x, "zoom_x", {0.5, 0.8});
-    set_points(x, {{0, 0.5, 0}, {100, 0.5, 0}, {600, 0.5, 0}, {700, 0.5, 0}, {900, 0.5, 0},
-                   {1200, 0.5, 0}});
+    set_points(
+        x,
+        {{0, 0.5, 0}, {100, 0.5, 0}, {600, 0.5, 0}, {700, 0.5, 0}, {900, 0.5, 0}, {1200, 0.5, 0}});
     std::vector<std::string> lines = point_lines(x);
     EXPECT_EQ(count_prefix(lines, "arc"), 5); // dots at 0 .. 900
     // 0 -> 100 lies wholly left of the band (x -307 to -244): clipped away.
@@ -163,13 +164,19 @@ TEST(Curve, DrawnCurvePassesThroughTheFormulaValues)
         double t, value; // worked values on the unit segment
     };
     const Case cases[] = {
-        {1, 0.5, 0.25, 0.0649892570},  {1, 0.5, 0.5, 0.1964341702},
-        {1, 0.5, 0.75, 0.4622898824},  {1, -0.5, 0.25, 0.5377101176},
-        {1, -0.5, 0.75, 0.9350107430}, {0, 0.5, 0.25, 0.1037491785},
-        {0, 0.5, 0.5, 0.2730381894},   {0, 0.5, 0.75, 0.5492694772},
-        {0, -0.5, 0.5, 0.7269618106},  {0, 0.25, 0.5, 0.4244915342},
+        {1, 0.5, 0.25, 0.0649892570},
+        {1, 0.5, 0.5, 0.1964341702},
+        {1, 0.5, 0.75, 0.4622898824},
+        {1, -0.5, 0.25, 0.5377101176},
+        {1, -0.5, 0.75, 0.9350107430},
+        {0, 0.5, 0.25, 0.1037491785},
+        {0, 0.5, 0.5, 0.2730381894},
+        {0, 0.5, 0.75, 0.5492694772},
+        {0, -0.5, 0.5, 0.7269618106},
+        {0, 0.25, 0.5, 0.4244915342},
         // The rate formula bends even the flattest curves.
-        {0, 0.0005, 0.5, 0.4749658289}, {0, -0.0005, 0.5, 0.5250341711},
+        {0, 0.0005, 0.5, 0.4749658289},
+        {0, -0.0005, 0.5, 0.5250341711},
         {0, 0.0005, 0.25, 0.2315339960},
     };
     envel_box *x = make_box("envel", 400, 300);

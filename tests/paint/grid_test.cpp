@@ -100,13 +100,12 @@ TEST(Grid, DrawsEveryLineOfTheSummedSteps)
         long lines;
     };
     const Case cases[] = {
-        {1, 2, 0.1, 0, 1, 0.1, 20},     // 20 times 0.1 passes 2: no line at 2
-        {1, 1000, 4, 0, 1, 0.1, 251},   // 0.752 pixels apart
+        {1, 2, 0.1, 0, 1, 0.1, 20},      // 20 times 0.1 passes 2: no line at 2
+        {1, 1000, 4, 0, 1, 0.1, 251},    // 0.752 pixels apart
         {1, 1000, 2.66, 0, 1, 0.1, 376}, // 0.5 pixels apart
-        {1, 1, 0.003, 0, 1, 0.1, 334},  // 0.564 pixels apart
+        {1, 1, 0.003, 0, 1, 0.1, 334},   // 0.564 pixels apart
         {2, 1000, 100, 0, 1, 0.01, 101}, // 0.88 pixels apart; 1 within tolerance
-        {2, 1000, 100, 0, 1, 0.006, 167},
-        {2, 1000, 100, -1, 1, 0.02, 101},
+        {2, 1000, 100, 0, 1, 0.006, 167}, {2, 1000, 100, -1, 1, 0.02, 101},
     };
     for (const Case &c : cases) {
         envel_box *x = make_box("envel", 200, 100);

@@ -53,8 +53,8 @@ TEST(Paint, PointLooksFollowFlagsAndValue)
     envel_box *x = make_box("envel", 200, 100);
     set_attr(x, "pointsize", {6});
     set_attr(x, "linecolor", {0, 0, 1, 1});
-    add_point(x, 0, 0.5);       // plain disc at (13, 50)
-    add_point(x, 500, 0);       // zero point at (100, 87): background centre
+    add_point(x, 0, 0.5);          // plain disc at (13, 50)
+    add_point(x, 500, 0);          // zero point at (100, 87): background centre
     add_point(x, 1000, 0.5, 0, 3); // fixed sustain: background square, outline
     Painted out = paint_box(x);
 
@@ -227,8 +227,8 @@ TEST(Paint, TooSmallPlotStillShowsLegendCursorAndDots)
         add_point(x, 500, 0.5);
         snprintf(x->legend_text, sizeof x->legend_text, "pt 0: x 500.000  y 0.500");
         Painted out = paint_box(x);
-        std::string what = std::string(c.cls) + " " + std::to_string((int)c.w) + "x" +
-                           std::to_string((int)c.h);
+        std::string what =
+            std::string(c.cls) + " " + std::to_string((int)c.w) + "x" + std::to_string((int)c.h);
         EXPECT_EQ(count_prefix(out.trace, "layer_start"), 0) << what;
         EXPECT_EQ(count_prefix(out.trace, "textlayout_draw"), c.legend) << what;
         EXPECT_EQ(count_prefix(out.trace, "move_to"), c.cursor) << what;

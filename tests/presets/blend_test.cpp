@@ -103,7 +103,8 @@ void expect_window(const Value &v, double domain, double low, double high)
 
 class Blend : public ::testing::Test {
 protected:
-    PatchBox *make(const char *cls, std::vector<std::pair<const char *, std::vector<t_atom>>> e = {})
+    PatchBox *make(const char *cls,
+                   std::vector<std::pair<const char *, std::vector<t_atom>>> e = {})
     {
         PatchBox *b = make_box("blend" + std::to_string(boxes_.size()), cls, std::move(e));
         if (b)
@@ -124,7 +125,8 @@ double mix(double a, double b, double t) { return a * (1 - t) + b * t; }
 TEST_F(Blend, InterpBlendsPointsAndWindowAtBothEndsAndHalfway)
 {
     PresetEntry a = preset({block(0, {{0, 0, 0, 0}, {1000, 1, 0, 0}}, false)}, 1000, 0.2, 1, false);
-    PresetEntry b = preset({block(0, {{0, 1, 0, 0}, {500, 0.5, 2, 0}}, false)}, 2000, 0.6, 3, false);
+    PresetEntry b =
+        preset({block(0, {{0, 1, 0, 0}, {500, 0.5, 2, 0}}, false)}, 2000, 0.6, 3, false);
     for (double t : {0.0, 0.5, 1.0}) {
         PatchBox *e = make("envel");
         ASSERT_TRUE(e);
@@ -143,22 +145,24 @@ TEST_F(Blend, InterpCopiesThePointsBeyondTheShorterPreset)
 {
     PresetEntry a = preset({block(0, {{0, 0, 0, 0}, {100, 1, 0, 0}, {200, 0, 0, 0}}, false)}, 1000,
                            0.5, 1, false);
-    PresetEntry b = preset({block(0, {{0, 1, 0, 0}, {300, 0, 0, 0}, {400, 1, 0, 0},
-                                      {600, 0.5, 2, 0}, {800, 0.25, 1, 0}},
-                                  false)},
-                           1000, 0.5, 1, false);
+    PresetEntry b = preset(
+        {block(0,
+               {{0, 1, 0, 0}, {300, 0, 0, 0}, {400, 1, 0, 0}, {600, 0.5, 2, 0}, {800, 0.25, 1, 0}},
+               false)},
+        1000, 0.5, 1, false);
     PatchBox *e = make("envel");
     ASSERT_TRUE(e);
     interp(e, &a, &b, 0.5);
-    expect_points(value(e), {{0, 0.5, 0, 0}, {200, 0.5, 0, 0}, {300, 0.5, 0, 0},
-                             {600, 0.5, 2, 0}, {800, 0.25, 1, 0}});
+    expect_points(
+        value(e),
+        {{0, 0.5, 0, 0}, {200, 0.5, 0, 0}, {300, 0.5, 0, 0}, {600, 0.5, 2, 0}, {800, 0.25, 1, 0}});
 }
 
 TEST_F(Blend, InterpOfALinearAndACurvePresetIsInCurveForm)
 {
     PresetEntry a = preset({block(0, {{0, 0, 0, 0}, {100, 1, 0, 0}}, false)}, 1000, 0.5, 1, false);
-    PresetEntry b = preset({block(0, {{0, 0, 0, -0.5}, {100, 1, 0, 0.5}}, true)}, 1000, 0.5, 1,
-                           true);
+    PresetEntry b =
+        preset({block(0, {{0, 0, 0, -0.5}, {100, 1, 0, 0.5}}, true)}, 1000, 0.5, 1, true);
     PatchBox *e = make("envel");
     ASSERT_TRUE(e);
     interp(e, &a, &b, 0.5);
@@ -173,14 +177,14 @@ TEST_F(Blend, InterpWindowEndsOfZeroAreValuesAndBadWindowsAreRefused)
         double da, la, ha, db, lb, hb;
         double domain, low, high; // expected, with the box at 500, -1 .. 1
     } cases[] = {
-        {1000, 0, 1, 1000, 0, 1, 1000, 0, 1},       // low 0 is a value
-        {1000, -1, 1, 1000, 1, 2, 1000, 0, 1.5},    // blended to 0 too
-        {1000, -1, 0, 1000, 0, 2, 1000, -0.5, 1},   // high likewise
-        {1000, -1, 1, 1000, 1, -1, 1000, -1, 1},    // both 0: empty, range kept
-        {400, 0.5, 1, -400, 0.5, 1, 500, 0.5, 1},   // domain 0: the current one
-        {100, 0.5, 1, -300, 0.5, 1, 500, 0.5, 1},   // domain below 0: kept
-        {1000, 0.5, 1, 1000, 1, 0.5, 1000, -1, 1},  // low == high: range kept
-        {1000, 0.9, 1, 1000, 2, 1.5, 1000, -1, 1},  // low above high: range kept
+        {1000, 0, 1, 1000, 0, 1, 1000, 0, 1},      // low 0 is a value
+        {1000, -1, 1, 1000, 1, 2, 1000, 0, 1.5},   // blended to 0 too
+        {1000, -1, 0, 1000, 0, 2, 1000, -0.5, 1},  // high likewise
+        {1000, -1, 1, 1000, 1, -1, 1000, -1, 1},   // both 0: empty, range kept
+        {400, 0.5, 1, -400, 0.5, 1, 500, 0.5, 1},  // domain 0: the current one
+        {100, 0.5, 1, -300, 0.5, 1, 500, 0.5, 1},  // domain below 0: kept
+        {1000, 0.5, 1, 1000, 1, 0.5, 1000, -1, 1}, // low == high: range kept
+        {1000, 0.9, 1, 1000, 2, 1.5, 1000, -1, 1}, // low above high: range kept
     };
     for (const Case &c : cases) {
         PatchBox *e = make("envel", {{"domain", {num(500)}}, {"range", {num(-1), num(1)}}});
@@ -221,8 +225,8 @@ TEST_F(Blend, InterpSkipsBlocksAimedOutsideTheBox)
 {
     PatchBox *n = make("nx.envel", {{"chans", {lng(2)}}});
     ASSERT_TRUE(n);
-    PresetEntry a = preset({block(5, {{1, 1, 0, 0}}, false), block(1, {{0, 0, 0, 0}}, false)},
-                           1000, 0.5, 1, false);
+    PresetEntry a = preset({block(5, {{1, 1, 0, 0}}, false), block(1, {{0, 0, 0, 0}}, false)}, 1000,
+                           0.5, 1, false);
     PresetEntry b = preset({block(5, {{3, 1, 0, 0}}, false), block(1, {{10, 1, 0, 0}}, false)},
                            1000, 0.5, 1, false);
     interp(n, &a, &b, 0.5);
@@ -260,8 +264,8 @@ TEST_F(Blend, InterpReadsTheTargetAsALongAndSkipsNumbersNoChannelHas)
 
 TEST_F(Blend, PresetsOfAnotherShapeAndBadPositionsChangeNothing)
 {
-    PresetEntry good = preset({block(0, {{0, 0, 0, 0}, {100, 1, 0, 0}}, false)}, 1000, 0.5, 1,
-                              false);
+    PresetEntry good =
+        preset({block(0, {{0, 0, 0, 0}, {100, 1, 0, 0}}, false)}, 1000, 0.5, 1, false);
     auto lines = [](std::vector<std::pair<const char *, std::vector<t_atom>>> l) {
         PresetEntry e;
         for (auto &[msg, args] : l)
@@ -269,18 +273,32 @@ TEST_F(Blend, PresetsOfAnotherShapeAndBadPositionsChangeNothing)
         return e;
     };
     std::vector<PresetEntry> bad = {
-        PresetEntry{},                                                       // no lines
+        PresetEntry{},                                                              // no lines
         lines({{"clear", {}}, {"domain", {num(10)}}, {"range", {num(0), num(1)}}}), // 3 lines
-        lines({{"clear", {}}, {"add", {num(1), num(1), lng(0)}}, {"domain", {num(10)}},
-               {"mode", {lng(0)}}, {"range", {num(0), num(1)}}}),            // window out of order
-        lines({{"add", {num(1), num(1), lng(0)}}, {"domain", {num(10)}},
-               {"range", {num(0), num(1)}}, {"mode", {lng(0)}}}),            // no block start
-        lines({{"target", {lng(1)}}, {"add", {num(1), num(1), lng(0)}}, {"domain", {num(10)}},
-               {"range", {num(0), num(1)}}, {"mode", {lng(0)}}}),            // target without clear
-        lines({{"clear", {}}, {"add", {num(1)}}, {"domain", {num(10)}},
-               {"range", {num(0), num(1)}}, {"mode", {lng(0)}}}),            // short point line
-        lines({{"clear", {}}, {"bang", {}}, {"domain", {num(10)}}, {"range", {num(0), num(1)}},
-               {"mode", {lng(0)}}}),                                         // foreign line
+        lines({{"clear", {}},
+               {"add", {num(1), num(1), lng(0)}},
+               {"domain", {num(10)}},
+               {"mode", {lng(0)}},
+               {"range", {num(0), num(1)}}}), // window out of order
+        lines({{"add", {num(1), num(1), lng(0)}},
+               {"domain", {num(10)}},
+               {"range", {num(0), num(1)}},
+               {"mode", {lng(0)}}}), // no block start
+        lines({{"target", {lng(1)}},
+               {"add", {num(1), num(1), lng(0)}},
+               {"domain", {num(10)}},
+               {"range", {num(0), num(1)}},
+               {"mode", {lng(0)}}}), // target without clear
+        lines({{"clear", {}},
+               {"add", {num(1)}},
+               {"domain", {num(10)}},
+               {"range", {num(0), num(1)}},
+               {"mode", {lng(0)}}}), // short point line
+        lines({{"clear", {}},
+               {"bang", {}},
+               {"domain", {num(10)}},
+               {"range", {num(0), num(1)}},
+               {"mode", {lng(0)}}}), // foreign line
     };
     PatchBox *e = make("envel");
     ASSERT_TRUE(e);
@@ -360,8 +378,10 @@ TEST_F(Blend, MultiWindowEndsOfZeroAreValues)
 
 TEST_F(Blend, MultiWithWeightsSummingToZeroKeepsTheWindowAndRefusesNegativePositions)
 {
-    PresetEntry a = preset({block(0, {{0, 0.5, 0, 0}, {100, 1, 0, 0}}, false)}, 1000, 0.5, 1, false);
-    PresetEntry b = preset({block(0, {{0, 0.5, 0, 0}, {200, 1, 0, 0}}, false)}, 1000, 0.5, 1, false);
+    PresetEntry a =
+        preset({block(0, {{0, 0.5, 0, 0}, {100, 1, 0, 0}}, false)}, 1000, 0.5, 1, false);
+    PresetEntry b =
+        preset({block(0, {{0, 0.5, 0, 0}, {200, 1, 0, 0}}, false)}, 1000, 0.5, 1, false);
     PatchBox *e = make("envel", {{"domain", {num(700)}}, {"range", {num(-2), num(2)}}});
     ASSERT_TRUE(e);
     send(e, "add", {num(3), num(0.3), lng(0)});

@@ -11,7 +11,8 @@ using hostra::app::PatchBox;
 
 class Clipboard : public ::testing::Test {
 protected:
-    PatchBox *make(const char *cls, std::vector<std::pair<const char *, std::vector<t_atom>>> e = {})
+    PatchBox *make(const char *cls,
+                   std::vector<std::pair<const char *, std::vector<t_atom>>> e = {})
     {
         PatchBox *b = make_box("clip" + std::to_string(serial_++), cls, std::move(e));
         if (b)

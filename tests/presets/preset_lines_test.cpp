@@ -57,8 +57,8 @@ struct BoxGuard {
 
 TEST(PresetLines, LinearEnvelWritesClearPointsDomainRangeMode)
 {
-    PatchBox *e = make_box("lines_e", "envel",
-                           {{"domain", {num(1000)}}, {"range", {num(0), num(1)}}});
+    PatchBox *e =
+        make_box("lines_e", "envel", {{"domain", {num(1000)}}, {"range", {num(0), num(1)}}});
     ASSERT_TRUE(e);
     BoxGuard guard{e};
     send(e, "add", {num(0), num(0), lng(0)});

@@ -77,8 +77,8 @@ TEST(Hostile, ManyPointsStayWithinOutletCount)
 
 std::string temp_file(const std::string &name, const std::string &text)
 {
-    std::string path = ::testing::TempDir() + "envel_hostile_" + std::to_string(getpid()) +
-                       "_" + name + ".json";
+    std::string path =
+        ::testing::TempDir() + "envel_hostile_" + std::to_string(getpid()) + "_" + name + ".json";
     std::ofstream(path) << text;
     return path;
 }
@@ -110,16 +110,17 @@ TEST(Hostile, DeeplyNestedPatchFilesAreRefusedOrLoaded)
     std::string box = R"({"name": "e", "class": "envel", "rect": [0, 0, 200, 100], "dictionary": )";
     // Nesting where the loader expects a dictionary, an entry's value, the
     // whole document, and the connections.
-    load_soundly(temp_file("dict", head + box + nested('{', '}', 1, R"("chan": )" +
-        nested('[', ']', depth, "1")) + "}], \"connections\": []}"));
+    load_soundly(temp_file(
+        "dict", head + box + nested('{', '}', 1, R"("chan": )" + nested('[', ']', depth, "1")) +
+                    "}], \"connections\": []}"));
     std::string objects;
     for (long i = 0; i < depth; i++)
         objects += R"({"a": )";
     objects += "1" + std::string(depth, '}');
     load_soundly(temp_file("objects", head + box + objects + "}], \"connections\": []}"));
     load_soundly(temp_file("document", nested('[', ']', depth, "")));
-    load_soundly(temp_file("connections", head + "], \"connections\": " +
-                                              nested('[', ']', depth, "") + "}"));
+    load_soundly(temp_file("connections",
+                           head + "], \"connections\": " + nested('[', ']', depth, "") + "}"));
     // Unterminated nesting.
     load_soundly(temp_file("open", head + box + std::string(depth, '[')));
 }
@@ -132,17 +133,17 @@ TEST(Hostile, NonFiniteValuesEverywhereInAPatchFile)
     for (const char *v : {nan, inf, ninf}) {
         std::string value(v);
         std::string dict = "{";
-        for (const char *key : {"domain", "mode", "chans", "displaychan", "gridstep_x",
-                                "gridstep_y", "linethickness", "pointsize", "pointalign",
-                                "shadowalpha", "shadowblend", "candycane", "clicksustain",
-                                "autosustain", "cursor"}) {
+        for (const char *key :
+             {"domain", "mode", "chans", "displaychan", "gridstep_x", "gridstep_y", "linethickness",
+              "pointsize", "pointalign", "shadowalpha", "shadowblend", "candycane", "clicksustain",
+              "autosustain", "cursor"}) {
             dict += "\"" + std::string(key) + "\": " + value + ", ";
         }
         dict += "\"range\": [" + value + ", " + value + "], ";
         dict += "\"zoom_x\": [" + value + ", 1.0], ";
         dict += "\"bgcolor\": [" + value + ", " + value + ", 0.5, 1.0], ";
-        dict += "\"addpoints\": [" + value + ", 0.5, 0, 1.0, " + value + ", 2, 2.0, 0.5, " +
-                value + "], ";
+        dict += "\"addpoints\": [" + value + ", 0.5, 0, 1.0, " + value + ", 2, 2.0, 0.5, " + value +
+                "], ";
         dict += "\"addpoints_with_curve\": [1.0, 0.5, 0, " + value + ", 2.0, 0.1, 0, 0.5], ";
         dict += "\"chan\": [{\"addpoints\": [" + value + ", 1.0, 0]}]}";
         std::string patch = R"({"format": "hostra-patch", "version": 1, "boxes": [)";

@@ -109,24 +109,26 @@ TEST(Allocation, RestoreMakesABoxWithWholeChannelsOrNone)
         array.push_back(a);
     }
     dictionary_appendatoms(d, gensym("chan"), 4, array.data());
-    each_failure([&] {
-        t_object *box = box_from("nx.envel", d);
-        hostra::sysmem_fail_nth(0);
-        if (!box)
-            return false;
-        envel_box *x = rec(box);
-        EXPECT_GE(x->chans, 1);
-        EXPECT_LE(x->chans, 4);
-        bool complete = x->chans == 4;
-        for (long ch = 0; ch < x->chans; ch++) {
-            std::vector<Point> got = points(box, ch);
-            EXPECT_LE(got.size(), 2u);
-            for (size_t i = 1; i < got.size(); i++)
-                EXPECT_LE(got[i - 1].x, got[i].x);
-            complete = complete && got.size() == 2;
-        }
-        object_free(box);
-        return complete;
-    }, 200);
+    each_failure(
+        [&] {
+            t_object *box = box_from("nx.envel", d);
+            hostra::sysmem_fail_nth(0);
+            if (!box)
+                return false;
+            envel_box *x = rec(box);
+            EXPECT_GE(x->chans, 1);
+            EXPECT_LE(x->chans, 4);
+            bool complete = x->chans == 4;
+            for (long ch = 0; ch < x->chans; ch++) {
+                std::vector<Point> got = points(box, ch);
+                EXPECT_LE(got.size(), 2u);
+                for (size_t i = 1; i < got.size(); i++)
+                    EXPECT_LE(got[i - 1].x, got[i].x);
+                complete = complete && got.size() == 2;
+            }
+            object_free(box);
+            return complete;
+        },
+        200);
     object_free(d);
 }

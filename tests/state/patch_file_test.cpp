@@ -87,8 +87,7 @@ TEST(PatchFile, AFileThatDoesNotReadNamesItselfAndKeepsTheOpenPatch)
         {"cut after the first brace", text.substr(0, 1)},
         {"empty", ""},
         {"binary noise", std::string("\x00\xff\xfe{[", 5)},
-        {"points as an unclosed array",
-         one_box("envel", "{\"addpoints\": [0.0, 1.0, 0, 5.0")},
+        {"points as an unclosed array", one_box("envel", "{\"addpoints\": [0.0, 1.0, 0, 5.0")},
         {"a box of an unknown class", one_box("envelope", "{}")},
         {"a dictionary that is an array", one_box("envel", "[1, 2, 3]")},
     };
@@ -118,24 +117,36 @@ TEST(PatchFile, HostilePointDataLoadsOnlyWhatMakesSense)
         int chans;
         std::vector<Point> first_channel;
     } cases[] = {
-        {"strings, objects and not-a-number among the groups", "envel",
+        {"strings, objects and not-a-number among the groups",
+         "envel",
          "{\"addpoints\": [\"a\", 1.0, 0, 5.0, {\"x\": 1}, 0, {\"#float\": \"nan\"}, 1.0, 0, "
          "10.0, 0.5, 2, 20.0]}",
-         1, {{10, 0.5, 2, 0}}},
-        {"a flag word beyond 32 bits and a huge curve", "envel",
-         "{\"addpoints_with_curve\": [1.0, 1.0, 4294967299, 1e308]}", 1, {{1, 1, 3, 0.995}}},
+         1,
+         {{10, 0.5, 2, 0}}},
+        {"a flag word beyond 32 bits and a huge curve",
+         "envel",
+         "{\"addpoints_with_curve\": [1.0, 1.0, 4294967299, 1e308]}",
+         1,
+         {{1, 1, 3, 0.995}}},
         {"points as one number", "envel", "{\"addpoints\": 5.0}", 1, {}},
         {"the channel key as a string", "nx.envel", "{\"chan\": \"all\"}", 1, {}},
-        {"channel entries of every kind", "nx.envel",
-         "{\"chan\": [1, \"two\", {\"addpoints\": [3.0, 3.0, 0]}, 4.5, {}]}", 5, {}},
-        {"a hundred channels", "nx.envel",
-         "{\"chan\": [" + [] {
-             std::string list;
-             for (int i = 0; i < 100; i++)
-                 list += std::string(i ? ", " : "") + "{\"addpoints\": [1.0, 1.0, 0]}";
-             return list;
-         }() + "]}",
-         ENVEL_MAX_CHANS, {{1, 1, 0, 0}}},
+        {"channel entries of every kind",
+         "nx.envel",
+         "{\"chan\": [1, \"two\", {\"addpoints\": [3.0, 3.0, 0]}, 4.5, {}]}",
+         5,
+         {}},
+        {"a hundred channels",
+         "nx.envel",
+         "{\"chan\": [" +
+             [] {
+                 std::string list;
+                 for (int i = 0; i < 100; i++)
+                     list += std::string(i ? ", " : "") + "{\"addpoints\": [1.0, 1.0, 0]}";
+                 return list;
+             }() +
+             "]}",
+         ENVEL_MAX_CHANS,
+         {{1, 1, 0, 0}}},
     };
     for (const Case &c : cases) {
         std::string path = temp_path("hostile.json");

@@ -112,8 +112,10 @@ TEST(Save, AnEmptyChannelSavesAnEmptyEntryThatRestoresNothing)
 // back in both modes.
 TEST(RoundTrip, ThroughTheBoxDictionaryForBothClassesAndModes)
 {
-    const std::vector<Point> pts = {{0, -1, 0, 0.995},       {50, 0.25, 1 | 8, -0.995},
-                                    {50, 0.75, 0x70000002, 0.5}, {420.5, 1e-3, -1, -0.25},
+    const std::vector<Point> pts = {{0, -1, 0, 0.995},
+                                    {50, 0.25, 1 | 8, -0.995},
+                                    {50, 0.75, 0x70000002, 0.5},
+                                    {420.5, 1e-3, -1, -0.25},
                                     {1000, 1, 4, 0}};
     struct Case {
         const char *cls;
@@ -151,7 +153,8 @@ TEST(RoundTrip, ThroughTheBoxDictionaryForBothClassesAndModes)
 
 TEST(Restore, ClampsTheCurveAndKeepsTheSavedFlagWord)
 {
-    t_object *box = box_new("envel", {{"addpoints_with_curve", {10., 0.5, 3, 0.999, 20., 1., 0, -7.}}});
+    t_object *box =
+        box_new("envel", {{"addpoints_with_curve", {10., 0.5, 3, 0.999, 20., 1., 0, -7.}}});
     EXPECT_EQ(points(box), (std::vector<Point>{{10, 0.5, 3, 0.995}, {20, 1, 0, -0.995}}));
     object_free(box);
 }

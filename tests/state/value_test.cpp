@@ -31,8 +31,7 @@ std::vector<std::string> announcements(t_object *box)
 {
     std::vector<std::string> out;
     for (const std::string &line : log_of(box))
-        if (line.rfind("touch ", 0) == 0 || line.rfind("invalidate ", 0) == 0 ||
-            line == "modified")
+        if (line.rfind("touch ", 0) == 0 || line.rfind("invalidate ", 0) == 0 || line == "modified")
             out.push_back(line);
     return out;
 }
@@ -114,8 +113,10 @@ TEST(GetValue, RefusesNullPointersAndEnvelRefusesTheCallersMemory)
 // back the points, flags, curves, window and mode.
 TEST(RoundTrip, ThroughTheParameterValue)
 {
-    const std::vector<Point> pts = {{0, -1, 0, 0.995}, {50, 0.25, 1 | 8, -0.995},
-                                    {50, 0.75, 0x70000002, 0.5}, {420.5, 1e-3, -1, -0.25}};
+    const std::vector<Point> pts = {{0, -1, 0, 0.995},
+                                    {50, 0.25, 1 | 8, -0.995},
+                                    {50, 0.75, 0x70000002, 0.5},
+                                    {420.5, 1e-3, -1, -0.25}};
     for (const char *cls : {"envel", "nx.envel"}) {
         for (int mode : {0, 1}) {
             SCOPED_TRACE(std::string(cls) + " mode " + std::to_string(mode));
@@ -160,38 +161,78 @@ TEST(SetValue, ReadsByTheModeWordOrElseByTheBoxsMode)
         Window window;
         std::vector<Point> want;
     } cases[] = {
-        {"three numbers empty the channel and set the window", 1, {500., -2., 2.},
-         {500, -2, 2, 1}, {}},
-        {"no word in curve mode: groups of four", 1, {500., 0., 1., 10., 0.5, 2, 0.25, 20., 1., 0, 0.},
-         {500, 0, 1, 1}, {{10, 0.5, 2, 0.25}, {20, 1, 0, 0}}},
-        {"no word in line mode: groups of three", 0, {500., 0., 1., 10., 0.5, 2, 20., 1., 0},
-         {500, 0, 1, 0}, {{10, 0.5, 2, 0}, {20, 1, 0, 0}}},
-        {"curve switches a line-mode box", 0, {500., 0., 1., 10., 0.5, 2, 0.25, "curve"},
-         {500, 0, 1, 1}, {{10, 0.5, 2, 0.25}}},
-        {"linear switches a curve-mode box", 1, {500., 0., 1., 10., 0.5, 2, "linear"},
-         {500, 0, 1, 0}, {{10, 0.5, 2, 0}}},
-        {"another word keeps the mode", 0, {500., 0., 1., 10., 0.5, 2, "spline"},
-         {500, 0, 1, 0}, {{10, 0.5, 2, 0}}},
-        {"points go in x order, curves clamped, no autosustain", 1,
-         {500., 0., 1., 300., 1., 2, 5., 100., 0., 2, -5., "curve"},
-         {500, 0, 1, 1}, {{100, 0, 2, -0.995}, {300, 1, 2, 0.995}}},
-        {"a range low above high is applied", 0, {500., 1., 0.}, {500, 1, 0, 0}, {}},
-        {"a domain below the attribute's least value too", 0, {0.001, 0., 1.}, {0.001f, 0, 1, 0},
+        {"three numbers empty the channel and set the window",
+         1,
+         {500., -2., 2.},
+         {500, -2, 2, 1},
          {}},
-        {"atoms left after the last whole point are dropped: line mode", 0,
-         {500., 0., 1., 10., 0.5, 0, 20., "linear"}, {500, 0, 1, 0}, {{10, 0.5, 0, 0}}},
-        {"curve mode", 0, {500., 0., 1., 10., 0.5, 0, 0.25, 20., 1., 0, "curve"},
-         {500, 0, 1, 1}, {{10, 0.5, 0, 0.25}}},
-        {"no whole point", 1, {500., 0., 1., 10., 0.5, 0, "curve"}, {500, 0, 1, 1}, {}},
-        {"a second mode word is such an atom", 0, {500., 0., 1., 10., 0.5, 0, "linear", "linear"},
-         {500, 0, 1, 0}, {{10, 0.5, 0, 0}}},
-        {"a negative x ends the reading, the points before it stay", 0,
-         {500., 0., 1., 10., 0.5, 0, -1., 0.5, 0, 30., 0.5, 0, "linear"}, {500, 0, 1, 0},
+        {"no word in curve mode: groups of four",
+         1,
+         {500., 0., 1., 10., 0.5, 2, 0.25, 20., 1., 0, 0.},
+         {500, 0, 1, 1},
+         {{10, 0.5, 2, 0.25}, {20, 1, 0, 0}}},
+        {"no word in line mode: groups of three",
+         0,
+         {500., 0., 1., 10., 0.5, 2, 20., 1., 0},
+         {500, 0, 1, 0},
+         {{10, 0.5, 2, 0}, {20, 1, 0, 0}}},
+        {"curve switches a line-mode box",
+         0,
+         {500., 0., 1., 10., 0.5, 2, 0.25, "curve"},
+         {500, 0, 1, 1},
+         {{10, 0.5, 2, 0.25}}},
+        {"linear switches a curve-mode box",
+         1,
+         {500., 0., 1., 10., 0.5, 2, "linear"},
+         {500, 0, 1, 0},
+         {{10, 0.5, 2, 0}}},
+        {"another word keeps the mode",
+         0,
+         {500., 0., 1., 10., 0.5, 2, "spline"},
+         {500, 0, 1, 0},
+         {{10, 0.5, 2, 0}}},
+        {"points go in x order, curves clamped, no autosustain",
+         1,
+         {500., 0., 1., 300., 1., 2, 5., 100., 0., 2, -5., "curve"},
+         {500, 0, 1, 1},
+         {{100, 0, 2, -0.995}, {300, 1, 2, 0.995}}},
+        {"a range low above high is applied", 0, {500., 1., 0.}, {500, 1, 0, 0}, {}},
+        {"a domain below the attribute's least value too",
+         0,
+         {0.001, 0., 1.},
+         {0.001f, 0, 1, 0},
+         {}},
+        {"atoms left after the last whole point are dropped: line mode",
+         0,
+         {500., 0., 1., 10., 0.5, 0, 20., "linear"},
+         {500, 0, 1, 0},
          {{10, 0.5, 0, 0}}},
-        {"a negative x first leaves the channel empty", 1, {500., 0., 1., -10., 0.5, 0, 0.5},
-         {500, 0, 1, 1}, {}},
-        {"symbols inside the points read as 0", 0, {500., 0., 1., 10., "y", "f", "linear"},
-         {500, 0, 1, 0}, {{10, 0, 0, 0}}},
+        {"curve mode",
+         0,
+         {500., 0., 1., 10., 0.5, 0, 0.25, 20., 1., 0, "curve"},
+         {500, 0, 1, 1},
+         {{10, 0.5, 0, 0.25}}},
+        {"no whole point", 1, {500., 0., 1., 10., 0.5, 0, "curve"}, {500, 0, 1, 1}, {}},
+        {"a second mode word is such an atom",
+         0,
+         {500., 0., 1., 10., 0.5, 0, "linear", "linear"},
+         {500, 0, 1, 0},
+         {{10, 0.5, 0, 0}}},
+        {"a negative x ends the reading, the points before it stay",
+         0,
+         {500., 0., 1., 10., 0.5, 0, -1., 0.5, 0, 30., 0.5, 0, "linear"},
+         {500, 0, 1, 0},
+         {{10, 0.5, 0, 0}}},
+        {"a negative x first leaves the channel empty",
+         1,
+         {500., 0., 1., -10., 0.5, 0, 0.5},
+         {500, 0, 1, 1},
+         {}},
+        {"symbols inside the points read as 0",
+         0,
+         {500., 0., 1., 10., "y", "f", "linear"},
+         {500, 0, 1, 0},
+         {{10, 0, 0, 0}}},
         {"a symbol range end reads as 0", 0, {500., "low", 1., "linear"}, {500, 0, 1, 0}, {}},
     };
     for (const Case &c : cases) {
@@ -253,13 +294,14 @@ TEST(SetValue, NxAppliesGoodBlocksAndRejectsBlocksWhoseCountIsWrong)
     for (int ch = 0; ch < 3; ch++)
         fill(box, ch, {{(double)ch, 1, 0, 0}});
     clear_log();
-    setvalueof(box, {"chan", 0, 5, 500., 0., 1., 10., "linear",      // count 5, length 4
-                     "chan", 2, 7, 600., 0., 2., 20., 0.5, 8, "linear", // good
-                     "chan", 9, 4, 700., 0., 3., "linear",            // no such channel
-                     "chan", 1,                                       // header cut short
-                     "chan", 1, "four", 800., 0., 4., "linear",       // count read as 0
-                     "chan", 1, 4, 900., 0., 5., 1., "linear",        // good length, bad block
-                     "chan", "one", 4, 950., 0., 6., "linear"});      // index read as 0
+    setvalueof(box,
+               {"chan", 0,     5,      500., 0., 1., 10.,      "linear", // count 5, length 4
+                "chan", 2,     7,      600., 0., 2., 20.,      0.5,      8, "linear", // good
+                "chan", 9,     4,      700., 0., 3., "linear",           // no such channel
+                "chan", 1,                                               // header cut short
+                "chan", 1,     "four", 800., 0., 4., "linear",           // count read as 0
+                "chan", 1,     4,      900., 0., 5., 1.,       "linear", // good length, bad block
+                "chan", "one", 4,      950., 0., 6., "linear"});         // index read as 0
     EXPECT_EQ(points(box, 0), (std::vector<Point>{}));
     EXPECT_EQ(points(box, 1), (std::vector<Point>{{1, 1, 0, 0}}));
     EXPECT_EQ(points(box, 2), (std::vector<Point>{{20, 0.5, 8, 0}}));

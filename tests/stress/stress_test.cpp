@@ -75,20 +75,48 @@ void message_thread(t_object *x, bool multi, int rounds)
     for (int i = 0; i < rounds; i++) {
         double px = (i * 37) % 1000, py = ((i * 13) % 100) / 100.0;
         switch (i % 16) {
-        case 0: send(x, "add", {num(px), num(py)}); break;
-        case 1: send(x, "add_with_curve", {num(px + 5), num(py), lng(0), num(0.4)}); break;
-        case 2: send(x, "list", {num(px / 10), num(1 - py)}); break;
-        case 3: send(x, "float", {num(px)}); break;
-        case 4: send(x, "bang"); break;
-        case 5: send(x, "set", {lng(i % 7), num(px), num(py)}); break;
-        case 6: send(x, "setcurve", {lng(i % 5), num(-0.5)}); break;
-        case 7: send(x, "sustain", {lng(i % 4), lng(1)}); break;
-        case 8: send(x, "next"); break;
-        case 9: send(x, "dump"); break;
-        case 10: send(x, "listdump"); break;
-        case 11: send(x, "nth", {lng(i % 9)}); break;
-        case 12: send(x, "mode", {lng(i % 2)}); break;
-        case 13: send(x, "setrange", {num(-1), num(1 + (i % 3))}); break;
+        case 0:
+            send(x, "add", {num(px), num(py)});
+            break;
+        case 1:
+            send(x, "add_with_curve", {num(px + 5), num(py), lng(0), num(0.4)});
+            break;
+        case 2:
+            send(x, "list", {num(px / 10), num(1 - py)});
+            break;
+        case 3:
+            send(x, "float", {num(px)});
+            break;
+        case 4:
+            send(x, "bang");
+            break;
+        case 5:
+            send(x, "set", {lng(i % 7), num(px), num(py)});
+            break;
+        case 6:
+            send(x, "setcurve", {lng(i % 5), num(-0.5)});
+            break;
+        case 7:
+            send(x, "sustain", {lng(i % 4), lng(1)});
+            break;
+        case 8:
+            send(x, "next");
+            break;
+        case 9:
+            send(x, "dump");
+            break;
+        case 10:
+            send(x, "listdump");
+            break;
+        case 11:
+            send(x, "nth", {lng(i % 9)});
+            break;
+        case 12:
+            send(x, "mode", {lng(i % 2)});
+            break;
+        case 13:
+            send(x, "setrange", {num(-1), num(1 + (i % 3))});
+            break;
         case 14:
             if (multi)
                 send(x, (i / 16) % 2 ? "chans" : "displaychan", {lng(1 + (i / 16) % 4)});
@@ -138,7 +166,8 @@ void ui_thread(t_object *x, t_object *view, bool multi, std::atomic<bool> *done,
         if (multi) {
             if (round % 10 == 0)
                 for (int k = 0; k < 100; k++)
-                    send(x, "setvalue", {lng(3), support::sym_atom("add"), num(k * 10.0), num(0.5)});
+                    send(x, "setvalue",
+                         {lng(3), support::sym_atom("add"), num(k * 10.0), num(0.5)});
             for (double py = 0; py < r.height; py += 2)
                 mouse(x, view, "mousemove", fx, py, 0);
         }

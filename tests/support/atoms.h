@@ -89,10 +89,18 @@ inline std::string atom_text(const t_atom &a)
 {
     std::ostringstream out;
     switch (atom_gettype(&a)) {
-    case A_LONG: out << atom_getlong(&a); break;
-    case A_FLOAT: out << atom_getfloat(&a); break;
-    case A_SYM: out << atom_getsym(&a)->s_name; break;
-    default: out << "?"; break;
+    case A_LONG:
+        out << atom_getlong(&a);
+        break;
+    case A_FLOAT:
+        out << atom_getfloat(&a);
+        break;
+    case A_SYM:
+        out << atom_getsym(&a)->s_name;
+        break;
+    default:
+        out << "?";
+        break;
     }
     return out.str();
 }
@@ -125,7 +133,9 @@ inline std::string value_text(long argc, const t_atom *argv)
             out << ' ';
         const t_atom *a = argv + i;
         switch (atom_gettype(a)) {
-        case A_LONG: out << atom_getlong(a); break;
+        case A_LONG:
+            out << atom_getlong(a);
+            break;
         case A_FLOAT: {
             double v = atom_getfloat(a);
             out << v;
@@ -133,9 +143,15 @@ inline std::string value_text(long argc, const t_atom *argv)
                 out << '.';
             break;
         }
-        case A_SYM: out << atom_getsym(a)->s_name; break;
-        case A_OBJ: out << (object_isdictionary(atom_getobj(a)) ? "{dict}" : "<object>"); break;
-        default: out << '?'; break;
+        case A_SYM:
+            out << atom_getsym(a)->s_name;
+            break;
+        case A_OBJ:
+            out << (object_isdictionary(atom_getobj(a)) ? "{dict}" : "<object>");
+            break;
+        default:
+            out << '?';
+            break;
         }
     }
     return out.str();

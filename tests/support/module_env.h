@@ -40,11 +40,11 @@ struct Event {
     t_object *box = nullptr;
     EventKind kind = ev_modified;
     std::string line;
-    long outlet = 0;          // outlet events
-    std::string selector;     // outlet events
+    long outlet = 0;           // outlet events
+    std::string selector;      // outlet events
     std::vector<t_atom> atoms; // outlet events
-    std::string console_kind; // console events: "error", "warn", "post"
-    std::string text;         // console events, and layer or attribute names
+    std::string console_kind;  // console events: "error", "warn", "post"
+    std::string text;          // console events, and layer or attribute names
 
     std::vector<double> numbers() const { return numbers_of(atoms); }
 };
@@ -224,7 +224,7 @@ struct ModuleOptions {
 };
 
 class ModuleEnvironment : public ::testing::Environment {
-  public:
+public:
     explicit ModuleEnvironment(ModuleOptions options) : options_(std::move(options)) {}
     void SetUp() override
     {
@@ -250,7 +250,7 @@ class ModuleEnvironment : public ::testing::Environment {
         detail::current_host() = nullptr;
     }
 
-  private:
+private:
     ModuleOptions options_;
 };
 

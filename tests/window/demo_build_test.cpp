@@ -56,7 +56,8 @@ TEST_F(WindowTest, TheDemoPatchIsBuiltEditedSavedReopenedAndUndone)
                                     undo_all(3) + "key ctrl+s\n",
                                 {"patch.json"});
     ASSERT_EQ(reopened.status, 0) << reopened.err;
-    EXPECT_TRUE(has_line(reopened.out, "envel1.1: list 1.0 100.0 0.0 0.6 300.0 0.0")) << reopened.out;
+    EXPECT_TRUE(has_line(reopened.out, "envel1.1: list 1.0 100.0 0.0 0.6 300.0 0.0"))
+        << reopened.out;
     EXPECT_TRUE(has_line(reopened.out, "window: undo envel1: mouse edit")) << reopened.out;
     EXPECT_TRUE(has_line(reopened.out, "window: undo envel1: move")) << reopened.out;
     EXPECT_TRUE(has_line(reopened.out, "window: nothing to undo")) << reopened.out;
@@ -65,7 +66,8 @@ TEST_F(WindowTest, TheDemoPatchIsBuiltEditedSavedReopenedAndUndone)
     // Undone in the window it was built in, step by step, to the empty patch.
     RunResult emptied = replay(demo_events + undo_all(30) + "key ctrl+s\n", {});
     ASSERT_EQ(emptied.status, 0) << emptied.err;
-    EXPECT_TRUE(has_line(emptied.out, "window: undo new envel1 (envel @domain 1000)")) << emptied.out;
+    EXPECT_TRUE(has_line(emptied.out, "window: undo new envel1 (envel @domain 1000)"))
+        << emptied.out;
     json empty = json::parse(read_file(dir_ / "patch.json"), nullptr, false);
     EXPECT_TRUE(empty["boxes"].empty()) << empty.dump();
     EXPECT_TRUE(has_line(emptied.out, "window: title patch.json - hostra"));

@@ -62,7 +62,8 @@ TEST_F(WindowTest, EscCancelsAndNeverQuits)
         {"typing", "text add 500 0.5\nkey esc\nkey return\n", 2},
         {"a mouse gesture", "down 73 54\ndrag 120 69\nkey esc\nup 120 69\n", 2},
         {"nothing", "key esc\nkey esc\n", 2},
-        {"after the cancel the entry works", "text add 5\nkey esc\ntext add 500 0.5\nkey return\n", 3},
+        {"after the cancel the entry works", "text add 5\nkey esc\ntext add 500 0.5\nkey return\n",
+         3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,14 +79,13 @@ TEST_F(WindowTest, EscCancelsAndNeverQuits)
 // console, undone in the reverse order of the edits.
 TEST_F(WindowTest, UndoNamesEachEditAndGoesBackInOrder)
 {
-    RunResult run = replay(std::string(drag_gesture) +
-                           "text grid 3\nkey return\n"
-                           "text attr mode 1\nkey return\n"
-                           "key ctrl+z\ntext attr mode\nkey return\n"
-                           "key ctrl+z\ntext attr grid\nkey return\n"
-                           "key ctrl+z\ntext dump\nkey return\n"
-                           "key ctrl+z\n"
-                           "key ctrl+shift+z\ntext dump\nkey return\n");
+    RunResult run = replay(std::string(drag_gesture) + "text grid 3\nkey return\n"
+                                                       "text attr mode 1\nkey return\n"
+                                                       "key ctrl+z\ntext attr mode\nkey return\n"
+                                                       "key ctrl+z\ntext attr grid\nkey return\n"
+                                                       "key ctrl+z\ntext dump\nkey return\n"
+                                                       "key ctrl+z\n"
+                                                       "key ctrl+shift+z\ntext dump\nkey return\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(has_line(run.out, "window: undo e: attr mode 1")) << run.out;
     EXPECT_TRUE(has_line(run.out, "e mode = 0")) << run.out;

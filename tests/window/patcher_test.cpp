@@ -80,7 +80,8 @@ TEST_F(WindowTest, BuildSaveReopenAndUndoBackToTheStart)
     ASSERT_EQ(edited.status, 0) << edited.err;
     EXPECT_TRUE(has_text(edited.out, "envel2.0: float")) << "the cord carried the output";
     EXPECT_TRUE(has_line(edited.out, "envel1 patching_rect = 50.0 50.0 50.0 32.0"))
-        << "the box's own size rule keeps it at least 50 x 32\n" << edited.out;
+        << "the box's own size rule keeps it at least 50 x 32\n"
+        << edited.out;
     EXPECT_TRUE(has_line(edited.out, "window: saved patch.json")) << edited.out;
     json after = read_json(dir_ / "patch.json");
     ASSERT_EQ(after["boxes"].size(), 1u) << after.dump();
@@ -101,9 +102,8 @@ TEST_F(WindowTest, BuildSaveReopenAndUndoBackToTheStart)
 
 TEST_F(WindowTest, DeletingABoxWithItsCordsUndoesWhole)
 {
-    RunResult run = replay(std::string(build_events) +
-                           "down 400 300\nup 400 300\nkey delete\n"
-                           "key ctrl+z\nkey ctrl+s\n",
+    RunResult run = replay(std::string(build_events) + "down 400 300\nup 400 300\nkey delete\n"
+                                                       "key ctrl+z\nkey ctrl+s\n",
                            {});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(has_line(run.out, "window: undo delete envel2")) << run.out;
@@ -151,7 +151,8 @@ TEST_F(WindowTest, BadPatcherInputSaysWhatAndKeepsThePatch)
          "bad outlet number 9 for e (it has 4)"},
         {"inlet of a box that does not exist", "text connect 1 nobody\nkey return\n",
          "unknown box nobody"},
-        {"save where it cannot be written", "text add 500 0.5\nkey return\nkey ctrl+z\nkey ctrl+s\n",
+        {"save where it cannot be written",
+         "text add 500 0.5\nkey return\nkey ctrl+z\nkey ctrl+s\n",
          "window: error: box.json: cannot save: "},
     };
     for (const Case &c : cases) {

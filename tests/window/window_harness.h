@@ -52,8 +52,8 @@ inline VirtualDisplay start_display()
         dup2(null, 2);
         std::string fd = std::to_string(fds[1]);
         // -displayfd: Xvfb picks a free display and writes its number when ready.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-               "-nolisten", "tcp", static_cast<char *>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+               "tcp", static_cast<char *>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -96,7 +96,6 @@ public:
         }
     }
 };
-
 
 // ---- running hostra -----------------------------------------------------
 
@@ -144,8 +143,7 @@ inline RunResult run_window(const fs::path &dir, const std::vector<std::string> 
         // undefined-behaviour checks stay on.
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         alarm(60);
-        std::vector<char *> argv{const_cast<char *>(hostra.c_str()),
-                                 const_cast<char *>("window")};
+        std::vector<char *> argv{const_cast<char *>(hostra.c_str()), const_cast<char *>("window")};
         for (const std::string &a : args)
             argv.push_back(const_cast<char *>(a.c_str()));
         argv.push_back(nullptr);
@@ -252,8 +250,8 @@ inline double grey_at(const fs::path &png, int x, int y)
 // so value x = (bx - 6) / 188 * 1000 and y = 1 - (by - 19) / 75. Window
 // pixels are box pixels + 20.
 inline const char *const box_script = "new e envel @patching_rect 20 20 200 100\n"
-                               "e add 0 0\n"
-                               "e add 1000 1\n";
+                                      "e add 0 0\n"
+                                      "e add 1000 1\n";
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -296,8 +294,8 @@ protected:
 // the drag carries it to box (100, 49), value x (100-6)/188*1000 = 500 and
 // y 1 - 30/75 = 0.6. Window pixel of the new point: (120, 69).
 inline const char *const drag_gesture = "down 73 54\n"
-                                 "drag 90 60\n"
-                                 "drag 120 69\n"
-                                 "up 120 69\n";
+                                        "drag 90 60\n"
+                                        "drag 120 69\n"
+                                        "up 120 69\n";
 
 } // namespace window_test

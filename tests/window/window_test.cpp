@@ -8,8 +8,8 @@ using namespace window_test;
 
 TEST_F(WindowTest, DragMovesTheNewPointAndUndoRestoresTheDump)
 {
-    RunResult edited = replay(std::string("text dump\nkey return\n") + drag_gesture +
-                        "text dump\nkey return\n");
+    RunResult edited =
+        replay(std::string("text dump\nkey return\n") + drag_gesture + "text dump\nkey return\n");
     ASSERT_EQ(edited.status, 0) << edited.err;
     auto edited_dumps = dumps(edited.out);
     ASSERT_EQ(edited_dumps.size(), 2u) << edited.out;
@@ -26,15 +26,15 @@ TEST_F(WindowTest, DragMovesTheNewPointAndUndoRestoresTheDump)
     EXPECT_GT(grey_at(dir_ / "shot.png", 150, 100), 180.0);
 
     RunResult undone = replay(std::string("text dump\nkey return\n") + drag_gesture +
-                        "key ctrl+z\ntext dump\nkey return\n");
+                              "key ctrl+z\ntext dump\nkey return\n");
     ASSERT_EQ(undone.status, 0) << undone.err;
     auto undone_dumps = dumps(undone.out);
     ASSERT_EQ(undone_dumps.size(), 2u) << undone.out;
     EXPECT_EQ(undone_dumps[1], undone_dumps[0]);
     EXPECT_GT(grey_at(dir_ / "shot.png", 120, 69), 180.0) << "the point is gone from the picture";
 
-    RunResult redone = replay(std::string(drag_gesture) +
-                        "key ctrl+z\nkey ctrl+shift+z\ntext dump\nkey return\n");
+    RunResult redone =
+        replay(std::string(drag_gesture) + "key ctrl+z\nkey ctrl+shift+z\ntext dump\nkey return\n");
     ASSERT_EQ(redone.status, 0) << redone.err;
     auto redone_dumps = dumps(redone.out);
     ASSERT_EQ(redone_dumps.size(), 1u) << redone.out;
@@ -50,7 +50,7 @@ TEST_F(WindowTest, CurveGestureGoesThroughDragDelta)
         const char *drag_mods;
         double expected_curve;
     } cases[] = {
-        {"alt", 0.05 * 2 + 0.05 * 4},          // dy 2, then dy 4
+        {"alt", 0.05 * 2 + 0.05 * 4}, // dy 2, then dy 4
         {"alt+shift", 0.005 * 2 + 0.005 * 4},
     };
     for (const Case &c : cases) {
@@ -58,8 +58,8 @@ TEST_F(WindowTest, CurveGestureGoesThroughDragDelta)
         // The press at box (100, 56) is on the segment from (0, 0) to (1000, 1),
         // which passes box y 19 + 75 * 0.5 = 56.5 at box x 100.
         RunResult run = replay(std::string("text mode 1\nkey return\ndown 120 76 alt\n") +
-                         "drag 120 78 " + c.drag_mods + "\ndrag 120 82 " + c.drag_mods +
-                         "\nup 120 82\ntext dump\nkey return\n");
+                               "drag 120 78 " + c.drag_mods + "\ndrag 120 82 " + c.drag_mods +
+                               "\nup 120 82\ntext dump\nkey return\n");
         ASSERT_EQ(run.status, 0) << run.err;
         auto d = dumps(run.out);
         ASSERT_EQ(d.size(), 1u) << run.out;

@@ -27,11 +27,11 @@ void usage(std::ostream &out)
 {
     out << "usage: hostra run SCRIPT.hostra [--module-path DIR] [--patch PATCH.json]"
            " [--trace FILE]\n"
-                 "       hostra info [--markdown] [--module-path DIR]\n"
-                 "       hostra window [PATCH.json] [SCRIPT.hostra] [--screenshot FILE.png]"
-                 " [--replay EVENTS] [--module-path DIR]\n"
-                 "       hostra --help | --version\n"
-                 "SCRIPT \"-\" reads the script from standard input.\n";
+           "       hostra info [--markdown] [--module-path DIR]\n"
+           "       hostra window [PATCH.json] [SCRIPT.hostra] [--screenshot FILE.png]"
+           " [--replay EVENTS] [--module-path DIR]\n"
+           "       hostra --help | --version\n"
+           "SCRIPT \"-\" reads the script from standard input.\n";
 }
 
 bool is_command(const std::string &word)

@@ -64,20 +64,22 @@ const MessageNote notes[] = {
      "Deletes every point, or the points at the given indexes, each counted after the deletions "
      "before it (`clear 0 0` deletes the first two).",
      ""},
-    {"clearchans", "[CHANNEL...]", "Empties every channel, or the given channels (1-based).",
-     ""},
-    {"nth", "INDEX", "Sends the y of point INDEX (at single precision); nothing when there is "
-                     "no such point.",
+    {"clearchans", "[CHANNEL...]", "Empties every channel, or the given channels (1-based).", ""},
+    {"nth", "INDEX",
+     "Sends the y of point INDEX (at single precision); nothing when there is "
+     "no such point.",
      "outlet 0: `e nth 2` gives `e.0: float 0.6000000238418579`"},
     {"color", "PALETTE",
      "Resets the colours: a light grey background, white grid, black text and line colour "
      "PALETTE (0 grey, 1 to 15 the host's box colours); other numbers are ignored.",
      ""},
-    {"copy", "", "Copies the displayed channel's points into the clipboard that every box of "
-                 "the module shares.",
+    {"copy", "",
+     "Copies the displayed channel's points into the clipboard that every box of "
+     "the module shares.",
      ""},
-    {"paste", "", "Replaces the displayed channel's points by a copy of the clipboard's; "
-                  "nothing before the first `copy`.",
+    {"paste", "",
+     "Replaces the displayed channel's points by a copy of the clipboard's; "
+     "nothing before the first `copy`.",
      ""},
     {"fix", "INDEX FIXED, or INDEX FIXED_X FIXED_Y",
      "Marks point INDEX as fixed (1) or not (0), so the mouse cannot move, delete or re-mark "

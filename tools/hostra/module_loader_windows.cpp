@@ -30,7 +30,8 @@ std::string error_text(DWORD code, const std::string &file)
         LocalFree(buffer);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
         text.pop_back();
-    for (size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + file.size()))
+    for (size_t at = text.find("%1"); at != std::string::npos;
+         at = text.find("%1", at + file.size()))
         text.replace(at, 2, file);
     return text.empty() ? "error " + std::to_string(code) : text;
 }

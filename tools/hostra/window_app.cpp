@@ -65,8 +65,8 @@ Observer Window::make_observer(const Observer &printing)
     obs.cursor = [this, printing](t_object *box, long shape) {
         if (printing.cursor)
             printing.cursor(box, shape);
-        if (mode_ == Mode::run && ((pressed_ && pressed_->object == box) ||
-                                   (hovered_ && hovered_->object == box)))
+        if (mode_ == Mode::run &&
+            ((pressed_ && pressed_->object == box) || (hovered_ && hovered_->object == box)))
             apply_cursor(shape);
     };
     return obs;
@@ -93,7 +93,9 @@ void Window::mark_all_dirty()
 void Window::forget_missing_boxes()
 {
     const app::Patch &patch = runner_.patch();
-    auto gone = [&patch](app::PatchBox *b) { return b && patch.index_of(b) == patch.boxes().size(); };
+    auto gone = [&patch](app::PatchBox *b) {
+        return b && patch.index_of(b) == patch.boxes().size();
+    };
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (gone(it->first)) {
             if (it->second.surface)
@@ -165,8 +167,8 @@ bool Window::open(std::string *error)
     int h = std::clamp(static_cast<int>(std::ceil(bottom)) + 20, 160, 1000) +
             static_cast<int>(strip_height);
     update_title();
-    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               w, h, SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w,
+                               h, SDL_WINDOW_RESIZABLE);
     if (!window_) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -246,8 +248,8 @@ bool Window::write_screenshot()
         error = "the window shows nothing";
     else if (picture_write_png(shot, options_.screenshot_path, &error))
         return true;
-    std::cerr << "hostra: cannot write the screenshot " << options_.screenshot_path << ": "
-              << error << '\n';
+    std::cerr << "hostra: cannot write the screenshot " << options_.screenshot_path << ": " << error
+              << '\n';
     return false;
 }
 
@@ -256,9 +258,8 @@ bool Window::write_screenshot()
 void Window::reap_help_windows()
 {
 #ifndef _WIN32
-    std::erase_if(help_windows_, [](long pid) {
-        return waitpid(static_cast<pid_t>(pid), nullptr, WNOHANG) != 0;
-    });
+    std::erase_if(help_windows_,
+                  [](long pid) { return waitpid(static_cast<pid_t>(pid), nullptr, WNOHANG) != 0; });
 #endif
 }
 

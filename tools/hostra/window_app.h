@@ -17,9 +17,9 @@
 namespace hostra::tool {
 
 struct WindowOptions {
-    std::string save_path;       // Ctrl+S writes the patch here ("" = nowhere); its
-                                 // file name is the window's title
-    bool replay = false;         // play `events` instead of waiting for input
+    std::string save_path; // Ctrl+S writes the patch here ("" = nowhere); its
+                           // file name is the window's title
+    bool replay = false;   // play `events` instead of waiting for input
     std::vector<ReplayEvent> events;
     std::string screenshot_path; // written as the window closes ("" = none)
 };

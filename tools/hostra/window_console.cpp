@@ -73,7 +73,11 @@ std::string printable(const std::string &text)
     size_t i = 0, n = text.size();
     while (i < n) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+        size_t len = c < 0x80           ? 1
+                     : (c >> 5) == 0x6  ? 2
+                     : (c >> 4) == 0xe  ? 3
+                     : (c >> 3) == 0x1e ? 4
+                                        : 0;
         bool ok = len > 0 && i + len <= n && !(len == 1 && c < 0x20);
         for (size_t k = 1; ok && k < len; k++)
             ok = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
@@ -167,7 +171,8 @@ size_t console_strip_draw(cairo_t *cr, const Rect &area, const ConsoleLog &log,
     }
     size_t kept = std::min(text.scroll, all.size() > rows ? all.size() - rows : 0);
     std::vector<Row> shown(all.begin() + static_cast<std::ptrdiff_t>(kept),
-                           all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), kept + rows)));
+                           all.begin() +
+                               static_cast<std::ptrdiff_t>(std::min(all.size(), kept + rows)));
     double y = entry_top - 5;
     for (const Row &row : shown) {
         set_rgb(cr, line_colour(*row.line));

@@ -61,10 +61,10 @@ private:
 
 // What the strip shows besides the log.
 struct StripText {
-    std::string status;  // the top line: patch, mode, hints
-    std::string target;  // the entry's box ("" = none)
-    std::string entry;   // the text typed so far
-    size_t scroll = 0;   // wrapped lines scrolled back from the newest
+    std::string status; // the top line: patch, mode, hints
+    std::string target; // the entry's box ("" = none)
+    std::string entry;  // the text typed so far
+    size_t scroll = 0;  // wrapped lines scrolled back from the newest
 };
 
 // Draws the strip into area of cr: the status line, the wrapped lines of

@@ -102,9 +102,9 @@ void Window::paint_box(app::PatchBox *box, BoxPicture &entry)
     if (!painted || picture.width <= 0 || picture.height <= 0)
         return;
     entry.picture = std::move(picture);
-    entry.surface = cairo_image_surface_create_for_data(
-        entry.picture.pixels.data(), CAIRO_FORMAT_ARGB32, entry.picture.width,
-        entry.picture.height, entry.picture.stride);
+    entry.surface = cairo_image_surface_create_for_data(entry.picture.pixels.data(),
+                                                        CAIRO_FORMAT_ARGB32, entry.picture.width,
+                                                        entry.picture.height, entry.picture.stride);
 }
 
 void Window::draw_frame(cairo_t *cr, int width, int height)
@@ -135,8 +135,8 @@ void Window::draw_frame(cairo_t *cr, int width, int height)
     if (inspector_shown_)
         draw_inspector(cr, l.inspector);
     StripText strip;
-    strip.status = title_ + (mode_ == Mode::edit ? "  [edit mode: Ctrl+E to lock]" : "") +
-                   "  F1 shortcuts";
+    strip.status =
+        title_ + (mode_ == Mode::edit ? "  [edit mode: Ctrl+E to lock]" : "") + "  F1 shortcuts";
     strip.target = selected_ ? selected_->name : "";
     strip.entry = entry_;
     strip.scroll = console_scroll_;
@@ -190,8 +190,8 @@ void Window::draw_ports(cairo_t *cr, app::PatchBox *box)
         long count = outlet ? outlets : 1;
         for (long i = 0; i < count; i++) {
             Rect p = port_rect(r, i, count, outlet);
-            bool hot = hover_port_.box == box && hover_port_.outlet == outlet &&
-                       hover_port_.index == i;
+            bool hot =
+                hover_port_.box == box && hover_port_.outlet == outlet && hover_port_.index == i;
             set_rgb(cr, hot ? selection : 0x3c3f45);
             cairo_rectangle(cr, p.x, p.y, p.width, p.height);
             cairo_fill(cr);
@@ -253,10 +253,10 @@ void Window::draw_tooltip(cairo_t *cr)
         return;
     char text[ASSIST_STRING_MAXSIZE] = {0};
     t_object *object = hover_port_.box->object;
-    if (auto assist = app::routine_cast<assist_routine>(
-            app::class_routine(object_class(object), "assist")))
-        assist(object, object, hover_port_.outlet ? ASSIST_OUTLET : ASSIST_INLET,
-               hover_port_.index, text);
+    if (auto assist =
+            app::routine_cast<assist_routine>(app::class_routine(object_class(object), "assist")))
+        assist(object, object, hover_port_.outlet ? ASSIST_OUTLET : ASSIST_INLET, hover_port_.index,
+               text);
     text[sizeof text - 1] = 0;
     if (!text[0])
         return;
@@ -264,9 +264,9 @@ void Window::draw_tooltip(cairo_t *cr)
     std::string shown = printable(text);
     double w = text_width(cr, shown) + 10, h = console_line_height + 6;
     Rect r = box_rect(hover_port_.box);
-    Rect p = port_rect(r, hover_port_.index,
-                       hover_port_.outlet ? hostra::object_outlet_count(object) : 1,
-                       hover_port_.outlet);
+    Rect p =
+        port_rect(r, hover_port_.index,
+                  hover_port_.outlet ? hostra::object_outlet_count(object) : 1, hover_port_.outlet);
     double x = p.x, y = hover_port_.outlet ? p.y + p.height + 4 : p.y - h - 4;
     set_rgb(cr, 0xfff6c8);
     cairo_rectangle(cr, x, y, w, h);
@@ -300,7 +300,8 @@ void Window::draw_inspector(cairo_t *cr, const Rect &area)
         cairo_restore(cr);
         return;
     }
-    show_text(cr, x, y, "Inspector: " + selected_->name + " (" + selected_->class_name->s_name + ")");
+    show_text(cr, x, y,
+              "Inspector: " + selected_->name + " (" + selected_->class_name->s_name + ")");
     // The rows below the title scroll (the wheel over the panel).
     double rows_top = y + 4;
     cairo_rectangle(cr, area.x, rows_top, area.width, area.height - (rows_top - area.y));
@@ -325,9 +326,9 @@ void Window::draw_inspector(cairo_t *cr, const Rect &area)
         }
         y += console_line_height;
         if (!row.disabled && y - console_line_height + 3 >= rows_top)
-            inspector_hits_.emplace_back(Rect{area.x, y - console_line_height + 3, area.width,
-                                              console_line_height},
-                                         "attr " + row.name + (row.value.empty() ? "" : " " + row.value));
+            inspector_hits_.emplace_back(
+                Rect{area.x, y - console_line_height + 3, area.width, console_line_height},
+                "attr " + row.name + (row.value.empty() ? "" : " " + row.value));
         set_rgb(cr, row.disabled ? 0xa8abb2 : 0x2a2d33);
         cairo_save(cr);
         cairo_rectangle(cr, x, y - console_line_height, label_width, console_line_height + 4);
@@ -346,16 +347,15 @@ void Window::draw_overlay(cairo_t *cr, int width, int height)
     if (overlay_ == Overlay::shortcuts) {
         std::vector<std::string> lines = {"Shortcuts (Esc closes this list)"};
         for (const Shortcut &s : window_shortcuts())
-            lines.push_back(std::string(s.keys) + std::string(
-                                std::max<size_t>(1, 22 - std::string(s.keys).size()), ' ') +
+            lines.push_back(std::string(s.keys) +
+                            std::string(std::max<size_t>(1, 22 - std::string(s.keys).size()), ' ') +
                             s.action);
         draw_panel(cr, width, height, lines);
     } else if (overlay_ == Overlay::save_prompt) {
-        std::vector<Rect> rows =
-            draw_panel(cr, width, height,
-                       {"Save the changes to " + patch_label() + " before closing?", "",
-                        "S  save and close", "D  discard the changes and close",
-                        "Esc or C  cancel: keep working"});
+        std::vector<Rect> rows = draw_panel(
+            cr, width, height,
+            {"Save the changes to " + patch_label() + " before closing?", "", "S  save and close",
+             "D  discard the changes and close", "Esc or C  cancel: keep working"});
         // The answers take a click as well as their key.
         prompt_hits_ = {{rows[2], SDLK_s}, {rows[3], SDLK_d}, {rows[4], SDLK_ESCAPE}};
     }

@@ -84,8 +84,13 @@ bool Window::edit_press(double x, double y, bool twice)
     }
     if (hover_port_.box && hover_port_.outlet) {
         select(hover_port_.box);
-        edit_ = EditGesture{EditKind::cord, hover_port_.box, hover_port_.index, cx, cy,
-                            box_get_rect(hover_port_.box->object), false};
+        edit_ = EditGesture{EditKind::cord,
+                            hover_port_.box,
+                            hover_port_.index,
+                            cx,
+                            cy,
+                            box_get_rect(hover_port_.box->object),
+                            false};
         frame_dirty_ = true;
         return true;
     }
@@ -98,7 +103,8 @@ bool Window::edit_press(double x, double y, bool twice)
     const auto &connections = runner_.patch().connections();
     for (size_t i = connections.size(); i-- > 0;) {
         const app::PatchConnection &c = connections[i];
-        Rect from = port_rect(rect_of(c.from), c.outlet, hostra::object_outlet_count(c.from->object), true);
+        Rect from =
+            port_rect(rect_of(c.from), c.outlet, hostra::object_outlet_count(c.from->object), true);
         Rect to = port_rect(rect_of(c.to), 0, 1, false);
         if (distance_to_segment(cx, cy, from.x + from.width / 2, from.y + from.height,
                                 to.x + to.width / 2, to.y) <= cord_grab) {
@@ -173,8 +179,8 @@ void Window::edit_release(double x, double y)
     edit_begin();
     if (!runner_.patch().connect(g.box, g.outlet, target.box)) {
         history_.cancel(runner_.patch(), nullptr);
-        note("error: the host refused to connect " + g.box->name + " " +
-             std::to_string(g.outlet) + " to " + target.box->name);
+        note("error: the host refused to connect " + g.box->name + " " + std::to_string(g.outlet) +
+             " to " + target.box->name);
         return;
     }
     edit_commit("cord " + cord_text(runner_.patch().connections().back()));

@@ -149,14 +149,14 @@ private:
     std::map<app::PatchBox *, BoxPicture> pictures_;
     std::map<long, SDL_Cursor *> cursors_;
     bool sdl_started_ = false;
-    bool offscreen_ = false;     // no display: only a screenshot is made
+    bool offscreen_ = false; // no display: only a screenshot is made
 
     int width_ = 0, height_ = 0; // the size the window last reported
     bool frame_dirty_ = true;
-    bool painting_ = false;      // a box's own paint may ask for redraws: ignored
+    bool painting_ = false; // a box's own paint may ask for redraws: ignored
     bool quit_ = false;
     bool replaying_ = false;
-    long replay_mods_ = 0;       // host modifier bits of the replayed mouse event
+    long replay_mods_ = 0; // host modifier bits of the replayed mouse event
     std::string title_;
 
     Mode mode_ = Mode::run;
@@ -167,10 +167,10 @@ private:
     double scroll_x_ = 0, scroll_y_ = 0; // canvas position at the window's top left
 
     app::PatchBox *selected_ = nullptr;
-    long selected_cord_ = -1;            // index into the patch's connections
+    long selected_cord_ = -1; // index into the patch's connections
     app::PatchBox *hovered_ = nullptr;
     app::PatchBox *pressed_ = nullptr;
-    Port hover_port_;                    // inlet or outlet under the pointer
+    Port hover_port_; // inlet or outlet under the pointer
     EditGesture edit_;
     double pointer_x_ = 0, pointer_y_ = 0; // last window position seen
     bool relative_ = false;
@@ -182,14 +182,14 @@ private:
 
     std::string entry_;
     std::vector<std::string> entry_history_;
-    size_t history_pos_ = 0;             // == size(): the line being typed
-    std::string typed_line_;             // kept while walking the history
-    size_t console_scroll_ = 0;          // lines scrolled back from the newest
+    size_t history_pos_ = 0;    // == size(): the line being typed
+    std::string typed_line_;    // kept while walking the history
+    size_t console_scroll_ = 0; // lines scrolled back from the newest
 
     std::vector<std::pair<Rect, std::string>> inspector_hits_; // row, "attr NAME VALUES"
-    std::vector<std::pair<Rect, SDL_Keycode>> prompt_hits_;     // save prompt answers
+    std::vector<std::pair<Rect, SDL_Keycode>> prompt_hits_;    // save prompt answers
 
-    std::vector<long> help_windows_;     // help patch processes not yet reaped
+    std::vector<long> help_windows_; // help patch processes not yet reaped
 
     UndoHistory history_;
 };

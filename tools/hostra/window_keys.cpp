@@ -103,7 +103,8 @@ void Window::handle_key(const SDL_KeyboardEvent &e)
             toggle_edit_mode();
         Layout l = layout();
         bool inside = l.canvas.contains(pointer_x_, pointer_y_);
-        open_new_box_field((inside ? pointer_x_ : 20) + scroll_x_, (inside ? pointer_y_ : 20) + scroll_y_);
+        open_new_box_field((inside ? pointer_x_ : 20) + scroll_x_,
+                           (inside ? pointer_y_ : 20) + scroll_y_);
     } else if (command && key == SDLK_i) {
         inspector_shown_ = !inspector_shown_;
         clamp_scroll();
@@ -360,8 +361,7 @@ void Window::open_help()
     if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) == 0) {
         help_windows_.push_back(pid);
         note("opened help patch " + found);
-    }
-    else
+    } else
         note("error: cannot open the help patch " + found);
 #endif
 }

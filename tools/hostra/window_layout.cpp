@@ -37,7 +37,8 @@ long port_at(const Rect &box, long count, bool outlet, double x, double y)
         double dx = std::max({r.x - x, 0.0, x - (r.x + r.width)});
         double dy = std::max({r.y - y, 0.0, y - (r.y + r.height)});
         // Only from inside the box or just beyond its edge.
-        if (outlet ? y < box.y + box.height - port_grab - port_height : y > box.y + port_grab + port_height)
+        if (outlet ? y < box.y + box.height - port_grab - port_height
+                   : y > box.y + port_grab + port_height)
             continue;
         double d = std::hypot(dx, dy);
         if (d <= port_grab && d < best_distance) {

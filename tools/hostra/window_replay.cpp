@@ -115,8 +115,8 @@ bool replay_parse_line(const std::string &full_line, ReplayEvent *event, bool *s
         return true;
     }
     if (verb == "key") {
-        std::vector<std::string> parts = words.size() == 2 ? split(words[1], '+')
-                                                           : std::vector<std::string>{};
+        std::vector<std::string> parts =
+            words.size() == 2 ? split(words[1], '+') : std::vector<std::string>{};
         if (parts.empty() || parts.back().empty() ||
             !read_modifiers(parts, parts.size() - 1, &event->mods)) {
             *error = "key wants one key such as ctrl+z, esc or return";

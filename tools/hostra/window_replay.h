@@ -39,7 +39,6 @@ bool replay_read(const std::string &path, std::vector<ReplayEvent> *events, std:
 
 // One line (without its end); false with *error for a bad line. A comment
 // or blank line gives true and leaves *skip set.
-bool replay_parse_line(const std::string &line, ReplayEvent *event, bool *skip,
-                       std::string *error);
+bool replay_parse_line(const std::string &line, ReplayEvent *event, bool *skip, std::string *error);
 
 } // namespace hostra::tool

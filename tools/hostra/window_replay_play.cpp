@@ -30,8 +30,8 @@ SDL_Keycode key_from_name(const std::string &name)
     static const std::map<std::string, const char *> aliases = {
         {"esc", "Escape"},   {"escape", "Escape"}, {"return", "Return"},
         {"enter", "Return"}, {"tab", "Tab"},       {"backspace", "Backspace"},
-        {"space", "Space"},  {"delete", "Delete"},     {"up", "Up"},
-        {"down", "Down"},    {"pageup", "PageUp"},    {"pagedown", "PageDown"}};
+        {"space", "Space"},  {"delete", "Delete"}, {"up", "Up"},
+        {"down", "Down"},    {"pageup", "PageUp"}, {"pagedown", "PageDown"}};
     auto it = aliases.find(name);
     return SDL_GetKeyFromName(it == aliases.end() ? name.c_str() : it->second);
 }

@@ -93,8 +93,7 @@ int main(int argc, char **argv)
     if (!load(argv[1], &a) || !load(argv[2], &b))
         return 2;
     if (a.width != b.width || a.height != b.height) {
-        std::printf("differs: size %dx%d, expected %dx%d\n", b.width, b.height, a.width,
-                    a.height);
+        std::printf("differs: size %dx%d, expected %dx%d\n", b.width, b.height, a.width, a.height);
         return 1;
     }
     Image a1 = box_blur(a), b1 = box_blur(b);
@@ -112,8 +111,9 @@ int main(int argc, char **argv)
             }
     double mean = sum / a.rgb.size();
     bool same = worst <= kMaxBound && mean <= kMeanBound;
-    std::printf("%s: worst pixel %d,%d differs by %.3f in %c (bound %.2f), mean %.4f (bound %.2f)\n",
-                same ? "match" : "differs", worst_x, worst_y, worst, "RGB"[worst_ch], kMaxBound,
-                mean, kMeanBound);
+    std::printf(
+        "%s: worst pixel %d,%d differs by %.3f in %c (bound %.2f), mean %.4f (bound %.2f)\n",
+        same ? "match" : "differs", worst_x, worst_y, worst, "RGB"[worst_ch], kMaxBound, mean,
+        kMeanBound);
     return same ? 0 : 1;
 }
