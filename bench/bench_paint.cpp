@@ -93,9 +93,10 @@ envel_box *smooth_box(long n)
     return x;
 }
 
-void BM_PaintDragFrame(benchmark::State &state)
+// Paints x once, then times repaints that rebuild only the point layer, as
+// a drag or a hover does; frees x.
+void time_point_layer_repaints(benchmark::State &state, envel_box *x)
 {
-    envel_box *x = smooth_box((long)state.range(0));
     t_object *view = hostra::view_new((t_object *)x);
     hostra::Picture pic;
     hostra::view_paint(view, &pic);
@@ -105,6 +106,11 @@ void BM_PaintDragFrame(benchmark::State &state)
     }
     hostra::view_free(view);
     object_free(x);
+}
+
+void BM_PaintDragFrame(benchmark::State &state)
+{
+    time_point_layer_repaints(state, smooth_box((long)state.range(0)));
 }
 BENCHMARK(BM_PaintDragFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -169,15 +175,7 @@ void BM_PaintZoomed(benchmark::State &state)
     bench::append_points(x, 0, n, DOMAIN);
     t_atom zoom[2] = {bench::number(0.5 - 50.0 / n), bench::number(0.5 + 50.0 / n)};
     object_attr_setvalueof(x, gensym("zoom_x"), 2, zoom);
-    t_object *view = hostra::view_new((t_object *)x);
-    hostra::Picture pic;
-    hostra::view_paint(view, &pic);
-    for (auto _ : state) {
-        jbox_invalidate_layer((t_object *)x, view, gensym("point_layer"));
-        hostra::view_paint(view, &pic);
-    }
-    hostra::view_free(view);
-    object_free(x);
+    time_point_layer_repaints(state, x);
 }
 BENCHMARK(BM_PaintZoomed)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
