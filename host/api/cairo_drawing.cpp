@@ -38,6 +38,19 @@ void surface_free(Surface *s)
     delete s;
 }
 
+void surface_clear(Surface *s)
+{
+    if (!s)
+        return;
+    cairo_surface_flush(s->surface);
+    unsigned char *data = cairo_image_surface_get_data(s->surface);
+    if (data)
+        memset(data, 0,
+               (size_t)cairo_image_surface_get_stride(s->surface) *
+                   (size_t)cairo_image_surface_get_height(s->surface));
+    cairo_surface_mark_dirty(s->surface);
+}
+
 void surface_flush(Surface *s)
 {
     if (s)

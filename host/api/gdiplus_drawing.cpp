@@ -241,6 +241,12 @@ void surface_free(Surface *s)
     delete s;
 }
 
+void surface_clear(Surface *s)
+{
+    if (s)
+        std::fill(s->pixels.begin(), s->pixels.end(), (unsigned char)0);
+}
+
 // GDI+ draws straight into the pixels of a bitmap made over them.
 void surface_flush(Surface *) {}
 

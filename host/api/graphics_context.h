@@ -46,6 +46,8 @@ namespace backend {
 struct Surface;
 Surface *surface_new(int w, int h); // NULL on failure
 void surface_free(Surface *s);      // NULL is ignored
+// Makes every pixel transparent again, as in a new surface.
+void surface_clear(Surface *s);
 // Makes drawing done through contexts visible in the pixels.
 void surface_flush(Surface *s);
 // The pixels in the host's picture layout (cairo's ARGB32: native-endian

@@ -48,6 +48,7 @@ void view_free(t_object *view)
         return;
     for (auto &entry : v->layers)
         layer_release(entry.second);
+    backend::surface_free(v->canvas);
     delete v;
 }
 
@@ -58,6 +59,8 @@ void views_forget_box(t_object *box)
         for (auto &entry : v->layers)
             layer_release(entry.second);
         v->layers.clear();
+        backend::surface_free(v->canvas);
+        v->canvas = nullptr;
     });
 }
 

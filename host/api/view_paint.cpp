@@ -1,12 +1,15 @@
-// Painting a view: a fresh surface of the box's size, the box's
-// "paint" routine called with the view's context set, and the pixels
-// copied out. The paint runs on the calling thread without views_mutex()
-// held, since the box calls back into the layer functions.
+// Painting a view: a clear surface of the box's size, the box's "paint"
+// routine called with the view's context set, and the pixels copied out.
+// The surface is kept for the next paint of the same size, so a view
+// repainted often does not allocate and fault in its pixels every time.
+// The paint runs on the calling thread without views_mutex() held, since
+// the box calls back into the layer functions.
 #include "view_record.h"
 
 #include <hostra/graphics.h>
 
 #include <cstring>
+#include <utility>
 
 namespace hostra {
 
@@ -15,16 +18,27 @@ bool view_paint(t_object *view, Picture *out)
     if (!out)
         return false;
     t_object *box = nullptr;
+    backend::Surface *kept = nullptr;
+    int kept_w = 0, kept_h = 0;
     {
         std::lock_guard<std::mutex> lock(views_mutex());
         ViewRecord *v = view_lookup(view);
         if (!v || !v->box || v->paint_context)
             return false; // unknown view, box gone, or a paint already running
         box = v->box;
+        std::swap(kept, v->canvas);
+        kept_w = v->canvas_width;
+        kept_h = v->canvas_height;
     }
     t_rect r = box_get_rect(box);
     int w = surface_side(r.width), h = surface_side(r.height);
-    backend::Surface *surface = backend::surface_new(w, h);
+    backend::Surface *surface = kept;
+    if (surface && kept_w == w && kept_h == h) {
+        backend::surface_clear(surface);
+    } else {
+        backend::surface_free(kept);
+        surface = backend::surface_new(w, h);
+    }
     if (!surface)
         return false;
     t_jgraphics *g = backend::context_new(surface);
@@ -47,6 +61,16 @@ bool view_paint(t_object *view, Picture *out)
     }
     backend::context_free(g);
     bool painted = backend::surface_picture(surface, out);
+    {
+        std::lock_guard<std::mutex> lock(views_mutex());
+        ViewRecord *v = view_lookup(view);
+        if (v && v->box && !v->canvas) {
+            v->canvas = surface;
+            v->canvas_width = w;
+            v->canvas_height = h;
+            surface = nullptr;
+        }
+    }
     backend::surface_free(surface);
     return painted;
 }

@@ -27,6 +27,10 @@ struct ViewRecord {
     t_object ob{};
     t_object *box = nullptr;              // NULL once the box is freed
     t_jgraphics *paint_context = nullptr; // not owned; set while view_paint runs
+    // The surface the last paint drew on, kept for the next paint of the
+    // same size (owned; NULL while a paint has it out).
+    backend::Surface *canvas = nullptr;
+    int canvas_width = 0, canvas_height = 0;
     std::map<t_symbol *, LayerCache> layers;
 };
 

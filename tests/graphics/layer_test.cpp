@@ -182,3 +182,36 @@ TEST_F(Layers, ViewOutlivingItsBoxIsHarmless)
 }
 
 } // namespace
+
+// A view keeps its surface between paints of one size: each paint must still
+// start from transparent pixels, and a resize must give a picture of the
+// new size.
+TEST(ViewPaint, RepaintsStartClearAtEverySize)
+{
+    bool wide = true;
+    gfx::set_paint([&wide](t_object *, t_object *view) {
+        t_jgraphics *g = patcherview_get_jgraphics(view);
+        jgraphics_set_source_rgba(g, 0, 0, 1, 1);
+        jgraphics_rectangle_fill_fast(g, 0, 0, wide ? 100 : 10, 10);
+    });
+    t_object *box = gfx::box_new(100, 50);
+    t_object *view = hostra::view_new(box);
+    hostra::Picture full, narrow, resized;
+    ASSERT_TRUE(hostra::view_paint(view, &full));
+    EXPECT_EQ(pixel(full, 50, 5).a, 255);
+
+    wide = false;
+    ASSERT_TRUE(hostra::view_paint(view, &narrow));
+    EXPECT_EQ(pixel(narrow, 5, 5).a, 255);
+    EXPECT_EQ(pixel(narrow, 50, 5).a, 0);
+    EXPECT_EQ(narrow.pixels, gfx::paint_once(box).pixels);
+
+    hostra::box_resize(box, 60, 30);
+    ASSERT_TRUE(hostra::view_paint(view, &resized));
+    EXPECT_EQ(resized.width, 60);
+    EXPECT_EQ(resized.height, 30);
+    EXPECT_EQ(resized.pixels, gfx::paint_once(box).pixels);
+    hostra::view_free(view);
+    object_free(box);
+    gfx::set_paint(nullptr);
+}
