@@ -12,8 +12,48 @@
 
 namespace {
 
-const char *const events[] = {"mousedown",  "mousedrag",  "mouseup",          "mousemove",
-                              "mouseenter", "mouseleave", "mousedoubleclick", "mousedragdelta"};
+enum event {
+    mousedown,
+    mousedrag,
+    mouseup,
+    mousemove,
+    mouseenter,
+    mouseleave,
+    mousedoubleclick,
+    mousedragdelta,
+    event_count
+};
+const char *const events[event_count] = {"mousedown",        "mousedrag",     "mouseup",
+                                         "mousemove",        "mouseenter",    "mouseleave",
+                                         "mousedoubleclick", "mousedragdelta"};
+
+// The internal mouse routines, called as the host calls them, looked up
+// once per class: the host's listing copies every method, which cost more
+// than the gestures themselves.
+using mouse_routine = void (*)(void *x, t_object *view, t_pt pt, long modifiers);
+void mouse(hostra::app::PatchBox *b, int event, t_pt pt, long mods)
+{
+    struct ClassRoutines {
+        t_class *c;
+        mouse_routine routines[event_count];
+    };
+    static std::vector<ClassRoutines> known;
+    t_class *c = object_class(b->object);
+    const ClassRoutines *found = nullptr;
+    for (const ClassRoutines &k : known)
+        if (k.c == c)
+            found = &k;
+    if (!found) {
+        ClassRoutines k{c, {}};
+        for (int e = 0; e < event_count; e++)
+            k.routines[e] =
+                hostra::app::routine_cast<mouse_routine>(hostra::app::class_routine(c, events[e]));
+        known.push_back(k);
+        found = &known.back();
+    }
+    if (mouse_routine r = found->routines[event])
+        r(b->object, b->view, pt, mods);
+}
 
 // A coordinate: mostly inside the box (so gestures hit points), sometimes
 // anything at all.
@@ -47,19 +87,19 @@ void run_mouse(const uint8_t *data, size_t size)
         uint8_t action = (uint8_t)(op >> 1) % 12;
         t_rect r = hostra::box_get_rect(box->object);
         if (action < 8) {
-            const char *routine = events[action];
+            int event = action;
             t_pt pt{coordinate(in, r.width), coordinate(in, r.height)};
             long mods = modifiers(in);
-            if (action == 1 && hostra::box_mousedragdelta(box->object)) {
+            if (event == mousedrag && hostra::box_mousedragdelta(box->object)) {
                 // The host reports drags as movements while the box asks.
-                routine = "mousedragdelta";
+                event = mousedragdelta;
                 t_pt last = box->last_mouse;
                 box->last_mouse = pt;
                 pt = {pt.x - last.x, pt.y - last.y};
-            } else if (action != 7) {
+            } else if (event != mousedragdelta) {
                 box->last_mouse = pt;
             }
-            fuzz::mouse(box, routine, pt, mods);
+            mouse(box, event, pt, mods);
         } else if (action < 10) {
             t_symbol *sel = fuzz::read_selector(in, box);
             std::vector<t_atom> atoms = in.atoms(6);
@@ -74,11 +114,12 @@ void run_mouse(const uint8_t *data, size_t size)
         t_rect now = hostra::box_get_rect(box->object);
         if (user_size(now.width) != now.width || user_size(now.height) != now.height)
             hostra::box_resize(box->object, user_size(now.width), user_size(now.height));
-        fuzz::check_all();
+        // A step reaches only its own box: the boxes are not connected.
+        fuzz::check_box((envel_box *)box->object);
     }
     // A gesture left open ends as the host would end it.
-    fuzz::mouse(boxes.single, "mouseup", boxes.single->last_mouse, 0);
-    fuzz::mouse(boxes.multi, "mouseup", boxes.multi->last_mouse, 0);
+    mouse(boxes.single, mouseup, boxes.single->last_mouse, 0);
+    mouse(boxes.multi, mouseup, boxes.multi->last_mouse, 0);
     fuzz::check_all();
 }
 

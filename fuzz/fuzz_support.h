@@ -262,15 +262,8 @@ inline void init()
 
 // ---- invariants -------------------------------------------------------------
 
-inline bool in_some_list(envel_box *x, envelpair *p)
-{
-    for (long ch = 0; ch < x->chans; ch++)
-        if (linklist_objptr2index(x->channels[ch].points, p) >= 0)
-            return true;
-    return false;
-}
-
-// Checks one box; takes its mutex.
+// Checks one box; takes its mutex. One walk per channel: the check runs after
+// every step, so it must cost no more than the edits it checks.
 inline void check_box(envel_box *x)
 {
     envel_lock(x);
@@ -283,11 +276,16 @@ inline void check_box(envel_box *x)
     if (x->displaychan < 0 || x->displaychan >= x->chans)
         violation("displaychan outside 0..chans-1");
     t_class *point_class = envelpair_class();
+    bool grabbed_seen = !x->grabbed_point, active_seen = !x->active_point,
+         hover_seen = !x->hover_point;
     for (long ch = 0; ch < x->chans; ch++) {
-        t_linklist *points = x->channels[ch].points;
+        const channel_slot &slot = x->channels[ch];
+        t_linklist *points = slot.points;
         if (!points)
             violation("a channel without a list");
         t_atom_long size = linklist_getsize(points);
+        bool ordered = true;
+        double last_x = 0;
         for (t_atom_long i = 0; i < size; i++) {
             envelpair *p = (envelpair *)linklist_getindex(points, i);
             if (!p || object_class(p) != point_class)
@@ -296,22 +294,27 @@ inline void check_box(envel_box *x)
                 violation("a curve outside -0.995..0.995");
             if (!(p->x >= 0))
                 violation("a point with negative or NaN x");
-            if ((p->flags & ENVEL_SUSTAIN) &&
-                !(i >= x->channels[ch].marks_from && i < x->channels[ch].marks_to))
+            if ((p->flags & ENVEL_SUSTAIN) && !(i >= slot.marks_from && i < slot.marks_to))
                 violation("a sustain mark outside the channel's marks window");
+            if (i > 0 && p->x < last_x)
+                ordered = false;
+            last_x = p->x;
+            grabbed_seen = grabbed_seen || p == x->grabbed_point;
+            active_seen = active_seen || p == x->active_point;
+            hover_seen = hover_seen || p == x->hover_point;
         }
-        if (!channel_is_ordered(points)) {
+        if (!ordered) {
             if (!state().disorder_allowed)
                 violation("a list out of x order without a set");
-            if (x->channels[ch].ordered)
+            if (slot.ordered)
                 violation("a list out of x order while the channel says ordered");
         }
     }
-    if (x->grabbed_point && !in_some_list(x, x->grabbed_point))
+    if (!grabbed_seen)
         violation("grabbed_point refers to no listed point");
-    if (x->active_point && !in_some_list(x, x->active_point))
+    if (!active_seen)
         violation("active_point refers to no listed point");
-    if (x->hover_point && !in_some_list(x, x->hover_point))
+    if (!hover_seen)
         violation("hover_point refers to no listed point");
     envel_unlock(x);
 }
@@ -424,28 +427,11 @@ inline void read_attr(t_object *x, t_symbol *name)
     sysmem_freeptr(argv);
 }
 
-// The internal mouse routines, called as the host calls them. Looked up
-// once per class and name: the host's listing copies every method, which
-// cost more than the gestures themselves.
-using mouse_routine = void (*)(void *x, t_object *view, t_pt pt, long modifiers);
-inline void mouse(hostra::app::PatchBox *b, const char *routine, t_pt pt, long mods)
-{
-    static std::map<std::pair<t_class *, std::string>, mouse_routine> known;
-    t_class *c = object_class(b->object);
-    auto key = std::make_pair(c, std::string(routine));
-    auto it = known.find(key);
-    if (it == known.end())
-        it = known
-                 .emplace(key, hostra::app::routine_cast<mouse_routine>(
-                                   hostra::app::class_routine(c, routine)))
-                 .first;
-    if (it->second)
-        it->second(b->object, b->view, pt, mods);
-}
-
+// One picture for every paint of the process: its pixels keep their memory,
+// so a paint costs the drawing, not a fresh allocation of the box's size.
 inline void paint(hostra::app::PatchBox *b)
 {
-    hostra::Picture pic;
+    static hostra::Picture pic;
     hostra::view_paint(b->view, &pic);
 }
 
