@@ -126,4 +126,10 @@ void report_touch(t_object *box, t_symbol *attr)
         f(box, attr);
 }
 
+void report_layer_start(t_object *box, t_symbol *layer)
+{
+    if (auto &f = current().observer.layer_start)
+        f(box, layer);
+}
+
 } // namespace hostra

@@ -27,6 +27,9 @@ struct Observer {
     std::function<void(t_object *box)> redraw;
     std::function<void(t_object *box, long cursor)> cursor;
     std::function<void(t_object *box, t_symbol *attr)> touch;
+    // A paint began rebuilding a layer (called on the painting thread, with
+    // no host lock held, before the box draws into it).
+    std::function<void(t_object *box, t_symbol *layer)> layer_start;
 };
 
 // The host record: classes, namespaces, quit tasks, observers and the

@@ -166,6 +166,7 @@ void report_invalidate(t_object *box, t_symbol *layer);
 void report_redraw(t_object *box);
 void report_cursor(t_object *box, long cursor);
 void report_touch(t_object *box, t_symbol *attr);
+void report_layer_start(t_object *box, t_symbol *layer);
 
 // Checked-mutex support: number of module mutexes the calling thread holds,
 // and the check made before outlet calls, notifications and redraws.

@@ -64,10 +64,8 @@ t_err jbox_invalidate_layer(t_object *b, t_object *view, t_symbol *name)
 
 // Traced as "layer_start NAME W H" when it gives a context and as
 // "layer_cached NAME W H" when the cached layer is still valid.
-t_jgraphics *jbox_start_layer(t_object *b, t_object *view, t_symbol *name, double w, double h)
+static t_jgraphics *start_layer(t_object *b, t_object *view, t_symbol *name, double w, double h)
 {
-    if (!b || !name)
-        return nullptr;
     int width = surface_side(w), height = surface_side(h);
     std::lock_guard<std::mutex> lock(views_mutex());
     ViewRecord *v = view_of_box(b, view);
@@ -94,6 +92,16 @@ t_jgraphics *jbox_start_layer(t_object *b, t_object *view, t_symbol *name, doubl
     layer.invalidated_while_building = false;
     layer.rebuilds++;
     trace_call_word("layer_start", name->s_name, {w, h});
+    return g;
+}
+
+t_jgraphics *jbox_start_layer(t_object *b, t_object *view, t_symbol *name, double w, double h)
+{
+    if (!b || !name)
+        return nullptr;
+    t_jgraphics *g = start_layer(b, view, name, w, h);
+    if (g)
+        report_layer_start(b, name);
     return g;
 }
 

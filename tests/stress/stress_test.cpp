@@ -1,7 +1,8 @@
 // Three threads on one box at once, as a host may drive it: one sends
 // editing and output messages, one paints and plays mouse gestures (drag
 // deltas and hovers over inactive channels too), one reads and sets the
-// parameter value and copies and pastes. Under
+// parameter value and copies and pastes; and a paint whose layer rebuild a
+// message thread overtakes. Under
 // ThreadSanitizer (scripts/tsan) any data race fails the run; in every build
 // a lock held across an outlet call, notify or redraw (reported by the
 // host's checked mutex) fails the test, and the box must end consistent.
@@ -275,6 +276,62 @@ TEST_P(Stress, MessagesWhilePaintingAndMouse)
         EXPECT_EQ(seen().errors, std::vector<std::string>()) << "lock misuse";
         seen().errors.clear();
     }
+    expect_consistent((envel_box *)x);
+    hostra::view_free(view);
+    object_free(x);
+}
+
+// A message thread shrinks the channels while a paint is rebuilding the
+// point layer, at the moment the rebuild begins: the paint must draw with
+// what it read under the mutex (the hovered channel among it), and under
+// ThreadSanitizer a field it still reads unlocked is reported. The two
+// threads meet through relaxed atomics, which order nothing, so the
+// sanitizer sees the accesses as concurrent as they are in a host.
+TEST(StressPaint, ChannelsShrinkWhileThePointLayerIsRebuilt)
+{
+    t_object *x = make_box("nx.envel");
+    ASSERT_NE(x, nullptr);
+    hostra::box_resize(x, 300, 200);
+    t_object *view = hostra::view_new(x);
+    send(x, "chans", {lng(4)});
+    t_atom on = lng(1);
+    object_attr_setvalueof(x, gensym("clickinactive"), 1, &on);
+    for (int ch = 1; ch < 4; ch++)
+        for (int k = 0; k <= 20; k++)
+            send(x, "setvalue",
+                 {lng(ch + 1), support::sym_atom("add"), num(k * 50.0), num(ch * 0.25)});
+    hostra::Picture pic;
+    hostra::view_paint(view, &pic);
+    // Channels 1..3 (setvalue counts from 1) a row of points each at its
+    // own height; the pointer over channel 3's row lights it.
+    for (double py = 0; py < 200 && ((envel_box *)x)->hover_channel != 3; py += 1)
+        mouse(x, view, "mousemove", 150, py, 0);
+    ASSERT_EQ(((envel_box *)x)->hover_channel, 3);
+
+    std::atomic<bool> armed{true}, in_rebuild{false}, resumed{false};
+    hostra::Observer obs = support::detail::logging_observer();
+    obs.layer_start = [&](t_object *, t_symbol *layer) {
+        if (layer != gensym("point_layer") || !armed.exchange(false, std::memory_order_relaxed))
+            return;
+        in_rebuild.store(true, std::memory_order_relaxed);
+        while (!resumed.load(std::memory_order_relaxed))
+            std::this_thread::yield();
+    };
+    hostra::host_set_observer(support::module_host(), obs);
+    std::thread painter([&] {
+        hostra::host_make_current(support::module_host());
+        hostra::Picture during;
+        hostra::view_paint(view, &during);
+    });
+    while (!in_rebuild.load(std::memory_order_relaxed))
+        std::this_thread::yield();
+    send(x, "chans", {lng(2)});
+    resumed.store(true, std::memory_order_relaxed);
+    painter.join();
+    hostra::host_set_observer(support::module_host(), support::detail::logging_observer());
+
+    EXPECT_EQ(((envel_box *)x)->chans, 2);
+    EXPECT_EQ(((envel_box *)x)->hover_channel, -1);
     expect_consistent((envel_box *)x);
     hostra::view_free(view);
     object_free(x);
