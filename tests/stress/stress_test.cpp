@@ -12,6 +12,7 @@
 #include "support/module_env.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -323,8 +324,11 @@ TEST(StressPaint, ChannelsShrinkWhileThePointLayerIsRebuilt)
         hostra::Picture during;
         hostra::view_paint(view, &during);
     });
-    while (!in_rebuild.load(std::memory_order_relaxed))
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!in_rebuild.load(std::memory_order_relaxed) &&
+           std::chrono::steady_clock::now() < give_up)
         std::this_thread::yield();
+    EXPECT_TRUE(in_rebuild.load(std::memory_order_relaxed)) << "the paint rebuilt no point layer";
     send(x, "chans", {lng(2)});
     resumed.store(true, std::memory_order_relaxed);
     painter.join();
