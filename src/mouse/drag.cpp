@@ -52,9 +52,17 @@ static void drag_point(envel_box *x, t_linklist *points, envelpair *p, const plo
             if (moved < -later)
                 moved = -later;
         }
+        // Adding the movement to a far larger x may round the later point
+        // left of the dragged one (1e19 - 1e19 + 1 is 0): a point that was
+        // not left of it stays not left of it.
         if (moved != 0) {
-            for (t_atom_long k = mouse_index_of(points, p) + 1; k < n; k++)
-                channel_point(points, k)->x += moved;
+            for (t_atom_long k = mouse_index_of(points, p) + 1; k < n; k++) {
+                envelpair *later = channel_point(points, k);
+                double shifted = later->x + moved;
+                if (later->x >= old && shifted < p->x)
+                    shifted = p->x;
+                later->x = shifted;
+            }
         }
     }
 }
