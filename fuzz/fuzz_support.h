@@ -18,7 +18,6 @@
 #include <string.h>
 
 #include <limits>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>

@@ -18,14 +18,14 @@
 #include <thread>
 #include <vector>
 
-using hostra::app::BoxSetup;
-using hostra::app::CreateResult;
 using hostra::app::Patch;
 using hostra::app::PatchBox;
 using hostra::app::PresetStore;
 using support::read_file;
 using support::write_file;
 namespace fs = std::filesystem;
+
+using app_test::make;
 
 namespace {
 
@@ -45,13 +45,6 @@ std::vector<std::string> folder_names(const std::string &dir)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-PatchBox *make(Patch &patch, const std::string &name)
-{
-    PatchBox *box = nullptr;
-    EXPECT_EQ(patch.create(name, gensym("envel"), BoxSetup{}, &box), CreateResult::ok);
-    return box;
 }
 
 t_symbol *attr_symbol(PatchBox *box, const char *name)

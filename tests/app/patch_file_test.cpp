@@ -16,7 +16,6 @@
 #include <limits>
 
 using hostra::app::BoxSetup;
-using hostra::app::CreateResult;
 using hostra::app::Patch;
 using hostra::app::PatchBox;
 using support::float_atom;
@@ -25,16 +24,11 @@ using support::read_file;
 using support::sym_atom;
 using support::write_file;
 
+using app_test::make;
+
 namespace {
 
 std::string temp_path(const std::string &name) { return support::temp_path("app_patch_", name); }
-
-PatchBox *make(Patch &patch, const char *name, BoxSetup setup = {})
-{
-    PatchBox *box = nullptr;
-    EXPECT_EQ(patch.create(name, gensym("envel"), setup, &box), CreateResult::ok);
-    return box;
-}
 
 double attr_float(PatchBox *box, const char *name)
 {

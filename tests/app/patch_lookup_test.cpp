@@ -6,19 +6,12 @@
 
 #include <gtest/gtest.h>
 
-using hostra::app::BoxSetup;
-using hostra::app::CreateResult;
 using hostra::app::Patch;
 using hostra::app::PatchBox;
 
-namespace {
+using app_test::make;
 
-PatchBox *make(Patch &patch, const std::string &name)
-{
-    PatchBox *box = nullptr;
-    EXPECT_EQ(patch.create(name, gensym("envel"), BoxSetup{}, &box), CreateResult::ok);
-    return box;
-}
+namespace {
 
 // Every box of the patch is found under its name and object, and nothing else.
 void expect_lookups(const Patch &patch, const std::vector<std::string> &gone)

@@ -19,14 +19,9 @@ using hostra::app::PatchSnapshot;
 using support::float_atom;
 using support::long_atom;
 
-namespace {
+using app_test::make;
 
-PatchBox *make(Patch &patch, const char *name)
-{
-    PatchBox *box = nullptr;
-    EXPECT_EQ(patch.create(name, gensym("envel"), BoxSetup{}, &box), CreateResult::ok);
-    return box;
-}
+namespace {
 
 void send(PatchBox *box, const char *sel, std::vector<t_atom> atoms)
 {
