@@ -4,6 +4,7 @@
 // finite arguments (graphics_context.h).
 #include "cairo_context.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -55,6 +56,20 @@ void surface_flush(Surface *s)
 {
     if (s)
         cairo_surface_flush(s->surface);
+}
+
+void surface_load(Surface *s, const Picture &pic)
+{
+    cairo_surface_flush(s->surface);
+    unsigned char *data = cairo_image_surface_get_data(s->surface);
+    int stride = cairo_image_surface_get_stride(s->surface);
+    int rows = std::min(pic.height, cairo_image_surface_get_height(s->surface));
+    size_t row_bytes = (size_t)std::min(pic.width, cairo_image_surface_get_width(s->surface)) * 4;
+    if (data)
+        for (int y = 0; y < rows; y++)
+            memcpy(data + (size_t)y * stride, pic.pixels.data() + (size_t)y * pic.stride,
+                   row_bytes);
+    cairo_surface_mark_dirty(s->surface);
 }
 
 bool surface_picture(Surface *s, Picture *out)

@@ -137,3 +137,29 @@ void jtextlayout_destroy(t_jtextlayout *tl)
     delete tl;
     text_object_destroyed();
 }
+
+namespace hostra::backend {
+
+void text_size(t_jfont *f, const char *utf8, double *width, double *height)
+{
+    *width = *height = 0;
+    PangoFontMap *map = pango_cairo_font_map_get_default(); // not owned
+    PangoContext *context = map ? pango_font_map_create_context(map) : nullptr;
+    PangoLayout *layout = context ? pango_layout_new(context) : nullptr;
+    if (layout) {
+        char *valid = g_utf8_make_valid(utf8 ? utf8 : "", -1);
+        pango_layout_set_text(layout, valid, -1);
+        g_free(valid);
+        pango_layout_set_font_description(layout, f ? f->description : nullptr);
+        pango_layout_set_single_paragraph_mode(layout, TRUE);
+        int w = 0, h = 0;
+        pango_layout_get_pixel_size(layout, &w, &h);
+        *width = w;
+        *height = h;
+        g_object_unref(layout);
+    }
+    if (context)
+        g_object_unref(context);
+}
+
+} // namespace hostra::backend

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -249,6 +250,15 @@ void surface_clear(Surface *s)
 
 // GDI+ draws straight into the pixels of a bitmap made over them.
 void surface_flush(Surface *) {}
+
+void surface_load(Surface *s, const Picture &pic)
+{
+    int rows = std::min(pic.height, s->height);
+    size_t row_bytes = (size_t)std::min(pic.width, s->width) * 4;
+    for (int y = 0; y < rows; y++)
+        memcpy(s->pixels.data() + (size_t)y * s->width * 4,
+               pic.pixels.data() + (size_t)y * pic.stride, row_bytes);
+}
 
 bool surface_picture(Surface *s, Picture *out)
 {

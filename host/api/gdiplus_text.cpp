@@ -199,3 +199,35 @@ void jtextlayout_destroy(t_jtextlayout *tl)
     delete tl;
     text_object_destroyed();
 }
+
+namespace hostra::backend {
+
+void text_size(t_jfont *f, const char *utf8, double *width, double *height)
+{
+    *width = *height = 0;
+    if (!f || !f->font || !gdiplus_ready())
+        return;
+    std::wstring wide = widen(utf8 ? utf8 : "");
+    GpStringFormat *typographic = nullptr, *format = nullptr;
+    if (GdipStringFormatGetGenericTypographic(&typographic) != Ok ||
+        GdipCloneStringFormat(typographic, &format) != Ok)
+        return;
+    GdipSetStringFormatFlags(format, StringFormatFlagsNoWrap |
+                                         StringFormatFlagsMeasureTrailingSpaces);
+    // A graphics over a one-pixel bitmap measures as the surfaces draw.
+    Surface *probe = surface_new(1, 1);
+    GpGraphics *graphics = nullptr;
+    if (probe && GdipGetImageGraphicsContext(probe->bitmap, &graphics) == Ok) {
+        RectF layout(0, 0, 1e6f, 1e6f), bounds;
+        if (GdipMeasureString(graphics, wide.c_str(), (INT)wide.size(), f->font, &layout, format,
+                              &bounds, nullptr, nullptr) == Ok) {
+            *width = bounds.Width;
+            *height = bounds.Height;
+        }
+        GdipDeleteGraphics(graphics);
+    }
+    surface_free(probe);
+    GdipDeleteStringFormat(format);
+}
+
+} // namespace hostra::backend

@@ -88,6 +88,10 @@ void fill(t_jgraphics *g);
 void fill_rectangle(t_jgraphics *g, double x, double y, double w, double h);
 // Paints s with its top-left corner at user-space (x, y).
 void paint_surface(t_jgraphics *g, Surface *s, double x, double y);
+// Copies pic's pixels (same size as s) into s.
+void surface_load(Surface *s, const Picture &pic);
+// The size of utf8 in font f on one line, in pixels.
+void text_size(t_jfont *f, const char *utf8, double *width, double *height);
 
 } // namespace backend
 

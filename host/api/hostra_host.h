@@ -102,6 +102,31 @@ bool view_paint(t_object *view, Picture *out);
 long view_layer_rebuilds(t_object *view, t_symbol *layer);
 bool picture_write_png(const Picture &pic, const std::string &path, std::string *error);
 
+// Canvases: pictures a host-side program (the window) draws into through the
+// same drawing interface boxes paint with, on whichever backend the host
+// has. canvas.cpp; absent (NULL, false) in a host built without drawing.
+struct Canvas;
+// A transparent canvas of w by h pixels (sides as view surfaces limit
+// them); NULL when it cannot be made.
+Canvas *canvas_new(int w, int h);
+// A canvas holding a copy of pic's pixels; NULL for an empty picture or on failure.
+Canvas *canvas_from_picture(const Picture &pic);
+void canvas_free(Canvas *c); // NULL is ignored
+int canvas_width(const Canvas *c);
+int canvas_height(const Canvas *c);
+// The canvas's drawing context (owned by the canvas, valid until it is
+// freed); NULL when none could be made.
+t_jgraphics *canvas_context(Canvas *c);
+// Makes the canvas transparent again.
+void canvas_clear(Canvas *c);
+// The canvas's pixels so far.
+bool canvas_picture(Canvas *c, Picture *out);
+// Draws canvas c onto g with its top left at user-space (x, y); traced as
+// "canvas_paint X Y".
+void canvas_paint(t_jgraphics *g, Canvas *c, double x, double y);
+// The size of utf8 set in font f on one line, as a text layout draws it.
+void text_measure(t_jfont *f, const char *utf8, double *width, double *height);
+
 // Box geometry kept by the host.
 t_rect box_get_rect(t_object *box);
 // Proposes a size; the box's "oksize" may adjust it. Returns the size kept.
