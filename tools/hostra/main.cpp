@@ -7,7 +7,7 @@
 #include "module_loader.h"
 #include "reference_markdown.h"
 #if defined(HOSTRA_WINDOW)
-#include "window_command.h"
+#include "window/window_command.h"
 #endif
 
 #include "app/runner.h"
@@ -183,8 +183,8 @@ int main(int argc, char **argv)
 #if defined(HOSTRA_WINDOW)
         return hostra::tool::window_command(argc - 2, argv + 2);
 #else
-        std::cerr << "hostra: this hostra was built without the window, which needs SDL2 and "
-                     "the cairo drawing (install libsdl2-dev and build again)\n";
+        std::cerr << "hostra: this hostra was built without the window: it has no "
+                  << HOSTRA_WINDOW_LACKS << "\n";
         return 1;
 #endif
     }

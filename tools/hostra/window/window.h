@@ -5,8 +5,8 @@
 // patch must be current.
 #pragma once
 
-#include "window_console.h"
-#include "window_replay.h"
+#include "console.h"
+#include "replay.h"
 
 #include "app/runner.h"
 

@@ -3,7 +3,7 @@
 // box by typing its class and @ATTR VALUES. Each is one undo step.
 #ifdef HOSTRA_WINDOW
 
-#include "window_frame.h"
+#include "patcher.h"
 
 #include "app/atom_text.h"
 #include "app/box_text.h"
@@ -49,7 +49,7 @@ std::string fresh_name(const app::Patch &patch, const std::string &class_name)
 
 } // namespace
 
-void Window::select(app::PatchBox *box)
+void Patcher::select(app::PatchBox *box)
 {
     if (box != selected_ || selected_cord_ >= 0)
         frame_dirty_ = true;
@@ -59,7 +59,7 @@ void Window::select(app::PatchBox *box)
     selected_cord_ = -1;
 }
 
-bool Window::edit_press(double x, double y, bool twice)
+bool Patcher::edit_press(double x, double y, bool twice)
 {
     double cx = x + scroll_x_, cy = y + scroll_y_;
     if (new_box_open_) {
@@ -120,7 +120,7 @@ bool Window::edit_press(double x, double y, bool twice)
     return false;
 }
 
-void Window::edit_drag(double x, double y)
+void Patcher::edit_drag(double x, double y)
 {
     double dx = x + scroll_x_ - edit_.start_x, dy = y + scroll_y_ - edit_.start_y;
     if (dx != 0 || dy != 0)
@@ -144,7 +144,7 @@ void Window::edit_drag(double x, double y)
     }
 }
 
-void Window::edit_release(double x, double y)
+void Patcher::edit_release(double x, double y)
 {
     EditGesture g = edit_;
     edit_ = EditGesture{};
@@ -186,7 +186,7 @@ void Window::edit_release(double x, double y)
     edit_commit("cord " + cord_text(runner_.patch().connections().back()));
 }
 
-void Window::cancel_edit_gesture()
+void Patcher::cancel_edit_gesture()
 {
     EditGesture g = edit_;
     edit_ = EditGesture{};
@@ -200,7 +200,7 @@ void Window::cancel_edit_gesture()
     note(g.kind == EditKind::cord ? "cord cancelled" : "gesture cancelled");
 }
 
-void Window::open_new_box_field(double cx, double cy)
+void Patcher::open_new_box_field(double cx, double cy)
 {
     new_box_open_ = true;
     new_box_x_ = std::max(0.0, std::round(cx));
@@ -212,7 +212,7 @@ void Window::open_new_box_field(double cx, double cy)
 // The field's text makes a box at the field's place, named CLASS1, CLASS2...
 // A text that does not make a box stays in the field with the reason on the
 // console.
-void Window::create_typed_box()
+void Patcher::create_typed_box()
 {
     t_symbol *class_name = nullptr;
     app::BoxSetup setup;
@@ -243,7 +243,7 @@ void Window::create_typed_box()
     clamp_scroll();
 }
 
-void Window::delete_selection()
+void Patcher::delete_selection()
 {
     app::Patch &patch = runner_.patch();
     if (selected_cord_ >= 0 && selected_cord_ < static_cast<long>(patch.connections().size())) {

@@ -7,7 +7,7 @@
 namespace hostra::tool {
 
 // argv holds the words after "window". Returns the exit status: 0 ok,
-// 1 a failure (bad patch file, no window, no SDL2 in this build), 2 a bad
+// 1 a failure (bad patch file, no window), 2 a bad
 // script, replay file or command line.
 int window_command(int argc, char **argv);
 

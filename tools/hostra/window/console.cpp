@@ -1,10 +1,10 @@
-// The window's console log and its strip, drawn with cairo's own text
-// routines (one monospace face is all the strip needs). Builds without the
-// window have the log only.
-#include "window_console.h"
+// The window's console log and its strip, drawn through the host's drawing
+// interface in the window's monospace face. Builds without the window have
+// the log only.
+#include "console.h"
 
 #ifdef HOSTRA_WINDOW
-#include <cairo.h>
+#include "draw_kit.h"
 #endif
 
 #include <algorithm>
@@ -98,12 +98,6 @@ namespace {
 
 constexpr double margin = 6.0;
 
-void set_rgb(cairo_t *cr, unsigned colour)
-{
-    cairo_set_source_rgb(cr, ((colour >> 16) & 0xff) / 255.0, ((colour >> 8) & 0xff) / 255.0,
-                         (colour & 0xff) / 255.0);
-}
-
 unsigned line_colour(const ConsoleLine &line)
 {
     return line.error ? 0xff8a80 : line.text.rfind("window:", 0) == 0 ? 0x9aa0a6 : 0xdcdcdc;
@@ -111,49 +105,38 @@ unsigned line_colour(const ConsoleLine &line)
 
 } // namespace
 
-size_t console_strip_draw(cairo_t *cr, const Rect &area, const ConsoleLog &log,
+size_t console_strip_draw(t_jgraphics *g, t_jfont *font, const Rect &area, const ConsoleLog &log,
                           const StripText &text)
 {
-    if (area.width <= 0 || area.height <= 0 || !cr)
+    if (area.width <= 0 || area.height <= 0 || !g)
         return text.scroll;
-    cairo_save(cr);
-    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
-    cairo_clip(cr);
-    cairo_translate(cr, area.x, area.y);
+    jgraphics_save(g);
+    clip_rect(g, area.x, area.y, area.width, area.height);
+    jgraphics_translate(g, area.x, area.y);
     double width = area.width, height = area.height;
-    set_rgb(cr, 0x26282c);
-    cairo_paint(cr);
-    cairo_select_font_face(cr, "monospace", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, console_font_size);
-    cairo_text_extents_t m;
-    cairo_text_extents(cr, "MMMMMMMMMM", &m);
-    double char_width = m.x_advance > 0 ? m.x_advance / 10 : console_char_width;
+    set_rgb(g, 0x26282c);
+    paint_all(g);
+    double measured = text_width(font, "MMMMMMMMMM");
+    double char_width = measured > 0 ? measured / 10 : console_char_width;
     size_t columns = static_cast<size_t>(std::max(8.0, (width - 2 * margin) / char_width));
 
     // The status line on top.
-    set_rgb(cr, 0x33363c);
-    cairo_rectangle(cr, 0, 0, width, console_line_height + 4);
-    cairo_fill(cr);
-    set_rgb(cr, 0xc8d0e0);
-    cairo_move_to(cr, margin, console_line_height - 1);
-    cairo_show_text(cr, printable(text.status).c_str());
+    set_rgb(g, 0x33363c);
+    fill_rect(g, 0, 0, width, console_line_height + 4);
+    draw_text(g, font, margin, console_line_height - 1, text.status, 0xc8d0e0);
 
     // The entry line at the bottom, on its own band.
     double entry_top = height - console_line_height - 4;
-    set_rgb(cr, 0x383b41);
-    cairo_rectangle(cr, 0, entry_top, width, height - entry_top);
-    cairo_fill(cr);
+    set_rgb(g, 0x383b41);
+    fill_rect(g, 0, entry_top, width, height - entry_top);
     std::string prompt = (text.target.empty() ? std::string("(no box)") : text.target) + "> ";
     double baseline = height - 6;
-    set_rgb(cr, 0x8fb8ff);
-    cairo_move_to(cr, margin, baseline);
-    cairo_show_text(cr, printable(prompt).c_str());
-    set_rgb(cr, 0xf0f0f0);
-    cairo_show_text(cr, printable(text.entry).c_str());
-    double caret_x = 0, caret_y = 0;
-    cairo_get_current_point(cr, &caret_x, &caret_y);
-    cairo_rectangle(cr, caret_x + 1, baseline - console_font_size + 1, 1.5, console_font_size + 1);
-    cairo_fill(cr);
+    double caret_x = draw_text(g, font, margin, baseline, prompt, 0x8fb8ff);
+    if (text.entry.empty())
+        caret_x = margin + text_width(font, prompt);
+    caret_x = draw_text(g, font, caret_x, baseline, text.entry, 0xf0f0f0);
+    set_rgb(g, 0xf0f0f0);
+    fill_rect(g, caret_x + 1, baseline - console_font_size + 1, 1.5, console_font_size + 1);
 
     // The wrapped lines between, newest at the bottom; scrolled back by
     // text.scroll wrapped lines, never past the oldest.
@@ -175,21 +158,16 @@ size_t console_strip_draw(cairo_t *cr, const Rect &area, const ConsoleLog &log,
                                static_cast<std::ptrdiff_t>(std::min(all.size(), kept + rows)));
     double y = entry_top - 5;
     for (const Row &row : shown) {
-        set_rgb(cr, line_colour(*row.line));
-        cairo_move_to(cr, margin, y);
-        cairo_show_text(cr, row.piece.c_str());
+        draw_text(g, font, margin, y, row.piece, line_colour(*row.line));
         y -= console_line_height;
     }
     if (kept > 0) {
         // Scrolled back: say so at the right of the status line.
         std::string mark = "scrolled back " + std::to_string(kept) + " (PageDown)";
-        cairo_text_extents_t e;
-        cairo_text_extents(cr, mark.c_str(), &e);
-        set_rgb(cr, 0xffd27f);
-        cairo_move_to(cr, width - margin - e.x_advance, console_line_height - 1);
-        cairo_show_text(cr, mark.c_str());
+        draw_text(g, font, width - margin - text_width(font, mark), console_line_height - 1, mark,
+                  0xffd27f);
     }
-    cairo_restore(cr);
+    jgraphics_restore(g);
     return kept;
 }
 

@@ -1,26 +1,25 @@
-// The window object behind window_run: its SDL resources, the box pictures,
-// the patcher state (mode, selection, gesture, overlays) and the console.
-// window_app.cpp owns its life and the event loop, window_draw.cpp the
-// frame, window_input.cpp the mouse on boxes, window_edit.cpp the edit
-// mode's gestures, window_keys.cpp the keyboard and the entry,
-// window_prompt.cpp quitting and saving. Only those files include this.
-// Main thread only.
+// The patcher core behind window_run: the box pictures, the patcher state
+// (mode, selection, gesture, overlays) and the console, drawn through the
+// host's drawing interface and driven by Events, with no system in it: a
+// platform layer (platform.h) brings the events and shows the frames.
+// patcher.cpp owns its life and the loop, patcher_draw.cpp the frame,
+// patcher_input.cpp the mouse on boxes, patcher_edit.cpp the edit mode's
+// gestures, patcher_keys.cpp the keyboard and the entry, patcher_prompt.cpp
+// quitting and saving, patcher_replay.cpp replay files. Only those files
+// include this. Main thread only.
 #pragma once
 
-#include "window_app.h"
-#include "window_layout.h"
-#include "window_undo.h"
+#include "window.h"
+#include "layout.h"
+#include "undo.h"
 
-#include <SDL.h>
-#include <cairo.h>
+#include "event.h"
+#include "platform.h"
 
 #include <map>
+#include <memory>
 
 namespace hostra::tool {
-
-// Synthetic mouse events of a replay carry this "which", so that the
-// real pointer (under a virtual display, wherever it is) cannot interfere.
-constexpr Uint32 replay_mouse_id = 0x7e57;
 
 // An inlet or outlet of a box (box NULL: none).
 struct Port {
@@ -29,22 +28,23 @@ struct Port {
     bool outlet = false;
 };
 
-class Window {
+class Patcher {
 public:
-    Window(Host *host, app::Runner &runner, ConsoleLog &log, std::ostream &notes,
+    Patcher(Host *host, app::Runner &runner, ConsoleLog &log, std::ostream &notes,
            const WindowOptions &options);
-    Window(const Window &) = delete;
-    Window &operator=(const Window &) = delete;
-    ~Window();
+    Patcher(const Patcher &) = delete;
+    Patcher &operator=(const Patcher &) = delete;
+    ~Patcher();
 
+    // Opens the platform's window (or, without a display, prepares an
+    // offscreen frame for the screenshot).
     bool open(std::string *error);
     // The event loop; returns the exit status.
     int run();
 
 private:
     struct BoxPicture {
-        Picture picture;
-        cairo_surface_t *surface = nullptr; // over picture.pixels
+        Canvas *canvas = nullptr; // the box's last picture; NULL when it painted nothing
         bool dirty = true;
         t_rect painted_rect{0, 0, 0, 0}; // the rectangle it was painted for
     };
@@ -65,38 +65,35 @@ private:
     void mark_dirty(t_object *box);
     void mark_all_dirty();
     void render(Picture *capture);
-    void present(const Picture &frame);
     bool play(const ReplayEvent &event, std::string *error);
-    void drain_events();
-    void reap_help_windows();
+    void drain_events(int timeout_ms);
     bool write_screenshot();
     void forget_missing_boxes();
     app::PatchBox *box_of(t_object *object) const;
 
     // window_draw.cpp
-    void draw_frame(cairo_t *cr, int width, int height);
-    void draw_boxes(cairo_t *cr);
+    void draw_frame(t_jgraphics *g, int width, int height);
+    void draw_boxes(t_jgraphics *g);
     void paint_box(app::PatchBox *box, BoxPicture &entry);
-    void draw_ports(cairo_t *cr, app::PatchBox *box);
-    void draw_cords(cairo_t *cr);
-    void draw_new_box_field(cairo_t *cr);
-    void draw_tooltip(cairo_t *cr);
-    void draw_overlay(cairo_t *cr, int width, int height);
-    void draw_inspector(cairo_t *cr, const Rect &area);
+    void draw_ports(t_jgraphics *g, app::PatchBox *box);
+    void draw_cords(t_jgraphics *g);
+    void draw_new_box_field(t_jgraphics *g);
+    void draw_tooltip(t_jgraphics *g);
+    void draw_overlay(t_jgraphics *g, int width, int height);
+    void draw_inspector(t_jgraphics *g, const Rect &area);
 
     // window_input.cpp
-    void handle(const SDL_Event &e);
-    void handle_motion(const SDL_MouseMotionEvent &e);
-    void handle_button(const SDL_MouseButtonEvent &e, bool down);
-    void handle_wheel(const SDL_MouseWheelEvent &e);
-    void handle_window(const SDL_WindowEvent &e);
+    void handle(const Event &e);
+    void handle_motion(const Event &e);
+    void handle_button(const Event &e, bool down);
+    void handle_wheel(const Event &e);
+    void handle_leave();
     app::PatchBox *box_at(double x, double y) const;
     t_pt box_point(app::PatchBox *box, double x, double y) const;
     void deliver(app::PatchBox *box, const char *routine, t_pt pt, long mods);
     void hover(app::PatchBox *box, double x, double y, long mods);
     void update_hover_port(double x, double y);
     void end_gesture();
-    void update_relative_mode();
     void apply_cursor(long shape);
     void scroll_by(double dx, double dy);
     void clamp_scroll();
@@ -112,9 +109,9 @@ private:
     void select(app::PatchBox *box);
 
     // window_keys.cpp
-    void handle_key(const SDL_KeyboardEvent &e);
-    void handle_text(const char *text);
-    bool handle_overlay_key(SDL_Keycode key);
+    void handle_key(const Event &e);
+    void handle_text(const Event &e);
+    bool handle_overlay_key(long key);
     void send_entry();
     void run_entry_command(const std::string &text);
     void history_step(int direction);
@@ -142,13 +139,10 @@ private:
     const WindowOptions &options_;
     Observer printing_;
 
-    SDL_Window *window_ = nullptr;
-    SDL_Renderer *renderer_ = nullptr;
-    SDL_Texture *frame_texture_ = nullptr;
-    int frame_texture_w_ = 0, frame_texture_h_ = 0;
+    std::unique_ptr<PlatformWindow> platform_; // NULL offscreen
+    Canvas *frame_ = nullptr;                  // the last frame drawn, kept for the next
+    t_jfont *font_ = nullptr, *bold_font_ = nullptr;
     std::map<app::PatchBox *, BoxPicture> pictures_;
-    std::map<long, SDL_Cursor *> cursors_;
-    bool sdl_started_ = false;
     bool offscreen_ = false; // no display: only a screenshot is made
 
     int width_ = 0, height_ = 0; // the size the window last reported
@@ -156,7 +150,6 @@ private:
     bool painting_ = false; // a box's own paint may ask for redraws: ignored
     bool quit_ = false;
     bool replaying_ = false;
-    long replay_mods_ = 0; // host modifier bits of the replayed mouse event
     std::string title_;
 
     Mode mode_ = Mode::run;
@@ -173,7 +166,6 @@ private:
     Port hover_port_; // inlet or outlet under the pointer
     EditGesture edit_;
     double pointer_x_ = 0, pointer_y_ = 0; // last window position seen
-    bool relative_ = false;
     long cursor_shape_ = JMOUSE_CURSOR_ARROW;
 
     bool new_box_open_ = false;
@@ -187,9 +179,7 @@ private:
     size_t console_scroll_ = 0; // lines scrolled back from the newest
 
     std::vector<std::pair<Rect, std::string>> inspector_hits_; // row, "attr NAME VALUES"
-    std::vector<std::pair<Rect, SDL_Keycode>> prompt_hits_;    // save prompt answers
-
-    std::vector<long> help_windows_; // help patch processes not yet reaped
+    std::vector<std::pair<Rect, long>> prompt_hits_;    // save prompt answers
 
     UndoHistory history_;
 };

@@ -1,18 +1,18 @@
 // The window's console: the lines the runner prints (outlets, console
 // messages, errors) and the window's own notes, kept for the console strip
-// and echoed to the real stdout / stderr. Also draws the strip with cairo:
+// and echoed to the real stdout / stderr. Also draws the strip:
 // a status line, the wrapped lines scrolled back as asked, and the entry.
 // Main thread only.
 #pragma once
 
-#include "window_layout.h"
+#include "layout.h"
 
 #include <deque>
 #include <ostream>
 #include <streambuf>
 #include <string>
 
-typedef struct _cairo cairo_t; // as cairo.h declares it
+#include <hostra/graphics.h>
 
 namespace hostra::tool {
 
@@ -67,11 +67,11 @@ struct StripText {
     size_t scroll = 0;  // wrapped lines scrolled back from the newest
 };
 
-// Draws the strip into area of cr: the status line, the wrapped lines of
+// Draws the strip into area of g in font: the status line, the wrapped lines of
 // the log that fit (the newest at the bottom, unless scrolled back), then
 // the entry line "NAME> TEXT" with a caret. Returns the scroll kept (at most
 // the lines there are to scroll back). Nothing is drawn for an empty area.
-size_t console_strip_draw(cairo_t *cr, const Rect &area, const ConsoleLog &log,
+size_t console_strip_draw(t_jgraphics *g, t_jfont *font, const Rect &area, const ConsoleLog &log,
                           const StripText &text);
 
 // One monospace face is all the window's text needs: its width per
@@ -80,7 +80,7 @@ constexpr double console_font_size = 11.0;
 constexpr double console_line_height = 14.0;
 constexpr double console_char_width = 6.6;
 
-// Cairo stops drawing on a text that is not UTF-8, and box output may hold
+// Text drawing wants UTF-8, and box output may hold
 // any bytes: those that do not form UTF-8 show as '?'.
 std::string printable(const std::string &text);
 

@@ -1,5 +1,5 @@
 // Window geometry, port and cord hit tests, console line wrapping.
-#include "window_layout.h"
+#include "layout.h"
 
 #include <algorithm>
 #include <cmath>

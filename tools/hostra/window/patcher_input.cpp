@@ -1,12 +1,13 @@
 // The mouse in the window. In the locked (run) mode it goes to the box under
 // the pointer in box coordinates, with the host's modifier bits; a pressed
-// box keeps the mouse until the release, in drag-delta mode with relative
-// motion; each press to release is one undo step. In edit mode presses go
+// box keeps the mouse until the release, in drag-delta mode as the
+// movements between the absolute positions; each press to release is one
+// undo step. In edit mode presses go
 // to window_edit.cpp. The wheel scrolls the canvas; the inspector takes
 // clicks on its rows.
 #ifdef HOSTRA_WINDOW
 
-#include "window_frame.h"
+#include "patcher.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,74 +17,46 @@ namespace {
 
 using mouse_routine = void (*)(void *x, t_object *view, t_pt pt, long modifiers);
 
-// The host's modifier bits: shift 2, alt (option) 8, and the command key 1,
-// which is Ctrl except on macOS, where Ctrl is the host's control key 4.
-long host_modifiers(Uint16 mods)
-{
-    long bits = 0;
-    if (mods & KMOD_SHIFT)
-        bits |= eShiftKey;
-#ifdef __APPLE__
-    if (mods & KMOD_GUI)
-        bits |= eCommandKey;
-    if (mods & KMOD_CTRL)
-        bits |= eControlKey;
-#else
-    if (mods & KMOD_CTRL)
-        bits |= eCommandKey;
-#endif
-    if (mods & KMOD_ALT)
-        bits |= eAltKey;
-    return bits;
-}
-
-SDL_SystemCursor system_cursor(long shape)
-{
-    switch (shape) {
-    case JMOUSE_CURSOR_IBEAM:
-        return SDL_SYSTEM_CURSOR_IBEAM;
-    case JMOUSE_CURSOR_CROSSHAIR:
-        return SDL_SYSTEM_CURSOR_CROSSHAIR;
-    case JMOUSE_CURSOR_POINTINGHAND:
-        return SDL_SYSTEM_CURSOR_HAND;
-    case JMOUSE_CURSOR_RESIZE_UPDOWN:
-        return SDL_SYSTEM_CURSOR_SIZENS;
-    default:
-        return SDL_SYSTEM_CURSOR_ARROW;
-    }
-}
-
 } // namespace
 
-void Window::handle(const SDL_Event &e)
+void Patcher::handle(const Event &e)
 {
-    switch (e.type) {
-    case SDL_QUIT:
+    using Kind = Event::Kind;
+    switch (e.kind) {
+    case Kind::pointer_move:
+        handle_motion(e);
+        break;
+    case Kind::pointer_down:
+    case Kind::pointer_up:
+        handle_button(e, e.kind == Kind::pointer_down);
+        break;
+    case Kind::pointer_leave:
+        handle_leave();
+        break;
+    case Kind::wheel:
+        handle_wheel(e);
+        break;
+    case Kind::key:
+        handle_key(e);
+        break;
+    case Kind::text:
+        handle_text(e);
+        break;
+    case Kind::resize:
+        width_ = e.x > 0 ? static_cast<int>(e.x) : 0;
+        height_ = e.y > 0 ? static_cast<int>(e.y) : 0;
+        clamp_scroll();
+        frame_dirty_ = true;
+        break;
+    case Kind::expose:
+        frame_dirty_ = true;
+        break;
+    case Kind::focus_lost:
+        if (!replaying_)
+            end_gesture();
+        break;
+    case Kind::close:
         request_quit();
-        break;
-    case SDL_MOUSEMOTION:
-        if (!replaying_ || e.motion.which == replay_mouse_id)
-            handle_motion(e.motion);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        if (!replaying_ || e.button.which == replay_mouse_id)
-            handle_button(e.button, e.type == SDL_MOUSEBUTTONDOWN);
-        break;
-    case SDL_MOUSEWHEEL:
-        if (!replaying_ || e.wheel.which == replay_mouse_id)
-            handle_wheel(e.wheel);
-        break;
-    case SDL_WINDOWEVENT:
-        handle_window(e.window);
-        break;
-    case SDL_KEYDOWN:
-        handle_key(e.key);
-        break;
-    case SDL_TEXTINPUT:
-        handle_text(e.text.text);
-        break;
-    default:
         break;
     }
 }
@@ -92,7 +65,7 @@ void Window::handle(const SDL_Event &e)
 
 // The topmost box (the last drawn) whose rectangle holds the window point;
 // none outside the canvas.
-app::PatchBox *Window::box_at(double x, double y) const
+app::PatchBox *Patcher::box_at(double x, double y) const
 {
     if (!layout().canvas.contains(x, y))
         return nullptr;
@@ -106,14 +79,14 @@ app::PatchBox *Window::box_at(double x, double y) const
     return nullptr;
 }
 
-t_pt Window::box_point(app::PatchBox *box, double x, double y) const
+t_pt Patcher::box_point(app::PatchBox *box, double x, double y) const
 {
     t_rect r = box_get_rect(box->object);
     return t_pt{x + scroll_x_ - r.x, y + scroll_y_ - r.y};
 }
 
 // A box without a routine for the event ignores it.
-void Window::deliver(app::PatchBox *box, const char *routine, t_pt pt, long mods)
+void Patcher::deliver(app::PatchBox *box, const char *routine, t_pt pt, long mods)
 {
     if (std::string(routine) != "mousedragdelta")
         box->last_mouse = pt;
@@ -122,7 +95,7 @@ void Window::deliver(app::PatchBox *box, const char *routine, t_pt pt, long mods
         m(box->object, box->view, pt, mods);
 }
 
-void Window::hover(app::PatchBox *box, double x, double y, long mods)
+void Patcher::hover(app::PatchBox *box, double x, double y, long mods)
 {
     if (mode_ == Mode::edit)
         box = nullptr; // boxes do not see the mouse while they are edited
@@ -140,7 +113,7 @@ void Window::hover(app::PatchBox *box, double x, double y, long mods)
 }
 
 // The inlet or outlet under the window point, shown with its assist text.
-void Window::update_hover_port(double x, double y)
+void Patcher::update_hover_port(double x, double y)
 {
     Port port;
     if (layout().canvas.contains(x, y)) {
@@ -171,22 +144,23 @@ void Window::update_hover_port(double x, double y)
     }
 }
 
-void Window::handle_motion(const SDL_MouseMotionEvent &e)
+void Patcher::handle_motion(const Event &e)
 {
-    long mods = e.which == replay_mouse_id ? replay_mods_ : host_modifiers(SDL_GetModState());
+    long mods = e.mods;
     if (pressed_ && box_mousedragdelta(pressed_->object)) {
-        // In relative mode the pointer stays put and only the movement counts.
-        pointer_x_ += e.xrel;
-        pointer_y_ += e.yrel;
-        deliver(pressed_, "mousedragdelta", t_pt{double(e.xrel), double(e.yrel)}, mods);
-        update_relative_mode();
+        // The box asked for movements: each is the step from the last
+        // position seen, so any pointer that reports positions bends.
+        double dx = e.x - pointer_x_, dy = e.y - pointer_y_;
+        pointer_x_ = e.x;
+        pointer_y_ = e.y;
+        if (dx != 0 || dy != 0)
+            deliver(pressed_, "mousedragdelta", t_pt{dx, dy}, mods);
         return;
     }
     pointer_x_ = e.x;
     pointer_y_ = e.y;
     if (pressed_) {
         deliver(pressed_, "mousedrag", box_point(pressed_, e.x, e.y), mods);
-        update_relative_mode();
         return;
     }
     if (edit_.kind != EditKind::none) {
@@ -197,15 +171,11 @@ void Window::handle_motion(const SDL_MouseMotionEvent &e)
     hover(box_at(e.x, e.y), e.x, e.y, mods);
 }
 
-void Window::handle_button(const SDL_MouseButtonEvent &e, bool down)
+void Patcher::handle_button(const Event &e, bool down)
 {
-    if (e.button != SDL_BUTTON_LEFT)
-        return;
-    long mods = e.which == replay_mouse_id ? replay_mods_ : host_modifiers(SDL_GetModState());
-    if (!relative_) {
-        pointer_x_ = e.x;
-        pointer_y_ = e.y;
-    }
+    long mods = e.mods;
+    pointer_x_ = e.x;
+    pointer_y_ = e.y;
     if (!down) {
         if (edit_.kind != EditKind::none) {
             edit_release(e.x, e.y);
@@ -216,8 +186,8 @@ void Window::handle_button(const SDL_MouseButtonEvent &e, bool down)
         app::PatchBox *box = pressed_;
         deliver(box, "mouseup", box_point(box, pointer_x_, pointer_y_), mods);
         pressed_ = nullptr;
-        update_relative_mode();
-        SDL_CaptureMouse(SDL_FALSE);
+        if (platform_)
+            platform_->capture_pointer(false);
         edit_commit(box->name + ": mouse edit");
         // The release may leave the pointer over another box.
         hover(box_at(pointer_x_, pointer_y_), pointer_x_, pointer_y_, mods);
@@ -257,30 +227,21 @@ void Window::handle_button(const SDL_MouseButtonEvent &e, bool down)
         hover(box, e.x, e.y, mods);
     edit_begin();
     pressed_ = box;
-    SDL_CaptureMouse(SDL_TRUE);
+    if (platform_)
+        platform_->capture_pointer(true);
     t_pt pt = box_point(box, e.x, e.y);
     deliver(box, "mousedown", pt, mods);
     if (e.clicks >= 2 && pressed_ == box)
         deliver(box, "mousedoubleclick", pt, mods);
-    update_relative_mode();
 }
 
 // The wheel scrolls the canvas (Shift: sideways), the console over the
 // strip, the inspector's rows over the inspector.
-void Window::handle_wheel(const SDL_MouseWheelEvent &e)
+void Patcher::handle_wheel(const Event &e)
 {
-    int x = 0, y = 0;
-    if (replaying_) {
-        x = static_cast<int>(pointer_x_);
-        y = static_cast<int>(pointer_y_);
-    } else {
-        SDL_GetMouseState(&x, &y);
-    }
-    int dx = e.x, dy = e.y;
-    if (e.direction == SDL_MOUSEWHEEL_FLIPPED) {
-        dx = -dx;
-        dy = -dy;
-    }
+    double x = e.x, y = e.y;
+    int dx = static_cast<int>(std::lround(std::clamp(e.dx, -1e6, 1e6)));
+    int dy = static_cast<int>(std::lround(std::clamp(e.dy, -1e6, 1e6)));
     if (layout().strip.contains(x, y)) {
         if (dy > 0)
             console_scroll_ += static_cast<size_t>(dy) * 3;
@@ -296,7 +257,7 @@ void Window::handle_wheel(const SDL_MouseWheelEvent &e)
         frame_dirty_ = true;
         return;
     }
-    bool sideways = (SDL_GetModState() & KMOD_SHIFT) || (replaying_ && (replay_mods_ & eShiftKey));
+    bool sideways = (e.mods & eShiftKey) != 0;
     if (sideways && dx == 0) {
         dx = dy;
         dy = 0;
@@ -306,7 +267,7 @@ void Window::handle_wheel(const SDL_MouseWheelEvent &e)
 
 // The canvas reaches from the origin to the farthest box plus a margin (or
 // to where it is scrolled to now, whichever is larger on each side).
-void Window::clamp_scroll()
+void Patcher::clamp_scroll()
 {
     Layout l = layout();
     double right = 0, bottom = 0;
@@ -319,7 +280,7 @@ void Window::clamp_scroll()
     scroll_y_ = std::clamp(scroll_y_, 0.0, std::max(0.0, bottom - l.canvas.height));
 }
 
-void Window::scroll_by(double dx, double dy)
+void Patcher::scroll_by(double dx, double dy)
 {
     double x = scroll_x_, y = scroll_y_;
     scroll_x_ += dx;
@@ -333,7 +294,7 @@ void Window::scroll_by(double dx, double dy)
 
 // Ends a gesture the user cannot finish (the window closes or loses the
 // mouse): the box gets its release where the pointer was last seen.
-void Window::end_gesture()
+void Patcher::end_gesture()
 {
     if (edit_.kind != EditKind::none)
         edit_release(pointer_x_, pointer_y_);
@@ -342,73 +303,30 @@ void Window::end_gesture()
     app::PatchBox *box = pressed_;
     deliver(box, "mouseup", box_point(box, pointer_x_, pointer_y_), 0);
     pressed_ = nullptr;
-    update_relative_mode();
-    SDL_CaptureMouse(SDL_FALSE);
+    if (platform_)
+        platform_->capture_pointer(false);
     edit_commit(box->name + ": mouse edit");
 }
 
-void Window::update_relative_mode()
-{
-    bool wanted = pressed_ && box_mousedragdelta(pressed_->object);
-    if (wanted == relative_)
-        return;
-    // Where relative mode is not available the positions still give the
-    // movements, so a failure changes nothing else.
-    SDL_SetRelativeMouseMode(wanted ? SDL_TRUE : SDL_FALSE);
-    relative_ = wanted;
-}
-
-void Window::apply_cursor(long shape)
+void Patcher::apply_cursor(long shape)
 {
     if (shape == cursor_shape_)
         return;
     cursor_shape_ = shape;
-    if (shape == JMOUSE_CURSOR_NONE) {
-        SDL_ShowCursor(SDL_DISABLE);
-        return;
-    }
-    SDL_ShowCursor(SDL_ENABLE);
-    SDL_Cursor *&cursor = cursors_[shape];
-    if (!cursor)
-        cursor = SDL_CreateSystemCursor(system_cursor(shape));
-    if (cursor)
-        SDL_SetCursor(cursor);
+    if (platform_)
+        platform_->set_cursor(shape);
 }
 
-// ---- window --------------------------------------------------------------
-
-void Window::handle_window(const SDL_WindowEvent &e)
+void Patcher::handle_leave()
 {
-    switch (e.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        width_ = e.data1 > 0 ? e.data1 : 0;
-        height_ = e.data2 > 0 ? e.data2 : 0;
-        clamp_scroll();
+    if (!pressed_ && hovered_) {
+        deliver(hovered_, "mouseleave", box_point(hovered_, pointer_x_, pointer_y_), 0);
+        hovered_ = nullptr;
+        apply_cursor(JMOUSE_CURSOR_ARROW);
+    }
+    if (hover_port_.box) {
+        hover_port_ = Port{};
         frame_dirty_ = true;
-        break;
-    case SDL_WINDOWEVENT_EXPOSED:
-        frame_dirty_ = true;
-        break;
-    case SDL_WINDOWEVENT_LEAVE:
-        if (!pressed_ && hovered_) {
-            deliver(hovered_, "mouseleave", box_point(hovered_, pointer_x_, pointer_y_), 0);
-            hovered_ = nullptr;
-            apply_cursor(JMOUSE_CURSOR_ARROW);
-        }
-        if (hover_port_.box) {
-            hover_port_ = Port{};
-            frame_dirty_ = true;
-        }
-        break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        if (!replaying_)
-            end_gesture();
-        break;
-    case SDL_WINDOWEVENT_CLOSE:
-        request_quit();
-        break;
-    default:
-        break;
     }
 }
 

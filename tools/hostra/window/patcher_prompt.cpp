@@ -2,13 +2,13 @@
 // the save prompt that closing with unsaved changes raises, and Ctrl+S.
 #ifdef HOSTRA_WINDOW
 
-#include "window_frame.h"
+#include "patcher.h"
 
 #include "app/patch_file.h"
 
 namespace hostra::tool {
 
-std::string Window::patch_label() const
+std::string Patcher::patch_label() const
 {
     const std::string &path = options_.save_path;
     if (path.empty())
@@ -18,22 +18,22 @@ std::string Window::patch_label() const
 }
 
 // "demo.json * - hostra" while there are unsaved changes.
-void Window::update_title()
+void Patcher::update_title()
 {
     std::string title = patch_label() + (history_.modified() ? " *" : "") + " - hostra";
     if (title == title_)
         return;
     title_ = title;
     frame_dirty_ = true;
-    if (window_)
-        SDL_SetWindowTitle(window_, title_.c_str());
+    if (platform_)
+        platform_->set_title(title_);
     if (replaying_)
         note("title " + title_); // what a test can see of the title bar
 }
 
 // Closing the window, Ctrl+Q: at once when everything is saved, otherwise
 // through the save prompt.
-void Window::request_quit()
+void Patcher::request_quit()
 {
     end_gesture();
     if (!history_.modified()) {
@@ -46,7 +46,7 @@ void Window::request_quit()
     note("unsaved changes: S saves, D discards, Esc cancels");
 }
 
-bool Window::save()
+bool Patcher::save()
 {
     if (options_.save_path.empty()) {
         note("error: no patch file to save to");

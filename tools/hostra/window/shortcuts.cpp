@@ -1,5 +1,5 @@
 // The shortcut list, in the order the overlay shows it.
-#include "window_shortcuts.h"
+#include "shortcuts.h"
 
 namespace hostra::tool {
 

@@ -1,5 +1,5 @@
 // Parsing of replay files.
-#include "window_replay.h"
+#include "replay.h"
 
 #include <hostra/box.h>
 

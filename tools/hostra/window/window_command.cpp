@@ -1,9 +1,9 @@
 // The `window` command: options, the host record, module, patch and script,
-// then the window itself (window_app.cpp) when this build has SDL2.
+// then the window itself (window_run, patcher.cpp).
 #include "window_command.h"
 
-#include "module_loader.h"
-#include "window_app.h"
+#include "../module_loader.h"
+#include "window.h"
 
 #include "app/runner.h"
 
@@ -109,8 +109,7 @@ int run_with_host(const Options &o, Host *host)
     int status = window_run(host, runner, log, out, window);
 #else
     (void)window;
-    std::cerr << "hostra: this hostra was built without SDL2, which the window needs "
-                 "(install libsdl2-dev and build again)\n";
+    std::cerr << "hostra: this hostra was built without the window\n";
     int status = 1;
 #endif
     runner.clear();

@@ -5,21 +5,18 @@
 // would. Every edit is one undo step.
 #ifdef HOSTRA_WINDOW
 
-#include "window_frame.h"
+#include "patcher.h"
 
-#include "module_loader.h"
+#include "../module_loader.h"
 
 #include <sstream>
 #include <sys/stat.h>
-#ifndef _WIN32
-#include <spawn.h>
-extern char **environ;
-#endif
 
 namespace hostra::tool {
 namespace {
 
-bool shortcut_key(Uint16 mods) { return (mods & (KMOD_CTRL | KMOD_GUI)) != 0; }
+// Ctrl (the host's command key off macOS) or the command key makes a shortcut.
+bool shortcut_key(long mods) { return (mods & (eCommandKey | eControlKey)) != 0; }
 
 // A box name as one quoted script word, so that no name reads as a command.
 std::string quoted(const std::string &name)
@@ -60,84 +57,84 @@ bool is_file(const std::string &path)
 
 } // namespace
 
-void Window::note(const std::string &text)
+void Patcher::note(const std::string &text)
 {
     notes_ << "window: " << text << '\n';
     notes_.flush();
     frame_dirty_ = true;
 }
 
-void Window::edit_begin() { history_.begin(runner_.patch()); }
+void Patcher::edit_begin() { history_.begin(runner_.patch()); }
 
-void Window::edit_commit(const std::string &label)
+void Patcher::edit_commit(const std::string &label)
 {
     history_.commit(runner_.patch(), label);
     update_title();
     frame_dirty_ = true;
 }
 
-void Window::handle_key(const SDL_KeyboardEvent &e)
+void Patcher::handle_key(const Event &e)
 {
-    Uint16 mods = e.keysym.mod;
-    SDL_Keycode key = e.keysym.sym;
+    long mods = e.mods;
+    long key = e.key;
     bool command = shortcut_key(mods);
     if (overlay_ != Overlay::none && handle_overlay_key(key))
         return;
-    if (key == SDLK_ESCAPE) {
+    if (key == key_escape) {
         escape();
-    } else if (key == SDLK_F1) {
+    } else if (key == key_f1) {
         overlay_ = Overlay::shortcuts;
         frame_dirty_ = true;
-    } else if (command && key == SDLK_q) {
+    } else if (command && key == 'q') {
         request_quit();
-    } else if (command && key == SDLK_s) {
+    } else if (command && key == 's') {
         save();
-    } else if (command && key == SDLK_z) {
-        undo_redo((mods & KMOD_SHIFT) != 0);
-    } else if (command && key == SDLK_y) {
+    } else if (command && key == 'z') {
+        undo_redo((mods & eShiftKey) != 0);
+    } else if (command && key == 'y') {
         undo_redo(true);
-    } else if (command && key == SDLK_e) {
+    } else if (command && key == 'e') {
         toggle_edit_mode();
-    } else if (command && key == SDLK_n) {
+    } else if (command && key == 'n') {
         if (mode_ != Mode::edit)
             toggle_edit_mode();
         Layout l = layout();
         bool inside = l.canvas.contains(pointer_x_, pointer_y_);
         open_new_box_field((inside ? pointer_x_ : 20) + scroll_x_,
                            (inside ? pointer_y_ : 20) + scroll_y_);
-    } else if (command && key == SDLK_i) {
+    } else if (command && key == 'i') {
         inspector_shown_ = !inspector_shown_;
         clamp_scroll();
         frame_dirty_ = true;
-    } else if (command && key == SDLK_l) {
+    } else if (command && key == 'l') {
         log_.clear();
         console_scroll_ = 0;
-    } else if (command && key == SDLK_h) {
+    } else if (command && key == 'h') {
         open_help();
-    } else if (new_box_open_ && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
+    } else if (new_box_open_ && (key == key_return)) {
         create_typed_box();
         frame_dirty_ = true;
-    } else if (new_box_open_ && key == SDLK_BACKSPACE) {
+    } else if (new_box_open_ && key == key_backspace) {
         erase_last_character(&new_box_text_);
         frame_dirty_ = true;
-    } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+    } else if (key == key_return) {
         send_entry();
-    } else if (key == SDLK_BACKSPACE && !entry_.empty()) {
+    } else if (key == key_backspace && !entry_.empty()) {
         erase_last_character(&entry_);
         frame_dirty_ = true;
-    } else if ((key == SDLK_BACKSPACE || key == SDLK_DELETE) && mode_ == Mode::edit) {
+    } else if ((key == key_backspace || key == key_delete) && mode_ == Mode::edit) {
         if (!pressed_ && edit_.kind == EditKind::none)
             delete_selection();
-    } else if (key == SDLK_UP || key == SDLK_DOWN) {
-        history_step(key == SDLK_UP ? -1 : 1);
-    } else if (key == SDLK_PAGEUP || key == SDLK_PAGEDOWN) {
+    } else if (key == key_up || key == key_down) {
+        history_step(key == key_up ? -1 : 1);
+    } else if (key == key_pageup || key == key_pagedown) {
         size_t page = 6;
-        if (key == SDLK_PAGEUP)
+        if (key == key_pageup)
             console_scroll_ += page;
         else
             console_scroll_ -= std::min(console_scroll_, page);
         frame_dirty_ = true;
-    } else if (key == SDLK_TAB) {
+    } else if (key == key_tab) {
         const auto &boxes = runner_.patch().boxes();
         for (size_t i = 0; i < boxes.size(); i++)
             if (boxes[i].get() == selected_ || !selected_) {
@@ -150,41 +147,41 @@ void Window::handle_key(const SDL_KeyboardEvent &e)
 
 // The save prompt answers S (or Return), D and C (or Esc); the shortcut list
 // closes on any key. True when the key was taken.
-bool Window::handle_overlay_key(SDL_Keycode key)
+bool Patcher::handle_overlay_key(long key)
 {
     frame_dirty_ = true;
     if (overlay_ == Overlay::shortcuts) {
         overlay_ = Overlay::none;
-        return key == SDLK_ESCAPE || key == SDLK_F1;
+        return key == key_escape || key == key_f1;
     }
-    if (key == SDLK_s || key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+    if (key == 's' || key == key_return) {
         overlay_ = Overlay::none;
         if (save())
             quit_ = true;
-    } else if (key == SDLK_d) {
+    } else if (key == 'd') {
         overlay_ = Overlay::none;
         note("closed without saving");
         quit_ = true;
-    } else if (key == SDLK_c || key == SDLK_ESCAPE) {
+    } else if (key == 'c' || key == key_escape) {
         overlay_ = Overlay::none;
         note("close cancelled");
     }
     return true;
 }
 
-void Window::handle_text(const char *text)
+void Patcher::handle_text(const Event &e)
 {
     // Shortcuts are not text, though some systems also report them as such.
-    if (!replaying_ && shortcut_key(SDL_GetModState()))
+    if (shortcut_key(e.mods))
         return;
     if (overlay_ != Overlay::none)
         return;
-    (new_box_open_ ? new_box_text_ : entry_) += text;
+    (new_box_open_ ? new_box_text_ : entry_) += e.text;
     frame_dirty_ = true;
 }
 
 // Esc takes back what is in progress, one thing at a time; it never quits.
-void Window::escape()
+void Patcher::escape()
 {
     if (new_box_open_) {
         new_box_open_ = false;
@@ -198,8 +195,8 @@ void Window::escape()
         app::PatchBox *box = pressed_;
         deliver(box, "mouseup", box_point(box, pointer_x_, pointer_y_), 0);
         pressed_ = nullptr;
-        update_relative_mode();
-        SDL_CaptureMouse(SDL_FALSE);
+        if (platform_)
+            platform_->capture_pointer(false);
         std::string error;
         if (!history_.cancel(runner_.patch(), &error))
             note("error: " + error);
@@ -214,7 +211,7 @@ void Window::escape()
     }
 }
 
-void Window::toggle_edit_mode()
+void Patcher::toggle_edit_mode()
 {
     if (pressed_ || edit_.kind != EditKind::none)
         return;
@@ -232,7 +229,7 @@ void Window::toggle_edit_mode()
     frame_dirty_ = true;
 }
 
-void Window::history_step(int direction)
+void Patcher::history_step(int direction)
 {
     if (entry_history_.empty())
         return;
@@ -248,7 +245,7 @@ void Window::history_step(int direction)
 
 // The entry line goes to the selected box as a script line would: the
 // runner dispatches it by name and prints what the box does.
-void Window::send_entry()
+void Patcher::send_entry()
 {
     std::string text = entry_;
     entry_.clear();
@@ -283,7 +280,7 @@ void Window::send_entry()
 
 // `attr ATTR [VALUES]`, `inspect` and `connect OUTLET BOX` for the selected
 // box: the runner's commands with the box's name put in after the command.
-void Window::run_entry_command(const std::string &text)
+void Patcher::run_entry_command(const std::string &text)
 {
     std::string command = first_word(text);
     std::string rest = text.substr(text.find(command) + command.size());
@@ -297,7 +294,7 @@ void Window::run_entry_command(const std::string &text)
     edit_commit(label);
 }
 
-void Window::undo_redo(bool redo)
+void Patcher::undo_redo(bool redo)
 {
     if (pressed_ || edit_.kind != EditKind::none)
         return;
@@ -315,7 +312,7 @@ void Window::undo_redo(bool redo)
     update_title();
 }
 
-void Window::inspector_click(double x, double y)
+void Patcher::inspector_click(double x, double y)
 {
     for (const auto &[rect, text] : inspector_hits_)
         if (rect.contains(x, y)) {
@@ -330,7 +327,7 @@ void Window::inspector_click(double x, double y)
 
 // The selected box's help patch, examples/CLASS-help.json, in a window of
 // its own.
-void Window::open_help()
+void Patcher::open_help()
 {
     if (!selected_) {
         note("error: no box selected: click a box first");
@@ -354,16 +351,11 @@ void Window::open_help()
         note("help patch " + found + " (not opened during a replay)");
         return;
     }
-#ifndef _WIN32
-    std::string self = executable_dir() + "/hostra";
-    std::vector<char *> argv{self.data(), const_cast<char *>("window"), found.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) == 0) {
-        help_windows_.push_back(pid);
+    std::string error;
+    if (platform_spawn_self({"window", found}, &error))
         note("opened help patch " + found);
-    } else
-        note("error: cannot open the help patch " + found);
-#endif
+    else
+        note("error: cannot open the help patch " + found + ": " + error);
 }
 
 } // namespace hostra::tool

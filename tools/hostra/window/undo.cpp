@@ -1,5 +1,5 @@
 // The window's undo and redo stacks over patch differences.
-#include "window_undo.h"
+#include "undo.h"
 
 namespace hostra::tool {
 

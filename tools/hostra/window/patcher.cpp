@@ -1,0 +1,273 @@
+// The window's life and event loop. Boxes are painted by their own paint
+// routine into a canvas, only when the host reported a redraw or an
+// invalidated layer for them or their rectangle changed; each frame is
+// composed on a canvas of the window's size (patcher_draw.cpp) and handed
+// to the platform layer to show.
+#ifdef HOSTRA_WINDOW
+
+#include "patcher.h"
+
+#include "draw_kit.h"
+
+#include "api/hostra_host.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+namespace hostra::tool {
+
+Patcher::Patcher(Host *host, app::Runner &runner, ConsoleLog &log, std::ostream &notes,
+               const WindowOptions &options)
+    : host_(host), runner_(runner), log_(log), notes_(notes), options_(options),
+      printing_(runner.printing_observer())
+{
+}
+
+Patcher::~Patcher()
+{
+    // From here on the runner prints as before and nothing points at us.
+    host_set_observer(host_, printing_);
+    for (auto &[box, entry] : pictures_)
+        canvas_free(entry.canvas);
+    canvas_free(frame_);
+    jfont_destroy(font_);
+    jfont_destroy(bold_font_);
+    platform_.reset();
+}
+
+app::PatchBox *Patcher::box_of(t_object *object) const
+{
+    return runner_.patch().find_object(object);
+}
+
+Observer Patcher::make_observer(const Observer &printing)
+{
+    Observer obs = printing;
+    obs.redraw = [this, printing](t_object *box) {
+        if (printing.redraw)
+            printing.redraw(box);
+        mark_dirty(box);
+    };
+    obs.invalidate = [this, printing](t_object *box, t_symbol *layer) {
+        if (printing.invalidate)
+            printing.invalidate(box, layer);
+        mark_dirty(box);
+    };
+    obs.cursor = [this, printing](t_object *box, long shape) {
+        if (printing.cursor)
+            printing.cursor(box, shape);
+        if (mode_ == Mode::run &&
+            ((pressed_ && pressed_->object == box) || (hovered_ && hovered_->object == box)))
+            apply_cursor(shape);
+    };
+    return obs;
+}
+
+void Patcher::mark_dirty(t_object *object)
+{
+    if (painting_)
+        return;
+    if (app::PatchBox *box = box_of(object))
+        pictures_[box].dirty = true;
+    frame_dirty_ = true;
+}
+
+void Patcher::mark_all_dirty()
+{
+    for (auto &[box, entry] : pictures_)
+        entry.dirty = true;
+    frame_dirty_ = true;
+}
+
+// After boxes went away (undo, delete, a rebuilt box): nothing may point at
+// a record the patch no longer holds.
+void Patcher::forget_missing_boxes()
+{
+    const app::Patch &patch = runner_.patch();
+    auto gone = [&patch](app::PatchBox *b) {
+        return b && patch.index_of(b) == patch.boxes().size();
+    };
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (gone(it->first)) {
+            canvas_free(it->second.canvas);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (gone(selected_))
+        selected_ = nullptr;
+    if (gone(hovered_))
+        hovered_ = nullptr;
+    if (gone(pressed_))
+        pressed_ = nullptr;
+    if (gone(edit_.box))
+        edit_ = EditGesture{};
+    if (gone(hover_port_.box))
+        hover_port_ = Port{};
+    if (selected_cord_ >= static_cast<long>(patch.connections().size()))
+        selected_cord_ = -1;
+    mark_all_dirty();
+}
+
+bool Patcher::open(std::string *error)
+{
+    font_ = jfont_create(window_font_family, 0, 0, console_font_size);
+    bold_font_ = jfont_create(window_font_family, 0, 1, console_font_size);
+    double right = 0, bottom = 0;
+    for (const auto &box : runner_.patch().boxes()) {
+        t_rect r = box_get_rect(box->object);
+        right = std::max(right, r.x + r.width);
+        bottom = std::max(bottom, r.y + r.height);
+    }
+    int w = std::clamp(static_cast<int>(std::ceil(right)) + 20, 480, 1600);
+    int h = std::clamp(static_cast<int>(std::ceil(bottom)) + 20, 160, 1000) +
+            static_cast<int>(strip_height);
+    update_title();
+    // Only a screenshot may be made without a display.
+    std::string why;
+    if (!platform_has_display(&why)) {
+        if (options_.screenshot_path.empty()) {
+            *error = "cannot open a window: " + why + "; only --screenshot works without one";
+            return false;
+        }
+        offscreen_ = true;
+    } else {
+        platform_ = platform_open(title_, w, h, options_.replay, error);
+        if (!platform_)
+            return false;
+        platform_->drawable_size(&w, &h);
+    }
+    width_ = w;
+    height_ = h;
+    const auto &boxes = runner_.patch().boxes();
+    selected_ = boxes.empty() ? nullptr : boxes.front().get();
+    host_set_observer(host_, make_observer(printing_));
+    return true;
+}
+
+Layout Patcher::layout() const { return layout_for(width_, height_, inspector_shown_); }
+
+void Patcher::render(Picture *capture)
+{
+    frame_dirty_ = false;
+    log_.take_changed();
+    int w = width_, h = height_;
+    if (platform_) {
+        int actual_w = 0, actual_h = 0;
+        platform_->drawable_size(&actual_w, &actual_h);
+        w = std::min(w, actual_w);
+        h = std::min(h, actual_h);
+    }
+    if (w <= 0 || h <= 0)
+        return; // nothing to show (minimised, or shrunk to nothing)
+    if (!frame_ || canvas_width(frame_) != w || canvas_height(frame_) != h) {
+        canvas_free(frame_);
+        frame_ = canvas_new(w, h);
+    } else {
+        canvas_clear(frame_);
+    }
+    t_jgraphics *g = canvas_context(frame_);
+    if (!g)
+        return;
+    jgraphics_save(g);
+    draw_frame(g, w, h);
+    jgraphics_restore(g);
+    Picture frame;
+    if (!canvas_picture(frame_, &frame))
+        return;
+    // The window has no transparency: every pixel is opaque.
+    for (size_t i = 3; i < frame.pixels.size(); i += 4)
+        frame.pixels[i] = 0xff;
+    if (platform_)
+        platform_->present(frame);
+    if (capture)
+        *capture = std::move(frame);
+}
+
+bool Patcher::write_screenshot()
+{
+    Picture shot;
+    render(&shot);
+    std::string error;
+    if (shot.width <= 0 || shot.height <= 0)
+        error = "the window shows nothing";
+    else if (picture_write_png(shot, options_.screenshot_path, &error))
+        return true;
+    std::cerr << "hostra: cannot write the screenshot " << options_.screenshot_path << ": " << error
+              << '\n';
+    return false;
+}
+
+// Waits up to timeout_ms for the system's events and handles them, then
+// shows a new frame when something changed. During a replay the system's
+// input is dropped, so that the real pointer (wherever it is) cannot
+// interfere; what the window needs to show itself still counts.
+void Patcher::drain_events(int timeout_ms)
+{
+    platform_reap();
+    if (platform_)
+        platform_->poll(timeout_ms, [this](const Event &e) {
+            using Kind = Event::Kind;
+            if (!replaying_)
+                handle(e);
+            else if (e.kind == Kind::expose)
+                frame_dirty_ = true;
+        });
+    if (log_.take_changed())
+        frame_dirty_ = true;
+    update_title();
+    if (frame_dirty_ && platform_)
+        render(nullptr);
+}
+
+int Patcher::run()
+{
+    if (options_.replay || offscreen_) {
+        // A replay is a test or a demonstration: it closes at its end
+        // without asking, unsaved edits or not.
+        replaying_ = true;
+        drain_events(0);
+        for (const ReplayEvent &event : options_.events) {
+            if (quit_)
+                break;
+            std::string error;
+            if (!play(event, &error)) {
+                std::cerr << "hostra: replay line " << event.line << ": " << error << '\n';
+                end_gesture();
+                return 2;
+            }
+            drain_events(0);
+        }
+        replaying_ = false;
+        end_gesture();
+        drain_events(0);
+        if (!options_.screenshot_path.empty())
+            return write_screenshot() ? 0 : 1;
+        return 0;
+    }
+    while (!quit_)
+        drain_events(100);
+    end_gesture();
+    if (!options_.screenshot_path.empty())
+        return write_screenshot() ? 0 : 1;
+    return 0;
+}
+
+int window_run(Host *host, app::Runner &runner, ConsoleLog &log, std::ostream &notes,
+               const WindowOptions &options)
+{
+    Patcher window(host, runner, log, notes, options);
+    std::string error;
+    if (!window.open(&error)) {
+        std::cerr << "hostra: " << error << '\n';
+        return 1;
+    }
+    return window.run();
+}
+
+} // namespace hostra::tool
+
+#endif
