@@ -2,6 +2,9 @@
 #include "patch_snapshot.h"
 
 #include "patch_file.h"
+#include "presets.h"
+
+#include "api/hostra_host.h"
 
 #include <algorithm>
 #include <map>
@@ -115,6 +118,72 @@ bool set_attributes(PatchBox *box, t_dictionary *target)
     return only_attributes;
 }
 
+// The values of the box's attributes that a patch file does not keep
+// (zoom, cursor, ...): what the user sees of the box beyond its saved state.
+using AttributeValues = std::vector<std::pair<t_symbol *, std::vector<t_atom>>>;
+
+AttributeValues unsaved_attributes(t_object *x)
+{
+    AttributeValues values;
+    for (const hostra::AttrInfo &a : hostra::class_attributes(object_class(x))) {
+        if (a.alias_of || a.property_number("save") != 0)
+            continue;
+        std::vector<t_atom> v = hostra::attr_value(x, a.name);
+        if (!v.empty())
+            values.emplace_back(a.name, std::move(v));
+    }
+    return values;
+}
+
+void set_changed_attributes(t_object *x, const AttributeValues &values)
+{
+    for (const auto &[name, atoms] : values) {
+        if (same_atoms(hostra::attr_value(x, name), atoms))
+            continue;
+        std::vector<t_atom> copy = atoms;
+        object_attr_setvalueof(x, name, static_cast<long>(copy.size()), copy.data());
+    }
+}
+
+// The entries of d that are attributes of the box.
+AttributeValues saved_attributes(t_object *x, t_dictionary *d)
+{
+    AttributeValues values;
+    for (auto &[key, atoms] : entries_of(d))
+        if (object_attr_get(x, key))
+            values.emplace_back(key, std::move(atoms));
+    return values;
+}
+
+// Puts the box into the saved state d without making it again, through
+// what a preset recall does: a box made from d (outside the patch) writes
+// its preset lines and they are played back to the box, between its saved
+// attributes; the attributes a file does not keep are put back as they
+// were. What the box keeps beyond its saved state (a playback position, a
+// view) stays. False when the box has no preset lines.
+bool restore_in_place(PatchBox *box, t_dictionary *d)
+{
+    if (!object_getmethod(box->object, gensym("preset")))
+        return false;
+    t_atom dict_atom;
+    atom_setobj(&dict_atom, d);
+    t_object *model =
+        static_cast<t_object *>(object_new_typed(CLASS_BOX, box->class_name, 1, &dict_atom));
+    if (!model)
+        return false;
+    std::vector<PresetLine> lines = preset_lines_of(model);
+    object_free(model);
+    if (lines.empty())
+        return false;
+    AttributeValues kept = unsaved_attributes(box->object);
+    AttributeValues saved = saved_attributes(box->object, d);
+    set_changed_attributes(box->object, saved);
+    preset_play(box->object, lines);
+    set_changed_attributes(box->object, saved); // a recall may move the displayed channel
+    set_changed_attributes(box->object, kept);
+    return true;
+}
+
 bool apply_state(Patch &patch, PatchBox *box, const BoxSnapshot &target, std::string *error)
 {
     if (box_state_text(*box) == target.state)
@@ -123,10 +192,18 @@ bool apply_state(Patch &patch, PatchBox *box, const BoxSnapshot &target, std::st
     if (!d)
         return false;
     bool done = set_attributes(box, d) && box_state_text(*box) == target.state;
-    if (!done && patch.rebuild(box, d) != CreateResult::ok) {
-        *error = "box " + box->name + " could not be made again";
-        object_free(d);
-        return false;
+    if (!done)
+        done = restore_in_place(box, d) && box_state_text(*box) == target.state;
+    if (!done) {
+        // Made again from its saved state, the box keeps what the user saw
+        // of it that a file does not store.
+        AttributeValues kept = unsaved_attributes(box->object);
+        if (patch.rebuild(box, d) != CreateResult::ok) {
+            *error = "box " + box->name + " could not be made again";
+            object_free(d);
+            return false;
+        }
+        set_changed_attributes(box->object, kept);
     }
     object_free(d);
     return true;

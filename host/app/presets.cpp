@@ -34,36 +34,54 @@ bool take_line(t_object *box, long argc, const t_atom *argv, PresetLine *out)
 
 } // namespace
 
-void PresetStore::store(const Patch &patch, long slot)
+std::vector<PresetLine> preset_lines_of(t_object *box)
 {
     t_symbol *preset_sym = gensym("_preset");
+    t_symbol *preset_msg = gensym("preset");
+    std::vector<PresetLine> lines;
+    if (!object_getmethod(box, preset_msg))
+        return lines;
+    t_binbuf *buffer = binbuf_new();
+    if (!buffer)
+        return lines;
+    // The box finds the buffer as the object bound to "_preset".
+    t_object *previous = preset_sym->s_thing;
+    preset_sym->s_thing = reinterpret_cast<t_object *>(buffer);
+    object_method_typed(box, preset_msg, 0, nullptr, nullptr);
+    preset_sym->s_thing = previous;
+    t_atom_long count = binbuf_getlinecount(buffer);
+    for (t_atom_long i = 0; i < count; i++) {
+        long argc = 0;
+        t_atom *argv = nullptr;
+        PresetLine line;
+        if (binbuf_getline(buffer, i, &argc, &argv) == ERR_NONE &&
+            take_line(box, argc, argv, &line))
+            lines.push_back(std::move(line));
+    }
+    object_free(buffer);
+    return lines;
+}
+
+void preset_play(t_object *box, const std::vector<PresetLine> &lines)
+{
+    for (const PresetLine &line : lines) {
+        std::vector<t_atom> args = line.args;
+        object_method_typed(box, line.message, static_cast<long>(args.size()),
+                            args.empty() ? nullptr : args.data(), nullptr);
+    }
+}
+
+void PresetStore::store(const Patch &patch, long slot)
+{
     t_symbol *preset_msg = gensym("preset");
     Preset preset;
     for (const auto &box : patch.boxes()) {
         if (!object_getmethod(box->object, preset_msg))
             continue;
-        t_binbuf *buffer = binbuf_new();
-        if (!buffer)
-            continue;
-        // The box finds the buffer as the object bound to "_preset".
-        t_object *previous = preset_sym->s_thing;
-        preset_sym->s_thing = reinterpret_cast<t_object *>(buffer);
-        object_method_typed(box->object, preset_msg, 0, nullptr, nullptr);
-        preset_sym->s_thing = previous;
-
         PresetEntry entry;
         entry.box_name = box->name;
         entry.class_name = object_classname(box->object);
-        t_atom_long count = binbuf_getlinecount(buffer);
-        for (t_atom_long i = 0; i < count; i++) {
-            long argc = 0;
-            t_atom *argv = nullptr;
-            PresetLine line;
-            if (binbuf_getline(buffer, i, &argc, &argv) == ERR_NONE &&
-                take_line(box->object, argc, argv, &line))
-                entry.lines.push_back(std::move(line));
-        }
-        object_free(buffer);
+        entry.lines = preset_lines_of(box->object);
         preset.push_back(std::move(entry));
     }
     slots_[slot] = std::move(preset);
@@ -90,11 +108,7 @@ bool PresetStore::recall(const Patch &patch, long slot) const
         PatchBox *box = patch.find(entry.box_name);
         if (!box || object_classname(box->object) != entry.class_name)
             continue;
-        for (const PresetLine &line : entry.lines) {
-            std::vector<t_atom> args = line.args;
-            object_method_typed(box->object, line.message, static_cast<long>(args.size()),
-                                args.empty() ? nullptr : args.data(), nullptr);
-        }
+        preset_play(box->object, entry.lines);
     }
     return true;
 }

@@ -91,6 +91,13 @@ private:
     std::map<long, Preset> slots_;
 };
 
+// The lines a box writes when asked for a preset (its "preset" routine,
+// with "_preset" bound to a fresh buffer for the call), only those aimed at
+// itself; empty for a box without the routine.
+std::vector<PresetLine> preset_lines_of(t_object *box);
+// Plays lines back to box as messages, as a recall does.
+void preset_play(t_object *box, const std::vector<PresetLine> &lines);
+
 // The preset dictionary a box's blend routines read: under "lines" one
 // dictionary per line with "message" and, when there are any, "args".
 // Returns a new dictionary that the caller frees, or NULL when memory runs

@@ -41,6 +41,29 @@ TEST_F(WindowTest, DragMovesTheNewPointAndUndoRestoresTheDump)
     EXPECT_EQ(redone_dumps[0], edited_dumps[1]);
 }
 
+// Undo puts the points back without making the box again, so what a patch
+// file does not keep stays as the user left it: the zoom, the cursor and the
+// playback stopped at the sustain point (the next `next` plays the release).
+TEST_F(WindowTest, UndoKeepsZoomCursorAndThePlaybackPosition)
+{
+    write_file(dir_ / "played.hostra", "new e envel @patching_rect 20 20 200 100\n"
+                                       "e add 0 0\ne add 500 1\ne add 1000 0\ne sustain 1 1\n"
+                                       "e bang\nattr e zoom_x 0 0.5\nattr e cursor 250\n");
+    RunResult run = replay("down 170 80\nup 170 80\nkey ctrl+z\n"
+                           "text attr zoom_x\nkey return\ntext attr cursor\nkey return\n"
+                           "text next\nkey return\ntext dump\nkey return\n",
+                           {"played.hostra"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(has_line(run.out, "window: undo e: mouse edit")) << run.out;
+    EXPECT_TRUE(has_line(run.out, "e zoom_x = 0.0 0.5")) << run.out;
+    EXPECT_TRUE(has_line(run.out, "e cursor = 250.0")) << run.out;
+    auto after_next = run.out.substr(run.out.find("window: > e next"));
+    EXPECT_EQ(lines_of(after_next).at(1), "e.1: list 0.0 500.0") << run.out;
+    auto d = dumps(run.out);
+    ASSERT_EQ(d.size(), 1u) << run.out;
+    EXPECT_EQ(d[0], (std::vector<std::string>{"0.0 0.0", "500.0 1.0", "1000.0 0.0"}));
+}
+
 // A curve press (modifier 8, mode 1) on the rising segment switches the box
 // to drag-delta reporting; each movement of dy adds 0.05 * dy to the end
 // point's curve, a tenth of that with shift (2).

@@ -45,6 +45,29 @@ app::PatchBox *Patcher::box_of(t_object *object) const
 Observer Patcher::make_observer(const Observer &printing)
 {
     Observer obs = printing;
+    // What may change a box's saved state, for the undo history: the box
+    // says it changed, an attribute was set, or a message reached it
+    // through a cord.
+    obs.modified = [this, printing](t_object *box) {
+        if (printing.modified)
+            printing.modified(box);
+        if (app::PatchBox *b = box_of(box))
+            history_.touched(b->name);
+    };
+    obs.touch = [this, printing](t_object *box, t_symbol *attr) {
+        if (printing.touch)
+            printing.touch(box, attr);
+        if (app::PatchBox *b = box_of(box))
+            history_.touched(b->name);
+    };
+    obs.outlet = [this, printing](t_object *box, long outlet, t_symbol *sel, long argc,
+                                  const t_atom *argv) {
+        for (const app::PatchConnection &c : runner_.patch().connections())
+            if (c.from->object == box && c.outlet == outlet)
+                history_.touched(c.to->name);
+        if (printing.outlet)
+            printing.outlet(box, outlet, sel, argc, argv);
+    };
     obs.redraw = [this, printing](t_object *box) {
         if (printing.redraw)
             printing.redraw(box);
@@ -149,6 +172,12 @@ bool Patcher::open(std::string *error)
 }
 
 Layout Patcher::layout() const { return layout_for(width_, height_, inspector_shown_); }
+
+Rect Patcher::visible_canvas() const
+{
+    Rect c = layout().canvas;
+    return Rect{scroll_x_, scroll_y_, c.width, c.height};
+}
 
 void Patcher::render(Picture *capture)
 {

@@ -131,6 +131,8 @@ private:
     std::string patch_label() const;
 
     Layout layout() const;
+    // The part of the canvas the window shows, in canvas coordinates.
+    Rect visible_canvas() const;
 
     Host *host_;
     app::Runner &runner_;

@@ -108,12 +108,30 @@ void Patcher::draw_frame(t_jgraphics *g, int width, int height)
     draw_overlay(g, width, height);
 }
 
+// Only the boxes inside the visible canvas are painted and drawn: a box is
+// painted when it first comes into view, and its picture is dropped while
+// it is out of view (it is painted again when it comes back), so a large
+// patch costs what the window shows.
 void Patcher::draw_boxes(t_jgraphics *g)
 {
+    Rect view = visible_canvas();
     for (const auto &box : runner_.patch().boxes()) {
         t_rect r = box_get_rect(box->object);
         if (!(r.width >= 1 && r.height >= 1))
             continue;
+        // The selection outline and the ports reach a few pixels outside.
+        bool visible = r.x - port_grab < view.x + view.width && r.x + r.width + port_grab > view.x &&
+                       r.y - port_grab < view.y + view.height &&
+                       r.y + r.height + port_grab > view.y;
+        if (!visible) {
+            auto kept = pictures_.find(box.get());
+            if (kept != pictures_.end() && kept->second.canvas) {
+                canvas_free(kept->second.canvas);
+                kept->second.canvas = nullptr;
+                kept->second.dirty = true;
+            }
+            continue;
+        }
         BoxPicture &entry = pictures_[box.get()];
         // A box is painted again when asked, and when its size changed: the
         // module paints for the size it has.
@@ -163,12 +181,17 @@ void Patcher::draw_ports(t_jgraphics *g, app::PatchBox *box)
 void Patcher::draw_cords(t_jgraphics *g)
 {
     const auto &connections = runner_.patch().connections();
+    Rect view = visible_canvas();
+    t_rect shown{view.x - 2, view.y - 2, view.width + 4, view.height + 4};
     jgraphics_set_line_width(g, 1.5);
     for (size_t i = 0; i < connections.size(); i++) {
         const app::PatchConnection &c = connections[i];
         long outlets = hostra::object_outlet_count(c.from->object);
         Rect from = port_rect(box_rect(c.from), c.outlet, outlets, true);
         Rect to = port_rect(box_rect(c.to), 0, 1, false);
+        if (!jgraphics_line_intersects_rect(from.x + from.width / 2, from.y + from.height,
+                                            to.x + to.width / 2, to.y, shown))
+            continue;
         set_rgb(g, static_cast<long>(i) == selected_cord_ ? selection : 0x30333a);
         jgraphics_move_to(g, from.x + from.width / 2, from.y + from.height);
         jgraphics_line_to(g, to.x + to.width / 2, to.y);

@@ -1,12 +1,18 @@
-// Undo and redo of edits made in the window, for the whole patch: before
-// each edit (a mouse gesture, a typed message, a new box, a move, a cord)
-// the window takes a snapshot of what the patch file would store; when the
-// edit changed it, the difference is one step with a label ("e: grid 0").
+// Undo and redo of edits made in the window, for the whole patch. The
+// history keeps what the patch file would store of each box as it is now
+// (one copy, shared by the step before and the step after it); a step keeps
+// only what its edit changed: for each box whose saved text changed, the
+// part between the text's unchanged start and end, before and after, and
+// its wiring when that changed. Reading a box's saved text costs its size,
+// so only boxes that may have changed are read again: those the window
+// names, those that reported a change (touched), new, rebuilt or moved ones.
 // Main thread only; the boxes' host record must be current.
 #pragma once
 
 #include "app/patch_snapshot.h"
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +20,12 @@ namespace hostra::tool {
 
 class UndoHistory {
 public:
-    // Keeps the patch's state before an edit (replacing a kept one).
+    // The box may have changed what a file stores of it (it reported a
+    // change, a message reached it): it is read again at the next begin or
+    // commit.
+    void touched(const std::string &name) { touched_.insert(name); }
+
+    // Starts an edit: what changed since the last one belongs to no step.
     void begin(const app::Patch &patch);
     bool pending() const { return pending_; }
     // Ends the edit: when the patch changed, the difference becomes the
@@ -38,13 +49,42 @@ public:
     bool modified() const;
     void mark_saved();
 
+    // Bytes of text the history holds: the kept state and every step.
+    size_t held_bytes() const;
+
 private:
     static constexpr size_t max_steps = 200;
+    // What the history knows of one box now.
+    struct Kept {
+        t_symbol *class_name = nullptr;
+        std::string state; // box_state_text
+        t_object *object = nullptr;
+        t_rect rect{0, 0, 0, 0};
+    };
+    // One box's change: its saved text before and after is
+    // text[0, prefix) + middle + text[end - suffix, end).
+    struct BoxEdit {
+        std::string name;
+        t_symbol *class_before = nullptr, *class_after = nullptr; // NULL: absent on that side
+        size_t index_before = 0, index_after = 0;
+        size_t prefix = 0, suffix = 0;
+        std::string middle_before, middle_after;
+        size_t hash_before = 0, hash_after = 0; // of the whole texts, to check a rebuild
+    };
     struct Step {
         long id = 0;
         std::string label;
-        app::PatchDifference difference;
+        std::vector<BoxEdit> boxes;
+        bool wiring_changed = false;
+        std::vector<app::WireSnapshot> wires_before, wires_after;
     };
+
+    void read_all(const app::Patch &patch);
+    // The difference between what is kept and the patch now, for the boxes
+    // that may have changed; updates what is kept.
+    Step take_difference(const app::Patch &patch);
+    // Puts one side of a step into the patch and keeps what the patch then holds.
+    bool apply(app::Patch &patch, const Step &s, bool backwards, std::string *error);
     bool step(app::Patch &patch, bool backwards, std::string *label, std::string *error);
     long top_id() const { return undo_.empty() ? 0 : undo_.back().id; }
 
@@ -53,7 +93,12 @@ private:
     long saved_id_ = 0;
     bool saved_lost_ = false; // the saved step was dropped: never unmodified again
     bool pending_ = false;
-    app::PatchSnapshot before_;
+
+    bool read_ = false; // kept_ holds the patch
+    std::map<std::string, Kept> kept_;
+    std::vector<std::string> order_; // box names in the patch's order
+    std::vector<app::WireSnapshot> wires_;
+    std::set<std::string> touched_;
 };
 
 } // namespace hostra::tool
