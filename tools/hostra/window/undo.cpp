@@ -33,8 +33,10 @@ void UndoHistory::read_all(const app::Patch &patch)
     kept_.clear();
     order_.clear();
     for (const auto &box : patch.boxes()) {
-        kept_[box->name] = Kept{box->class_name, app::box_state_text(*box), box->object,
-                                hostra::box_get_rect(box->object)};
+        Kept k{box->class_name, app::box_state_text(*box), box->object,
+               hostra::box_get_rect(box->object), 0};
+        k.hash = text_hash(k.state);
+        kept_[box->name] = std::move(k);
         order_.push_back(box->name);
     }
     wires_ = wires_of(patch);
@@ -58,28 +60,41 @@ UndoHistory::Step UndoHistory::take_difference(const app::Patch &patch)
     std::map<std::string, Kept> kept;
     for (const auto &box : patch.boxes()) {
         auto old = kept_.find(box->name);
-        t_rect rect = hostra::box_get_rect(box->object);
-        bool read = old == kept_.end() || touched_.count(box->name) ||
-                    old->second.object != box->object ||
-                    old->second.class_name != box->class_name || !same_rect(old->second.rect, rect);
-        Kept now = read ? Kept{box->class_name, app::box_state_text(*box), box->object, rect}
-                        : std::move(old->second);
-        size_t before_at = old == kept_.end() ? 0 : index_before[box->name];
-        size_t after_at = index_after[box->name];
         bool existed = old != kept_.end();
+        t_rect rect = hostra::box_get_rect(box->object);
+        bool read = !existed || touched_.count(box->name) || old->second.object != box->object ||
+                    old->second.class_name != box->class_name || !same_rect(old->second.rect, rect);
+        Kept now;
+        if (read) {
+            now = Kept{box->class_name, app::box_state_text(*box), box->object, rect, 0};
+            now.hash = text_hash(now.state);
+        }
+        size_t before_at = existed ? index_before[box->name] : 0;
+        size_t after_at = index_after[box->name];
         bool changed = !existed || (read && (old->second.class_name != now.class_name ||
+                                             old->second.hash != now.hash ||
                                              old->second.state != now.state));
-        if (changed || (existed && before_at != after_at)) {
+        if (!read)
+            now = std::move(old->second);
+        if (changed || before_at != after_at) {
             BoxEdit e;
             e.name = box->name;
             e.class_after = now.class_name;
             e.index_after = after_at;
-            e.hash_after = text_hash(now.state);
-            if (existed) {
+            e.hash_after = now.hash;
+            if (!existed) {
+                e.middle_after = now.state;
+            } else if (!changed) {
+                // Only its place changed: the whole text is unchanged.
+                e.class_before = now.class_name;
+                e.index_before = before_at;
+                e.hash_before = now.hash;
+                e.prefix = now.state.size();
+            } else {
                 const std::string &was = old->second.state;
                 e.class_before = old->second.class_name;
                 e.index_before = before_at;
-                e.hash_before = text_hash(was);
+                e.hash_before = old->second.hash;
                 // The unchanged start and end, never overlapping in either text.
                 size_t most = std::min(was.size(), now.state.size());
                 while (e.prefix < most && was[e.prefix] == now.state[e.prefix])
@@ -88,9 +103,9 @@ UndoHistory::Step UndoHistory::take_difference(const app::Patch &patch)
                        was[was.size() - 1 - e.suffix] == now.state[now.state.size() - 1 - e.suffix])
                     e.suffix++;
                 e.middle_before = was.substr(e.prefix, was.size() - e.prefix - e.suffix);
+                e.middle_after =
+                    now.state.substr(e.prefix, now.state.size() - e.prefix - e.suffix);
             }
-            e.middle_after =
-                now.state.substr(e.prefix, now.state.size() - e.prefix - e.suffix);
             s.boxes.push_back(std::move(e));
         }
         kept.emplace(box->name, std::move(now));
@@ -103,7 +118,7 @@ UndoHistory::Step UndoHistory::take_difference(const app::Patch &patch)
         e.class_before = old.class_name;
         e.index_before = index_before[name];
         e.middle_before = std::move(old.state);
-        e.hash_before = text_hash(e.middle_before);
+        e.hash_before = old.hash;
         s.boxes.push_back(std::move(e));
     }
     std::vector<app::WireSnapshot> wires = wires_of(patch);
@@ -180,7 +195,7 @@ bool UndoHistory::apply(app::Patch &patch, const Step &s, bool backwards, std::s
         std::string now, to;
         if (now_class) {
             auto k = kept_.find(e.name);
-            if (k == kept_.end() || text_hash(k->second.state) != now_hash ||
+            if (k == kept_.end() || k->second.hash != now_hash ||
                 k->second.state.size() < e.prefix + e.suffix) {
                 *error = "box " + e.name + " is not as the step left it";
                 ok = false;

@@ -60,6 +60,7 @@ private:
         std::string state; // box_state_text
         t_object *object = nullptr;
         t_rect rect{0, 0, 0, 0};
+        size_t hash = 0; // of state
     };
     // One box's change: its saved text before and after is
     // text[0, prefix) + middle + text[end - suffix, end).

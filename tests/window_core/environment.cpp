@@ -1,0 +1,4 @@
+// The program-wide host record of test_window_core.
+#include "support/module_env.h"
+
+static auto *const environment = support::add_module_environment();
