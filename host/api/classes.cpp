@@ -130,16 +130,68 @@ t_class *class_new(const char *name, method newm, method freem, long size, metho
     return hostra::make_class(name, newm, freem, size);
 }
 
+namespace {
+
+// Stores the method record of s in c, replacing one of the same name. The
+// record is built before anything changes, so a failed allocation leaves the
+// class as it was; the table entry then goes last, undone when the record
+// cannot be kept.
+t_err add_method_record(t_class *c, t_symbol *s, method m, std::vector<short> &kinds)
+{
+    t_hashtab *table = hostra::methods_table(c);
+    auto *mo = static_cast<hostra::MethodObject *>(object_alloc(hostra::method_class()));
+    if (!table || !mo) {
+        object_free(mo);
+        return ERR_OUT_OF_MEM;
+    }
+    mo->name = s;
+    mo->fn = m;
+    auto it = c->method_index.find(s);
+    bool replacing = it != c->method_index.end();
+    try {
+        if (!replacing) {
+            c->methods.reserve(c->methods.size() + 1);
+            it = c->method_index.emplace(s, c->methods.size()).first;
+        }
+    } catch (const std::bad_alloc &) {
+        object_free(mo);
+        return ERR_OUT_OF_MEM;
+    }
+    // The table frees the replaced method object.
+    if (hashtab_store(table, s, &mo->ob) != ERR_NONE) {
+        object_free(mo);
+        if (!replacing)
+            c->method_index.erase(it);
+        return ERR_OUT_OF_MEM;
+    }
+    MethodRecord rec{s, m, std::move(kinds), &mo->ob};
+    for (size_t i = 0; i < rec.types.size(); ++i)
+        rec.kinds_terminated[i] = rec.types[i];
+    if (replacing)
+        c->methods[it->second] = std::move(rec);
+    else
+        c->methods.push_back(std::move(rec)); // room was reserved: does not throw
+    return ERR_NONE;
+}
+
+} // namespace
+
 t_err class_addmethod(t_class *c, method m, const char *name, ...)
 {
     if (!c || !m || !name)
         return ERR_INVALID_PTR;
+    // At most 8 kinds are stored; a longer list (or a missing end) is
+    // refused after a bounded read of 16. The room is taken first, so the
+    // reading itself never allocates.
     std::vector<short> kinds;
+    try {
+        kinds.reserve(16);
+    } catch (const std::bad_alloc &) {
+        return ERR_OUT_OF_MEM;
+    }
     bool ok = true;
     va_list args;
     va_start(args, name);
-    // At most 8 kinds are stored; a longer list (or a missing end) is
-    // refused after a bounded read.
     for (int i = 0; i < 16; ++i) {
         int k = va_arg(args, int);
         if (k == A_NOTHING)
@@ -151,32 +203,10 @@ t_err class_addmethod(t_class *c, method m, const char *name, ...)
     va_end(args);
     if (!ok)
         return ERR_GENERIC;
-
     t_symbol *s = gensym(name);
-    t_hashtab *table = hostra::methods_table(c);
-    auto *mo = static_cast<hostra::MethodObject *>(object_alloc(hostra::method_class()));
-    if (!table || !mo) {
-        object_free(mo);
+    if (!s)
         return ERR_OUT_OF_MEM;
-    }
-    mo->name = s;
-    mo->fn = m;
-    // The table frees the replaced method object.
-    if (hashtab_store(table, s, &mo->ob) != ERR_NONE) {
-        object_free(mo);
-        return ERR_OUT_OF_MEM;
-    }
-    MethodRecord rec{s, m, std::move(kinds), &mo->ob};
-    for (size_t i = 0; i < rec.types.size(); ++i)
-        rec.kinds_terminated[i] = rec.types[i];
-    auto it = c->method_index.find(s);
-    if (it != c->method_index.end()) {
-        c->methods[it->second] = std::move(rec);
-    } else {
-        c->method_index[s] = c->methods.size();
-        c->methods.push_back(std::move(rec));
-    }
-    return ERR_NONE;
+    return add_method_record(c, s, m, kinds);
 }
 
 t_err class_register(t_symbol *name_space, t_class *c)

@@ -154,8 +154,9 @@ std::vector<std::string> trace_take();
 void sysmem_fail_nth(long n);
 
 // Symbol binding for named receivers: several objects may be bound to one
-// name; messages sent to the symbol's s_thing reach each of them.
-void symbol_bind(t_symbol *s, t_object *o);
+// name; messages sent to the symbol's s_thing reach each of them. False, and
+// the name as it was, when memory runs out.
+bool symbol_bind(t_symbol *s, t_object *o);
 void symbol_unbind(t_symbol *s, t_object *o);
 
 } // namespace hostra

@@ -50,26 +50,41 @@ Through *as_through(t_object *o)
 
 } // namespace
 
-void symbol_bind(t_symbol *s, t_object *o)
+bool symbol_bind(t_symbol *s, t_object *o)
 {
     if (!s || !o)
-        return;
+        return false;
     Through *through = as_through(s->s_thing);
     if (!through) {
         through = static_cast<Through *>(object_alloc(through_class()));
         if (!through)
-            return;
+            return false;
         through->bound = new (std::nothrow) std::vector<t_object *>();
         if (!through->bound) {
             object_free(through);
-            return;
+            return false;
         }
         // Something set s_thing directly: it stays bound, first.
-        if (s->s_thing)
-            through->bound->push_back(s->s_thing);
+        try {
+            if (s->s_thing)
+                through->bound->push_back(s->s_thing);
+        } catch (const std::bad_alloc &) {
+            object_free(through);
+            return false;
+        }
         s->s_thing = &through->ob;
     }
-    through->bound->push_back(o);
+    // Out of memory the object stays unbound and the name as it was.
+    try {
+        through->bound->push_back(o);
+    } catch (const std::bad_alloc &) {
+        if (through->bound->empty()) {
+            s->s_thing = nullptr;
+            object_free(through);
+        }
+        return false;
+    }
+    return true;
 }
 
 void symbol_unbind(t_symbol *s, t_object *o)

@@ -55,7 +55,12 @@ t_object *receiver_new(t_symbol *name, ReceivePrinter print)
         return nullptr;
     x->name = name;
     x->print = new ReceivePrinter(std::move(print));
-    hostra::symbol_bind(name, &x->ob);
+    if (!hostra::symbol_bind(name, &x->ob)) {
+        delete x->print;
+        x->print = nullptr;
+        object_free(x);
+        return nullptr;
+    }
     return &x->ob;
 }
 

@@ -221,4 +221,44 @@ TEST_F(AllocationFailure, LinksAreMadeOnBothSidesOrNeither)
     object_free(server);
 }
 
+
+// A method is in the class with its kinds, or not at all; a name is bound
+// to the new object, or stays as it was.
+TEST_F(AllocationFailure, MethodsAndBindingsAreWholeOrNothing)
+{
+    t_class *c = class_new("test.methods", hostra::fn_cast<method>(counted_new), nullptr,
+                           sizeof(Counted), nullptr, A_GIMME, 0);
+    ASSERT_NE(c, nullptr);
+    auto names = [c] {
+        std::vector<std::string> out;
+        for (const hostra::MethodInfo &m : hostra::class_methods(c))
+            out.push_back(std::string(m.name->s_name) + "/" + std::to_string(m.types.size()));
+        return out;
+    };
+    ASSERT_EQ(class_addmethod(c, hostra::fn_cast<method>(counted_free), "first", A_LONG, 0),
+              ERR_NONE);
+    gensym("second"); // interned before any allocation fails
+    int failures = fail_each_allocation(
+        [&] {
+            return class_addmethod(c, hostra::fn_cast<method>(counted_free), "second", A_FLOAT,
+                                   A_FLOAT, 0) == ERR_NONE;
+        },
+        [&] { EXPECT_EQ(names(), (std::vector<std::string>{"first/1"})); });
+    EXPECT_GE(failures, 1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"first/1", "second/2"}));
+
+    t_symbol *name = gensym("test.bound.name");
+    Counted *first = counted_new(1), *second = counted_new(2);
+    ASSERT_TRUE(hostra::symbol_bind(name, &first->ob));
+    t_object *through = name->s_thing;
+    failures = fail_each_allocation([&] { return hostra::symbol_bind(name, &second->ob); },
+                                    [&] { EXPECT_EQ(name->s_thing, through); });
+    EXPECT_GE(failures, 1);
+    hostra::symbol_unbind(name, &first->ob);
+    hostra::symbol_unbind(name, &second->ob);
+    EXPECT_EQ(name->s_thing, nullptr);
+    object_free(first);
+    object_free(second);
+}
+
 } // namespace

@@ -290,6 +290,9 @@ TEST_P(Stress, MessagesWhilePaintingAndMouse)
 // sanitizer sees the accesses as concurrent as they are in a host.
 TEST(StressPaint, ChannelsShrinkWhileThePointLayerIsRebuilt)
 {
+#if !ENVEL_HOST_DRAWS
+    GTEST_SKIP() << "this host draws nothing, so no point layer is ever rebuilt";
+#endif
     t_object *x = make_box("nx.envel");
     ASSERT_NE(x, nullptr);
     hostra::box_resize(x, 300, 200);
