@@ -34,7 +34,19 @@ struct Observer {
 
 // The host record: classes, namespaces, quit tasks, observers and the
 // console. Create one per host; make it current before calling the C
-// interface on that thread. Two may exist in one process.
+// interface on that thread. Two may exist in one process, and each keeps
+// its own registered classes, namespaces, quit tasks, observer and console.
+// What is the process's, not a host's, and why:
+// - a thread that never made a host current acts for the host made current
+//   last on any thread (a module's own threads do not know their host);
+// - symbols, and so what is bound to them (named receivers, "_preset"):
+//   gensym gives one symbol per name in the process, as modules expect;
+// - class records: every class made lives until the process ends (a
+//   module's class pointers must stay valid), and a module loaded by two
+//   hosts sets its class globals again for the second, so both hosts then
+//   make its boxes from the second host's classes;
+// - the drawing trace and the allocation-failure counters (sysmem_fail_nth),
+//   which are test switches for the whole process.
 struct Host;
 Host *host_new();
 void host_free(Host *h);
