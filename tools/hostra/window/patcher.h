@@ -42,6 +42,14 @@ public:
     // The event loop; returns the exit status.
     int run();
 
+    // One input event, as the loop and replays hand them in.
+    void handle(const Event &e);
+    // Draws a frame, shows it on the platform's window (if any) and, with
+    // capture, keeps a copy.
+    void render(Picture *capture);
+    // Bytes of saved text the undo history holds.
+    size_t undo_bytes() const { return history_.held_bytes(); }
+
 private:
     struct BoxPicture {
         Canvas *canvas = nullptr; // the box's last picture; NULL when it painted nothing
@@ -64,7 +72,6 @@ private:
     Observer make_observer(const Observer &printing);
     void mark_dirty(t_object *box);
     void mark_all_dirty();
-    void render(Picture *capture);
     bool play(const ReplayEvent &event, std::string *error);
     void drain_events(int timeout_ms);
     bool write_screenshot();
@@ -83,7 +90,6 @@ private:
     void draw_inspector(t_jgraphics *g, const Rect &area);
 
     // window_input.cpp
-    void handle(const Event &e);
     void handle_motion(const Event &e);
     void handle_button(const Event &e, bool down);
     void handle_wheel(const Event &e);
