@@ -16,6 +16,7 @@
 #include "event.h"
 #include "platform.h"
 
+#include <array>
 #include <map>
 #include <memory>
 
@@ -57,6 +58,9 @@ private:
         t_rect painted_rect{0, 0, 0, 0}; // the rectangle it was painted for
     };
     enum class Mode { run, edit };
+    // The mouse routines a box may have, in the order of MouseRoutines.
+    enum class MouseRoutine { down, drag, up, move, enter, leave, double_click, drag_delta, count };
+    using MouseRoutines = std::array<method, static_cast<size_t>(MouseRoutine::count)>;
     enum class Overlay { none, shortcuts, save_prompt };
     enum class EditKind { none, move, resize, cord };
     struct EditGesture {
@@ -96,7 +100,8 @@ private:
     void handle_leave();
     app::PatchBox *box_at(double x, double y) const;
     t_pt box_point(app::PatchBox *box, double x, double y) const;
-    void deliver(app::PatchBox *box, const char *routine, t_pt pt, long mods);
+    void deliver(app::PatchBox *box, MouseRoutine routine, t_pt pt, long mods);
+    const MouseRoutines &mouse_routines(t_class *c);
     void hover(app::PatchBox *box, double x, double y, long mods);
     void update_hover_port(double x, double y);
     void end_gesture();
@@ -151,6 +156,7 @@ private:
     Canvas *frame_ = nullptr;                  // the last frame drawn, kept for the next
     t_jfont *font_ = nullptr, *bold_font_ = nullptr;
     std::map<app::PatchBox *, BoxPicture> pictures_;
+    std::map<t_class *, MouseRoutines> mouse_routines_;
     bool offscreen_ = false; // no display: only a screenshot is made
 
     int width_ = 0, height_ = 0; // the size the window last reported

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace hostra::tool {
 namespace {
@@ -85,13 +86,31 @@ t_pt Patcher::box_point(app::PatchBox *box, double x, double y) const
     return t_pt{x + scroll_x_ - r.x, y + scroll_y_ - r.y};
 }
 
-// A box without a routine for the event ignores it.
-void Patcher::deliver(app::PatchBox *box, const char *routine, t_pt pt, long mods)
+// The mouse routines of a class, looked up by name once per class.
+const Patcher::MouseRoutines &Patcher::mouse_routines(t_class *c)
 {
-    if (std::string(routine) != "mousedragdelta")
+    auto it = mouse_routines_.find(c);
+    if (it != mouse_routines_.end())
+        return it->second;
+    static const char *const names[] = {"mousedown",  "mousedrag",  "mouseup",
+                                        "mousemove",  "mouseenter", "mouseleave",
+                                        "mousedoubleclick", "mousedragdelta"};
+    static_assert(std::size(names) == static_cast<size_t>(MouseRoutine::count));
+    MouseRoutines found{};
+    for (const hostra::MethodInfo &m : hostra::class_methods(c))
+        for (size_t i = 0; i < std::size(names); i++)
+            if (m.name == gensym(names[i]))
+                found[i] = m.fn;
+    return mouse_routines_.emplace(c, found).first->second;
+}
+
+// A box without a routine for the event ignores it.
+void Patcher::deliver(app::PatchBox *box, MouseRoutine routine, t_pt pt, long mods)
+{
+    if (routine != MouseRoutine::drag_delta)
         box->last_mouse = pt;
-    if (auto m = app::routine_cast<mouse_routine>(
-            app::class_routine(object_class(box->object), routine)))
+    method fn = mouse_routines(object_class(box->object))[static_cast<size_t>(routine)];
+    if (auto m = app::routine_cast<mouse_routine>(fn))
         m(box->object, box->view, pt, mods);
 }
 
@@ -101,15 +120,15 @@ void Patcher::hover(app::PatchBox *box, double x, double y, long mods)
         box = nullptr; // boxes do not see the mouse while they are edited
     if (box != hovered_) {
         if (hovered_)
-            deliver(hovered_, "mouseleave", box_point(hovered_, x, y), mods);
+            deliver(hovered_, MouseRoutine::leave, box_point(hovered_, x, y), mods);
         hovered_ = box;
         if (box)
-            deliver(box, "mouseenter", box_point(box, x, y), mods);
+            deliver(box, MouseRoutine::enter, box_point(box, x, y), mods);
         else
             apply_cursor(JMOUSE_CURSOR_ARROW);
     }
     if (box)
-        deliver(box, "mousemove", box_point(box, x, y), mods);
+        deliver(box, MouseRoutine::move, box_point(box, x, y), mods);
 }
 
 // The inlet or outlet under the window point, shown with its assist text.
@@ -154,13 +173,13 @@ void Patcher::handle_motion(const Event &e)
         pointer_x_ = e.x;
         pointer_y_ = e.y;
         if (dx != 0 || dy != 0)
-            deliver(pressed_, "mousedragdelta", t_pt{dx, dy}, mods);
+            deliver(pressed_, MouseRoutine::drag_delta, t_pt{dx, dy}, mods);
         return;
     }
     pointer_x_ = e.x;
     pointer_y_ = e.y;
     if (pressed_) {
-        deliver(pressed_, "mousedrag", box_point(pressed_, e.x, e.y), mods);
+        deliver(pressed_, MouseRoutine::drag, box_point(pressed_, e.x, e.y), mods);
         return;
     }
     if (edit_.kind != EditKind::none) {
@@ -184,7 +203,7 @@ void Patcher::handle_button(const Event &e, bool down)
         if (!pressed_)
             return;
         app::PatchBox *box = pressed_;
-        deliver(box, "mouseup", box_point(box, pointer_x_, pointer_y_), mods);
+        deliver(box, MouseRoutine::up, box_point(box, pointer_x_, pointer_y_), mods);
         pressed_ = nullptr;
         if (platform_)
             platform_->capture_pointer(false);
@@ -230,9 +249,9 @@ void Patcher::handle_button(const Event &e, bool down)
     if (platform_)
         platform_->capture_pointer(true);
     t_pt pt = box_point(box, e.x, e.y);
-    deliver(box, "mousedown", pt, mods);
+    deliver(box, MouseRoutine::down, pt, mods);
     if (e.clicks >= 2 && pressed_ == box)
-        deliver(box, "mousedoubleclick", pt, mods);
+        deliver(box, MouseRoutine::double_click, pt, mods);
 }
 
 // The wheel scrolls the canvas (Shift: sideways), the console over the
@@ -301,7 +320,7 @@ void Patcher::end_gesture()
     if (!pressed_)
         return;
     app::PatchBox *box = pressed_;
-    deliver(box, "mouseup", box_point(box, pointer_x_, pointer_y_), 0);
+    deliver(box, MouseRoutine::up, box_point(box, pointer_x_, pointer_y_), 0);
     pressed_ = nullptr;
     if (platform_)
         platform_->capture_pointer(false);
@@ -320,7 +339,7 @@ void Patcher::apply_cursor(long shape)
 void Patcher::handle_leave()
 {
     if (!pressed_ && hovered_) {
-        deliver(hovered_, "mouseleave", box_point(hovered_, pointer_x_, pointer_y_), 0);
+        deliver(hovered_, MouseRoutine::leave, box_point(hovered_, pointer_x_, pointer_y_), 0);
         hovered_ = nullptr;
         apply_cursor(JMOUSE_CURSOR_ARROW);
     }

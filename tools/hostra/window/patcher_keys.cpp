@@ -196,7 +196,7 @@ void Patcher::escape()
         // The box gets its release, then the patch goes back to before the
         // press.
         app::PatchBox *box = pressed_;
-        deliver(box, "mouseup", box_point(box, pointer_x_, pointer_y_), 0);
+        deliver(box, MouseRoutine::up, box_point(box, pointer_x_, pointer_y_), 0);
         pressed_ = nullptr;
         if (platform_)
             platform_->capture_pointer(false);
@@ -220,7 +220,7 @@ void Patcher::toggle_edit_mode()
         return;
     mode_ = mode_ == Mode::edit ? Mode::run : Mode::edit;
     if (mode_ == Mode::edit && hovered_) {
-        deliver(hovered_, "mouseleave", box_point(hovered_, pointer_x_, pointer_y_), 0);
+        deliver(hovered_, MouseRoutine::leave, box_point(hovered_, pointer_x_, pointer_y_), 0);
         hovered_ = nullptr;
         apply_cursor(JMOUSE_CURSOR_ARROW);
     }
