@@ -6,6 +6,7 @@
 #include <float.h>
 #include <math.h>
 
+#include "model/change_rule.h"
 #include "model/sustain.h"
 
 // Fields that list walkers (lookup, playback, paint) read under mutex are
@@ -34,7 +35,7 @@ static double clamp_from_low(double v, double low, double high)
 }
 
 // True when v fits a float32 field without becoming an infinity.
-static int fits_float32(double v) { return isfinite(v) && fabs(v) <= FLT_MAX; }
+static int fits_float32(double v) { return envel_fits_float32(v); }
 
 t_err envel_range_set(envel_box *x, t_object *, long argc, t_atom *argv)
 {
@@ -249,6 +250,7 @@ static int number_given(long argc, const t_atom *argv)
 
 t_err envel_domain_set(envel_box *x, t_object *, long argc, t_atom *argv)
 {
+    envel_skip_end(x); // a recalled preset's lines end with the attributes
     if (!number_given(argc, argv))
         return ERR_NONE;
     double v = atom_getfloat(argv);

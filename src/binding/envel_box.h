@@ -54,6 +54,7 @@ typedef struct envel_box {
     // The point legend_text describes (NULL when it is empty): its removal
     // empties the legend.
     envelpair *legend_point;
+    long legend_index; // legend_point's index when it was described
 
     t_systhread_mutex mutex;
     double pointsize;
@@ -66,6 +67,9 @@ typedef struct envel_box {
     double shadowblend;
     double shadowproportion, shadowreflectionpoint;
     char shadowsigned, constrainpointchanges;
+    // Preset lines being skipped for a channel the box does not have.
+    char skip_state;
+    long skip_lines, skip_channels;
 } envel_box;
 
 // Module-wide state, written only while ext_main runs. The module's own

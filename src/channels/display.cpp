@@ -44,4 +44,8 @@ void envel_target(envel_box *x, t_atom_long n)
         return;
     }
     show_channel(x, n);
+    envel_lock(x);
+    int exists = n >= 1 && n <= x->chans;
+    envel_unlock(x);
+    envel_skip_after_target(x, exists);
 }

@@ -25,6 +25,9 @@ void envel_invalidate(envel_box *x, int grid_too)
     envel_assert_invariants(x);
     envel_unlock(x);
 #endif
+    // An edit may have moved or renumbered the point the legend describes;
+    // the redraw below shows the new text.
+    envel_refresh_legend(x);
     jbox_invalidate_layer((t_object *)x, NULL, envel_sym.point_layer);
     if (grid_too)
         jbox_invalidate_layer((t_object *)x, NULL, envel_sym.grid_layer);
@@ -39,6 +42,7 @@ void envel_edit_done(envel_box *x, int grid_too)
 
 void envel_changed(envel_box *x, int grid_too)
 {
+    envel_skip_end(x);
     envel_notify_modified(x);
     envel_invalidate(x, grid_too);
 }

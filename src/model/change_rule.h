@@ -7,8 +7,8 @@
 
 // The modified notice, unless notify_suppressed is set. Without mutex.
 void envel_notify_modified(envel_box *x);
-// Invalidates point_layer (and grid_layer when grid_too) and redraws.
-// Without mutex.
+// Invalidates point_layer (and grid_layer when grid_too) and redraws, with
+// the legend brought up to date first. Without mutex.
 void envel_invalidate(envel_box *x, int grid_too);
 // The end of an edit made under the mutex: releases it, then sends the
 // modified notice and invalidates and redraws as above.
@@ -29,3 +29,18 @@ int envel_channel_exists(envel_box *x, t_atom_long ch);
 // it: a receiver downstream may change chans while a channel sends.
 void envel_each_channel(envel_box *x, void (*each)(envel_box *x, t_atom_long ch, t_symbol *s),
                         t_symbol *s);
+
+// Preset lines aimed at a channel the box does not have (skipped_lines.cpp).
+// "target" reports whether its channel exists; a `clear` after a target
+// naming none, and the point lines after that `clear`, are skipped (the
+// routines return non-zero). The run ends, with one warning naming how many
+// lines were skipped, at the next target, attribute line or edit.
+void envel_skip_after_target(envel_box *x, int channel_exists);
+int envel_skip_clear(envel_box *x);
+int envel_skip_point_line(envel_box *x);
+void envel_skip_end(envel_box *x);
+
+// Rewrites the legend from the point it describes (its index and values may
+// have changed), or empties it when the point is no longer in the shown
+// channel (mouse_state.cpp). Takes mutex.
+void envel_refresh_legend(envel_box *x);

@@ -18,7 +18,8 @@ static void announce_and_relock(envel_box *x)
 }
 
 // New x for "list i x y" while constrainpointchanges is on: kept between
-// the neighbours, at most 0.01 below the next one.
+// the neighbours, at most 0.01 below the next one. Neighbours closer than
+// 0.01 keep it at the previous one, so the x order is never broken.
 static double constrained_x(envel_box *x, t_linklist *points, t_atom_long i, double want)
 {
     envelpair *before = channel_point(points, i - 1);
@@ -28,7 +29,7 @@ static double constrained_x(envel_box *x, t_linklist *points, t_atom_long i, dou
     if (!(want > prev))
         return prev;
     if (want >= next - 0.01)
-        return next - 0.01;
+        return next - 0.01 > prev ? next - 0.01 : prev;
     return want;
 }
 
@@ -129,6 +130,8 @@ void envel_target_add(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 void envel_add(envel_box *x, t_symbol *s, long argc, t_atom *argv)
 {
     (void)s;
+    if (envel_skip_point_line(x))
+        return;
     envel_target_add(x, envel_display_channel(x), argc, argv);
 }
 
@@ -140,6 +143,8 @@ void envel_target_add_with_curve(envel_box *x, t_atom_long ch, long argc, t_atom
 void envel_add_with_curve(envel_box *x, t_symbol *s, long argc, t_atom *argv)
 {
     (void)s;
+    if (envel_skip_point_line(x))
+        return;
     envel_target_add_with_curve(x, envel_display_channel(x), argc, argv);
 }
 
@@ -245,9 +250,12 @@ void envel_setcurve(envel_box *x, t_symbol *s, long argc, t_atom *argv)
         p->curve = envelpair_clamp_curve(atom_getfloat(argv + 1));
     char mode = x->mode; // written under mutex by its setter
     envel_unlock(x);
-    // A curve only shows in curve mode; in linear mode it is stored quietly.
+    // A curve only shows in curve mode; in linear mode nothing is redrawn,
+    // but a save keeps the curve, so the box is still modified.
     if (mode != 0)
         envel_changed(x, 0);
+    else if (p)
+        envel_notify_modified(x);
 }
 
 void envel_target_clear(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
@@ -260,13 +268,19 @@ void envel_target_clear(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
     } else {
         // Each index counts in the list as left by the deletions before it.
         channel_slot *slot = envel_channel(x, ch);
+        int removed = 0;
         for (long k = 0; k < argc; k++) {
             double v = envel_is_number(argv + k) ? atom_getfloat(argv + k) : -1.;
             double index = trunc(v);
             if (!(index >= 0.) || index >= (double)linklist_getsize(points))
                 continue;
             channel_remove_point(x, slot, channel_point(points, (t_atom_long)index));
+            removed = 1;
         }
+        // As after a deletion by the mouse: with the next-to-last rule the
+        // mark moves to the new next-to-last point.
+        if (removed)
+            envel_apply_autosustain(x, slot, -1);
     }
     // Also when reached through setvalue: the channel emptied there may be
     // the shown one or a drawn shadow, and a kept point layer would go on
@@ -277,6 +291,8 @@ void envel_target_clear(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 void envel_clear(envel_box *x, t_symbol *s, long argc, t_atom *argv)
 {
     (void)s;
+    if (envel_skip_clear(x))
+        return;
     envel_target_clear(x, envel_display_channel(x), argc, argv);
 }
 

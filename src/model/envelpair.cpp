@@ -18,7 +18,7 @@ double envelpair_clamp_curve(double curve)
         return -ENVEL_CURVE_LIMIT;
     if (curve > ENVEL_CURVE_LIMIT)
         return ENVEL_CURVE_LIMIT;
-    return curve;
+    return envel_plus_zero(curve);
 }
 
 envelpair *envelpair_make_values(double x, double y, double curve)

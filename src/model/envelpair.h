@@ -50,6 +50,10 @@ double envelpair_clamp_curve(double curve);
 // v with a negative zero turned into +0, so that no stored coordinate
 // prints as -0.0.
 static inline double envel_plus_zero(double v) { return v == 0. ? 0. : v; }
+// Non-zero when v becomes a finite float: below 2^128 - 2^103, the midpoint
+// between FLT_MAX and the next power of two, every double rounds to at most
+// FLT_MAX (3.4028235e38, as a float prints, is such a double). NaN fails.
+static inline int envel_fits_float32(double v) { return v < 0x1.ffffffp127 && v > -0x1.ffffffp127; }
 // A new point from number atoms, or NULL when x is negative or not finite,
 // y not finite, or memory runs out. A zero x or y is stored as +0.
 envelpair *envelpair_make(const t_atom *x, const t_atom *y, const t_atom *curve);

@@ -28,7 +28,7 @@ double envel_snap_to_step(double v, double step)
 void envel_setdomain(envel_box *x, double d)
 {
     // Beyond single precision the stored domain would be infinite.
-    if (!(d > 0.) || !(d <= FLT_MAX))
+    if (!(d > 0.) || !envel_fits_float32(d))
         return;
     // The attribute's least value, so that a saved box loads the same.
     if (d < ENVEL_DOMAIN_LEAST)

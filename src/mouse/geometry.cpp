@@ -432,6 +432,16 @@ void drag_bounds(const envel_box *x, t_linklist *points, envelpair *active, doub
         return;
     }
     t_atom_long n = linklist_getsize(points);
+    // List neighbours are x neighbours only on an ordered list; out of order
+    // (after "set") the point may go anywhere in the plot, as the pointer
+    // does, instead of jumping to a list neighbour far away in x.
+    const channel_slot *shown = x->channels && envel_display_channel(x) < x->chans
+                                    ? &x->channels[envel_display_channel(x)]
+                                    : NULL;
+    int ordered = shown && shown->points == points ? shown->ordered : channel_is_ordered(points);
+    if (!ordered) {
+        return;
+    }
     envelpair *before = i > 0 ? (envelpair *)linklist_getindex(points, i - 1) : NULL;
     envelpair *after = i + 1 < n ? (envelpair *)linklist_getindex(points, i + 1) : NULL;
     envelpair *last = (envelpair *)linklist_getindex(points, n - 1);
@@ -459,15 +469,11 @@ double drag_clamp_x(double candidate, double low, double high)
     return candidate < high ? candidate : high;
 }
 
-// Index of the first point whose x is at least v, or -1: by halves on an
-// ordered list, by the scan from the front (which defines it) otherwise.
+// Index of the first point of an ordered list whose x is at least v, or
+// -1, by halves.
 static t_atom_long first_x_at_least(const channel_slot *slot, double v)
 {
     t_linklist *points = slot->points;
-    if (!slot->ordered) {
-        void *e = NULL;
-        return linklist_findfirst(points, &e, point_x_at_least, &v);
-    }
     t_atom_long low = 0;
     t_atom_long high = linklist_getsize(points);
     while (low < high) {
@@ -489,6 +495,12 @@ void visible_window(const plot_area *p, const channel_slot *slot, long *start, l
         return;
     }
     t_atom_long n = linklist_getsize(slot->points);
+    if (!slot->ordered) {
+        // Out of order, points in view may sit anywhere in the list: draw
+        // them all, as the hit tests walk them all.
+        *end = (long)n;
+        return;
+    }
     double x0 = p->domain * p->zx0;
     double x1 = p->domain * p->zx1;
     envelpair *e = NULL;

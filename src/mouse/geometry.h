@@ -81,13 +81,14 @@ long hit_test_segment(const envel_box *x, const channel_slot *slot, t_pt pt, con
 long hit_test_inactive(const envel_box *x, t_pt pt, const plot_area *p, envelpair **found,
                        long *index);
 
-// Inclusive x limits for dragging active (a point of points). The high
+// Inclusive x limits for dragging active (a point of points): its list
+// neighbours on an ordered list, 0 to domain on one out of order. The high
 // bound is never below the low one, and the low one never below 0.
 void drag_bounds(const envel_box *x, t_linklist *points, envelpair *active, double *low,
                  double *high);
 // A candidate x held within drag_bounds (NaN gives the low bound).
 double drag_clamp_x(double candidate, double low, double high);
 
-// The index range [start, end) the painter draws for points.
-// Searched by halves on an ordered list, by a scan otherwise; both agree.
+// The index range [start, end) the painter draws for points: searched by
+// halves on an ordered list, the whole list on one out of order.
 void visible_window(const plot_area *p, const channel_slot *slot, long *start, long *end);

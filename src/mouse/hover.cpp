@@ -4,6 +4,8 @@
 // read and the legend is built, never across a redraw.
 #include "mouse/mouse.h"
 
+#include <string.h>
+
 #include "model/change_rule.h"
 #include "mouse/mouse_state.h"
 
@@ -39,6 +41,8 @@ void envel_mousemove(envel_box *x, t_object *view, t_pt pt, long modifiers)
     envel_lock(x);
     envelpair *was_grabbed = x->grabbed_point;
     envelpair *was_hover = x->hover_point;
+    char was_legend[ENVEL_LEGEND_SIZE];
+    memcpy(was_legend, x->legend_text, sizeof was_legend);
     t_linklist *points = mouse_displayed_points(x);
 
     if (!points || !mouse_position_usable(&p, pt)) {
@@ -68,7 +72,9 @@ void envel_mousemove(envel_box *x, t_object *view, t_pt pt, long modifiers)
         mouse_report(x, &p, pt, 0);
     }
 
-    int changed = x->grabbed_point != was_grabbed || x->hover_point != was_hover;
+    // A new legend text is shown by a redraw too, also for the same point.
+    int changed = x->grabbed_point != was_grabbed || x->hover_point != was_hover ||
+                  (x->legend && strncmp(was_legend, x->legend_text, sizeof was_legend) != 0);
     int repaint_layer = x->mode == 1 && x->hover_point != was_hover;
     envel_unlock(x);
     if (changed) {

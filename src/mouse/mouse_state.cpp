@@ -17,6 +17,7 @@ void mouse_set_cursor(envel_box *x, t_object *view, long shape)
 void mouse_describe_point(envel_box *x, const envelpair *p, long index)
 {
     x->legend_point = (envelpair *)p;
+    x->legend_index = index;
     if (!p) {
         x->legend_text[0] = '\0';
         return;
@@ -127,4 +128,22 @@ long mouse_index_of(t_linklist *points, const envelpair *p)
 int mouse_position_usable(const plot_area *p, t_pt pt)
 {
     return isfinite(pt.x) && isfinite(pt.y) && geometry_plot_usable(p);
+}
+
+void envel_refresh_legend(envel_box *x)
+{
+    envel_lock(x);
+    envelpair *p = x->legend_point;
+    t_linklist *points = p && x->channels && envel_display_channel(x) < x->chans
+                             ? envel_points(x, envel_display_channel(x))
+                             : NULL;
+    if (p) {
+        // Usually still where it was described; after a removal before it,
+        // or an edit that moved it, it is looked up.
+        long index = x->legend_index;
+        if (!points || channel_point(points, index) != p)
+            index = points ? (long)linklist_objptr2index(points, p) : -1;
+        mouse_describe_point(x, index >= 0 ? p : NULL, index);
+    }
+    envel_unlock(x);
 }

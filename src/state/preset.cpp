@@ -86,7 +86,11 @@ void envel_preset(envel_box *x)
                 atom_setfloat(args + 1, p->y);
                 atom_setlong(args + 2, p->flags);
                 atom_setfloat(args + 3, p->curve);
-                insert_line(b, x, cls, curve ? s->add_with_curve : s->add, curve ? 4 : 3, args);
+                // Line mode writes the curve form for a point that holds a
+                // curve, as a save does, so a recall keeps it.
+                int with_curve = curve || p->curve != 0.;
+                insert_line(b, x, cls, with_curve ? s->add_with_curve : s->add,
+                            with_curve ? 4 : 3, args);
             }
         }
         envel_unlock(x);
@@ -257,26 +261,36 @@ static void set_displaychan(envel_box *x, long ch)
 
 // Applies m blended points with the blended window to channel ch through the
 // parameter value routine. A window the box cannot show (domain not above
-// 0, low not below high, not finite) keeps the current window; a blended
-// end of 0 is a value like any other. A channel outside the
-// box, or a point the box cannot hold, leaves the channel as it was.
-// Returns non-zero when the block was applied.
+// 0, equal range ends, not finite) keeps the current window, a reversed
+// range is put in order; a blended end of 0 is a value like any other. A
+// channel outside the box, or a point the box cannot hold, leaves the
+// channel as it was. Returns non-zero when the block was applied.
 static int apply_blend(envel_box *x, long ch, const blend_point *points, long m, double domain,
                        double low, double high, int curve)
 {
     if (ch < 0 || ch >= x->chans)
         return 0;
-    for (long i = 0; i < m; i++)
-        if (!isfinite(points[i].x) || points[i].x < 0. || !isfinite(points[i].y))
+    // A negative x ends the points, as it ends the reading of a value.
+    for (long i = 0; i < m; i++) {
+        if (points[i].x < 0.) {
+            m = i;
+            break;
+        }
+        if (!isfinite(points[i].x) || !isfinite(points[i].y))
             return 0;
-    float d = (float)domain;
-    float lo = (float)low;
-    float hi = (float)high;
-    if (!isfinite(d) || !(d > 0.f))
+    }
+    float d = envel_fits_float32(domain) ? (float)domain : 0.f;
+    float lo = envel_fits_float32(low) ? (float)low : 0.f;
+    float hi = envel_fits_float32(high) ? (float)high : 0.f;
+    if (!(d > 0.f))
         d = x->domain;
-    if (!isfinite(lo) || !isfinite(hi) || !(lo < hi)) {
+    if (!envel_fits_float32(low) || !envel_fits_float32(high) || lo == hi) {
         lo = x->range[0];
         hi = x->range[1];
+    } else if (lo > hi) {
+        float t = lo;
+        lo = hi;
+        hi = t;
     }
     long w = curve ? 4 : 3;
     long count = 4 + w * m;

@@ -98,13 +98,16 @@ static t_dictionary *entry_dictionary(const t_atom *entry)
 }
 
 // nx.envel: one entry per channel. The channel array grows to the number
-// of entries (up to the channel limit); an entry that is not a dictionary is
-// an empty channel. When the array cannot grow, only the channels the box
-// has are restored. Caller holds mutex.
+// of entries (up to the channel limit, with a warning for the rest); an
+// entry that is not a dictionary is an empty channel. When the array cannot
+// grow, only the channels the box has are restored. Caller holds mutex.
 static void restore_channels(envel_box *x, long count, const t_atom *entries)
 {
-    if (count > ENVEL_MAX_CHANS)
+    if (count > ENVEL_MAX_CHANS) {
+        object_warn(x, "restore: %ld channel entries, only the first %d restored", count,
+                    ENVEL_MAX_CHANS);
         count = ENVEL_MAX_CHANS;
+    }
     if (count > x->chans)
         envel_channels_resize(x, count);
     for (long ch = 0; ch < count && ch < x->chans; ch++) {

@@ -6,8 +6,11 @@
 // setvalueof reads a block as the host's parameter system hands it: whole
 // points are applied and atoms left over at the end dropped; a point with a
 // negative x ends the reading and the points before it stay. A block whose
-// window could not be shown (domain not above 0, empty range) or that holds
-// a number that is not finite is refused before anything changes.
+// window could not be shown (domain not above 0, empty range, beyond single
+// precision), that holds a number that is not finite in what is read, or
+// that starts with a symbol is refused before anything changes, with a
+// console error saying why. A domain below 0.01 is stored as 0.01 and a
+// reversed range in order, as the attributes store them.
 #include "state/state.h"
 
 #include <float.h>
@@ -118,12 +121,22 @@ static int finite_atom(const t_atom *a)
     return atom_gettype(a) != A_FLOAT || isfinite(atom_getfloat(a));
 }
 
+// Where the reading of the points in argv[0 .. end) stops: at the first group
+// whose x is negative (its atoms are not read), or at end.
+static long reading_end(const t_atom *argv, long end, long group)
+{
+    for (long k = 0; k + group <= end; k += group)
+        if (atom_getfloat(argv + k) < 0.)
+            return k;
+    return end;
+}
+
 // Makes the points of argc atoms of groups of group atoms into the empty
 // list points, in x order (after the points of equal x, as the ordered
 // insert puts them): one stable sort and an append, so that a value written
-// from a list out of order reads back in n log n. A negative x ends the
-// reading. Returns 0; non-zero when memory runs out, with points left for
-// the caller to drop.
+// from a list out of order reads back in n log n. The caller has cut argc
+// at a negative x. Returns 0; non-zero when memory runs out, with points
+// left for the caller to drop.
 static int read_points(const t_atom *argv, long argc, long group, t_linklist *points)
 {
     long most = argc / group;
@@ -135,8 +148,6 @@ static int read_points(const t_atom *argv, long argc, long group, t_linklist *po
     int failed = 0;
     for (long k = 0; k + group <= argc && !failed; k += group) {
         const t_atom *a = argv + k;
-        if (atom_getfloat(a) < 0.)
-            break; // a refused point ends the reading
         double curve = group == 4 ? atom_getfloat(a + 3) : 0.;
         envelpair *p = envelpair_make_values(atom_getfloat(a), atom_getfloat(a + 1), curve);
         if (p) {
@@ -166,15 +177,22 @@ static int read_points(const t_atom *argv, long argc, long group, t_linklist *po
     return failed;
 }
 
-// Reads a block into v. Returns 0 when it reads; otherwise non-zero and
-// nothing is held. Without a trailing mode word the box's mode decides the
-// point size; an unknown word keeps the box's mode. Atoms are read as
-// numbers, a symbol as 0.
-static int read_block(envel_box *x, long argc, const t_atom *argv, channel_value *v)
+// Reads a block into v. Returns NULL when it reads; otherwise why the block
+// is refused (NULL in *why too when there is nothing to say), and nothing is
+// held. Without a trailing mode word the box's mode decides the point size;
+// an unknown word keeps the box's mode. Atoms are read as numbers, a symbol
+// as 0, except a symbol first, which would leave no window to read.
+static int read_block(envel_box *x, long argc, const t_atom *argv, channel_value *v,
+                      const char **why)
 {
     v->points = NULL;
+    *why = NULL;
     if (argc < WINDOW_SIZE || !argv)
         return 1;
+    if (atom_gettype(argv) == A_SYM) {
+        *why = "a symbol where the domain belongs";
+        return 1;
+    }
     long end = argc;
     envel_lock(x); // the mode setter writes it under mutex on its own thread
     v->mode = x->mode;
@@ -190,26 +208,44 @@ static int read_block(envel_box *x, long argc, const t_atom *argv, channel_value
     if (end < WINDOW_SIZE)
         return 1;
     long group = point_group_size(v->mode != 0);
-    // Only whole points are read.
+    // Only whole points are read, and none from a negative x on: what is
+    // not read is not checked.
     end = WINDOW_SIZE + (end - WINDOW_SIZE) / group * group;
-    for (long k = 0; k < end; k++)
-        if (!finite_atom(argv + k))
+    end = WINDOW_SIZE + reading_end(argv + WINDOW_SIZE, end - WINDOW_SIZE, group);
+    for (long k = 0; k < end; k++) {
+        if (!finite_atom(argv + k)) {
+            *why = "a value is not finite";
             return 1;
+        }
+    }
 
     // The window is stored in single precision: it must fit there, with a
     // domain above 0 and two different range ends, so that the picture can
-    // map it. Reversed ends are shown upside down.
+    // map it. The domain takes the attribute's least value as its floor,
+    // and the range ends are ordered as the range attribute orders them.
     double window[WINDOW_SIZE];
     for (long k = 0; k < WINDOW_SIZE; k++) {
         window[k] = envel_plus_zero(atom_getfloat(argv + k));
-        if (!(fabs(window[k]) <= FLT_MAX))
+        if (!envel_fits_float32(window[k])) {
+            *why = "a value is beyond single precision";
             return 1;
+        }
     }
     v->domain = (float)window[0];
-    v->range[0] = (float)window[1];
-    v->range[1] = (float)window[2];
-    if (!(v->domain > 0.f) || v->range[0] == v->range[1])
+    float low = (float)window[1];
+    float high = (float)window[2];
+    if (!(v->domain > 0.f)) {
+        *why = "the domain is not above 0";
         return 1;
+    }
+    if (low == high) {
+        *why = "the range ends are equal";
+        return 1;
+    }
+    if (v->domain < (float)ENVEL_DOMAIN_LEAST)
+        v->domain = (float)ENVEL_DOMAIN_LEAST;
+    v->range[0] = low < high ? low : high;
+    v->range[1] = low < high ? high : low;
 
     v->points = linklist_new();
     if (!v->points)
@@ -248,8 +284,13 @@ static void apply_block(envel_box *x, long ch, channel_value *v)
 static void apply_to_channel(envel_box *x, t_atom_long ch, long argc, const t_atom *argv)
 {
     channel_value v;
-    if (read_block(x, argc, argv, &v) != 0)
+    const char *why;
+    if (read_block(x, argc, argv, &v, &why) != 0) {
+        // Nothing changes: say so rather than pass for a value taken.
+        if (why)
+            object_error(x, "setvalueof: value refused, %s", why);
         return;
+    }
     envel_lock(x);
     int valid = envel_channel_valid(x, ch);
     if (valid)

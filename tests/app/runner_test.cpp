@@ -116,8 +116,10 @@ TEST(Runner, OpenEndedCommandsTakeAnyNumberOfAtoms)
                              "preset store 2\n"
                              "preset multi 1 1 0.5 2 0.5\n");
     EXPECT_EQ(r.status, 0) << r.err;
+    // The parameter value's domain of 0 is refused, and says so.
     EXPECT_EQ(r.out, "e range = 0.0 2.0\n"
-                     "a: set 1 2 3 4 5\n");
+                     "a: set 1 2 3 4 5\n"
+                     "console error e: setvalueof: value refused, the domain is not above 0\n");
 }
 
 TEST(Runner, ErrorLinesNameTheScriptAsGiven)

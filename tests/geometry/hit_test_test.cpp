@@ -367,16 +367,18 @@ TEST_F(VisibleWindow, EmptyListOrWindowPastEveryPoint)
     object_free(pts);
 }
 
-// The search by halves of an ordered list gives the window the scan gives,
-// at every edge, equal x and ends included.
-TEST_F(VisibleWindow, ByHalvesAsByTheScan)
+// The search by halves of an ordered list gives the window its rule gives
+// (from two before the first point at or right of the window's left edge to
+// one past the first point right of its right edge), at every edge, equal x
+// and ends included.
+TEST_F(VisibleWindow, ByHalvesAsByTheRule)
 {
+    const std::vector<double> xs = {0, 100, 100, 250, 500, 500, 500, 750, 1000};
     t_linklist *pts = make_points(
         {{0, 0}, {100, 0}, {100, 0}, {250, 0}, {500, 0}, {500, 0}, {500, 0}, {750, 0}, {1000, 0}});
     channel_slot halves = geometry_test::channel_of(pts);
     ASSERT_TRUE(halves.ordered);
-    channel_slot scan = halves;
-    scan.ordered = 0;
+    const long n = (long)xs.size();
     const double edges[] = {0, 0.05, 0.1, 0.2, 0.25, 0.3, 0.5, 0.6, 0.75, 0.9, 1};
     for (double zx0 : edges) {
         for (double zx1 : edges) {
@@ -386,20 +388,29 @@ TEST_F(VisibleWindow, ByHalvesAsByTheScan)
             x.zoom_x[0] = zx0;
             x.zoom_x[1] = zx1;
             plot_area_compute(&x, 200, 100, &p);
-            long s1 = -1, e1 = -1, s2 = -2, e2 = -2;
-            visible_window(&p, &halves, &s1, &e1);
-            visible_window(&p, &scan, &s2, &e2);
-            EXPECT_EQ(s1, s2) << zx0 << " " << zx1;
-            EXPECT_EQ(e1, e2) << zx0 << " " << zx1;
+            long first = -1, past = -1;
+            for (long i = n - 1; i >= 0; i--) {
+                if (xs[(size_t)i] >= 1000 * zx0)
+                    first = i;
+                if (xs[(size_t)i] > 1000 * zx1)
+                    past = i;
+            }
+            long want_start = first < 0 ? 0 : (first - 2 > 0 ? first - 2 : 0);
+            long want_end = past >= 0 && past + 1 < n ? past + 1 : n;
+            long start = -1, end = -1;
+            visible_window(&p, &halves, &start, &end);
+            EXPECT_EQ(start, want_start) << zx0 << " " << zx1;
+            EXPECT_EQ(end, want_end) << zx0 << " " << zx1;
         }
     }
     object_free(pts);
 }
 
-// Out of order ("set" may leave a list so) the scan from the front decides.
-TEST_F(VisibleWindow, UnorderedListIsScanned)
+// Out of order ("set" may leave a list so) a point in view may sit anywhere
+// in the list: the whole list is drawn, as the hit tests walk it whole.
+TEST_F(VisibleWindow, UnorderedListIsDrawnWhole)
 {
-    t_linklist *pts = make_points({{600, 0}, {100, 0}, {900, 0}, {700, 0}, {200, 0}});
+    t_linklist *pts = make_points({{600, 0}, {900, 0}, {700, 0}, {100, 0}, {650, 0}});
     channel_slot ch = geometry_test::channel_of(pts);
     ASSERT_FALSE(ch.ordered);
     x.zoom_x[0] = 0.5;
@@ -407,8 +418,8 @@ TEST_F(VisibleWindow, UnorderedListIsScanned)
     plot_area_compute(&x, 200, 100, &p);
     long start = -1, end = -1;
     visible_window(&p, &ch, &start, &end);
-    EXPECT_EQ(start, 0); // 600 at index 0 is the first at or right of 500
-    EXPECT_EQ(end, 3);   // 900 at index 2 is the first right of 800
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 5); // 650 at index 4 is in view
     object_free(pts);
 }
 

@@ -76,8 +76,10 @@ TEST(AutosustainWindow, EveryEditLeavesTheMarksTheWholeListRuleLeaves)
             case 6: {
                 long i = size > 0 ? below((int)size + 1) : 0;
                 send(box, "clear", {(double)i});
-                if (i < size)
+                if (i < size) {
                     m.pts.erase(m.pts.begin() + i);
+                    m.rule(-1);
+                }
                 last = "clear i";
                 break;
             }

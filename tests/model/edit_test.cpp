@@ -234,12 +234,21 @@ TEST(EditSet, ArgumentForms)
 }
 
 const EditCase CURVE_AND_CLEAR_CASES[] = {
-    {"setcurve in linear mode stores silently",
+    // A line-mode save keeps the curve, so the box is modified; nothing
+    // shows it, so nothing is redrawn.
+    {"setcurve in linear mode marks the box modified without a redraw",
      {},
      {{"list", {100, 0.5}}, {"list", {200, 0.5}}},
      {"setcurve", {1, 0.5}},
      {{100, 0.5, 0, 0}, {200, 0.5, 0, 0.5}},
+     {"modified"}},
+    {"setcurve of a point that is not there changes nothing",
+     {},
+     {{"list", {100, 0.5}}},
+     {"setcurve", {3, 0.5}},
+     {{100, 0.5, 0, 0}},
      NOTHING},
+
     {"setcurve in curve mode announces the change",
      {{"mode", {1}}},
      {{"list", {100, 0.5}}, {"list", {200, 0.5}}},
@@ -251,7 +260,7 @@ const EditCase CURVE_AND_CLEAR_CASES[] = {
      {{"list", {100, 0.5}}},
      {"setcurve", {0, 3}},
      {{100, 0.5, 0, 0.995}},
-     NOTHING},
+     {"modified"}},
     {"setcurve needs a long index",
      {{"mode", {1}}},
      {{"list", {100, 0.5}}},

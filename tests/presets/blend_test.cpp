@@ -184,7 +184,8 @@ TEST_F(Blend, InterpWindowEndsOfZeroAreValuesAndBadWindowsAreRefused)
         {400, 0.5, 1, -400, 0.5, 1, 500, 0.5, 1},  // domain 0: the current one
         {100, 0.5, 1, -300, 0.5, 1, 500, 0.5, 1},  // domain below 0: kept
         {1000, 0.5, 1, 1000, 1, 0.5, 1000, -1, 1}, // low == high: range kept
-        {1000, 0.9, 1, 1000, 2, 1.5, 1000, -1, 1}, // low above high: range kept
+        {1000, 0.9, 1, 1000, 2, 1.5, 1000, 1.25, 1.45}, // low above high: put in order
+        {1000, 0.5, 1, 1000, 0.5, -5, 1000, -2, 0.5},   // reversed by one preset only
     };
     for (const Case &c : cases) {
         PatchBox *e = make("envel", {{"domain", {num(500)}}, {"range", {num(-1), num(1)}}});
@@ -376,7 +377,7 @@ TEST_F(Blend, MultiWindowEndsOfZeroAreValues)
     expect_window(value(e), 1000, 0, 1.5);
 }
 
-TEST_F(Blend, MultiWithWeightsSummingToZeroKeepsTheWindowAndRefusesNegativePositions)
+TEST_F(Blend, MultiWithWeightsSummingToZeroKeepsTheWindowAndStopsAtANegativePosition)
 {
     PresetEntry a =
         preset({block(0, {{0, 0.5, 0, 0}, {100, 1, 0, 0}}, false)}, 1000, 0.5, 1, false);
@@ -385,10 +386,10 @@ TEST_F(Blend, MultiWithWeightsSummingToZeroKeepsTheWindowAndRefusesNegativePosit
     PatchBox *e = make("envel", {{"domain", {num(700)}}, {"range", {num(-2), num(2)}}});
     ASSERT_TRUE(e);
     send(e, "add", {num(3), num(0.3), lng(0)});
-    std::string before = text(e);
-    // 0.5·100 − 0.5·200 = −50: a position the box cannot hold.
+    // 0.5·100 − 0.5·200 = −50: a negative x ends the points, as in a
+    // parameter value; the point before it (0, 0) stays.
     multi(e, {&a, &b}, {num(0.5), num(-0.5)}, 1);
-    EXPECT_EQ(text(e), before);
+    EXPECT_EQ(text(e), "700.0 -2.0 2.0 0.0 0.0 0 linear");
     // Equal presets cancel out: every point at 0, the window kept.
     multi(e, {&a, &a}, {num(0.5), num(-0.5)}, 1);
     Value v = value(e);

@@ -92,6 +92,25 @@ TEST(PresetLines, CurveModeWritesTheCurveAsTheSeventhAtomAndKeepsFlags)
     expect_line(lines[5], e, "mode", {lng(1)});
 }
 
+// As a line-mode save does: a point that holds a curve is written in the
+// curve form, the others plainly, and the closing mode line stays 0.
+TEST(PresetLines, LineModeWritesTheCurveFormForPointsThatHoldACurve)
+{
+    PatchBox *e = make_box("lines_lc", "envel");
+    ASSERT_TRUE(e);
+    BoxGuard guard{e};
+    send(e, "add", {num(0), num(0.25), lng(0)});
+    send(e, "add_with_curve", {num(300), num(0.75), lng(2), num(-0.5)});
+    send(e, "add", {num(600), num(1), lng(0)});
+
+    auto lines = written_lines(e);
+    ASSERT_EQ(lines.size(), 7u);
+    expect_line(lines[1], e, "add", {num(0), num(0.25), lng(0)});
+    expect_line(lines[2], e, "add_with_curve", {num(300), num(0.75), lng(2), num(-0.5)});
+    expect_line(lines[3], e, "add", {num(600), num(1), lng(0)});
+    expect_line(lines[6], e, "mode", {lng(0)});
+}
+
 TEST(PresetLines, MultichannelBoxWritesATargetBlockPerChannelOnlyWithSeveralChannels)
 {
     PatchBox *one = make_box("lines_n1", "nx.envel");

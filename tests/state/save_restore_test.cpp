@@ -277,16 +277,38 @@ TEST(Restore, NxGrowsToTheSavedChannelsAndKeepsExtraChannelsEmpty)
     object_free(box);
 }
 
+// The console lines (errors and warnings) in a box's log.
+static std::vector<std::string> console_of(t_object *box)
+{
+    std::vector<std::string> out;
+    for (const std::string &line : log_of(box))
+        if (line.rfind("warn ", 0) == 0 || line.rfind("error ", 0) == 0)
+            out.push_back(line);
+    return out;
+}
+
 TEST(Restore, NxStopsAtTheChannelLimitAndMakesEntriesThatAreNotDictionariesEmptyChannels)
 {
     std::vector<ChannelEntry> many(ENVEL_MAX_CHANS + 6);
     for (size_t i = 0; i < many.size(); i++)
         many[i].entries = {{"addpoints", {(double)i, 0.5, 0}}};
+    clear_log();
     t_object *box = nx_box({}, many);
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(rec(box)->chans, ENVEL_MAX_CHANS);
     EXPECT_EQ(points(box, ENVEL_MAX_CHANS - 1),
               (std::vector<Point>{{ENVEL_MAX_CHANS - 1., 0.5, 0, 0}}));
+    // The entries beyond the limit are not dropped silently.
+    EXPECT_EQ(console_of(box),
+              (std::vector<std::string>{"warn restore: 70 channel entries, only the first 64 "
+                                        "restored"}));
+    object_free(box);
+
+    many.resize(ENVEL_MAX_CHANS);
+    clear_log();
+    box = nx_box({}, many);
+    ASSERT_EQ(rec(box)->chans, ENVEL_MAX_CHANS);
+    EXPECT_TRUE(console_of(box).empty());
     object_free(box);
 
     std::vector<ChannelEntry> holes = {{true, {{"addpoints", {1., 1., 0}}}},

@@ -2,6 +2,8 @@
 // caller's memory, and lists that must change nothing.
 #include "state/state_env.h"
 
+#include <float.h>
+
 using namespace state_test;
 
 namespace {
@@ -196,12 +198,27 @@ TEST(SetValue, ReadsByTheModeWordOrElseByTheBoxsMode)
          {500., 0., 1., 300., 1., 2, 5., 100., 0., 2, -5., "curve"},
          {500, 0, 1, 1},
          {{100, 0, 2, -0.995}, {300, 1, 2, 0.995}}},
-        {"a range low above high is applied", 0, {500., 1., 0.}, {500, 1, 0, 0}, {}},
-        {"a domain below the attribute's least value too",
+        // The window is stored as the attributes store it; the points as read.
+        {"a range low above high is put in order, the points kept",
          0,
-         {0.001, 0., 1.},
-         {0.001f, 0, 1, 0},
+         {500., 1., -1., 10., 0.75, 0, "linear"},
+         {500, -1, 1, 0},
+         {{10, 0.75, 0, 0}}},
+        {"a domain below the attribute's least value becomes 0.01",
+         0,
+         {0.001, 0., 1., 0.0005, 0.5, 0},
+         {0.01f, 0, 1, 0},
+         {{0.0005, 0.5, 0, 0}}},
+        {"the largest single-precision value is a domain",
+         0,
+         {3.4028235e38, 0., 1.},
+         {FLT_MAX, 0, 1, 0},
          {}},
+        {"a non-finite atom after a negative x is not read",
+         0,
+         {500., 0., 1., 10., 0.5, 0, -1., NAN, 0, INFINITY, 0.5, 0, "linear"},
+         {500, 0, 1, 0},
+         {{10, 0.5, 0, 0}}},
         {"atoms left after the last whole point are dropped: line mode",
          0,
          {500., 0., 1., 10., 0.5, 0, 20., "linear"},
@@ -249,29 +266,40 @@ TEST(SetValue, ReadsByTheModeWordOrElseByTheBoxsMode)
 
 // Each of these lists changes nothing at all: not the points, not the
 // window, not the mode; nothing is invalidated or marked modified, but the
-// observers of domain, range and mode are still told to re-read them.
+// observers of domain, range and mode are still told to re-read them. A
+// block that is refused says why on the console; a list too short to hold
+// a window says nothing.
 TEST(SetValue, AMalformedListChangesNothing)
 {
+    const char *none = nullptr;
+    const char *symbol = "setvalueof: value refused, a symbol where the domain belongs";
+    const char *domain = "setvalueof: value refused, the domain is not above 0";
+    const char *wide = "setvalueof: value refused, a value is beyond single precision";
+    const char *infinite = "setvalueof: value refused, a value is not finite";
+    const char *equal = "setvalueof: value refused, the range ends are equal";
     struct Case {
         const char *what;
         Atoms value;
+        const char *error;
     } cases[] = {
-        {"nothing", {}},
-        {"two numbers", {500., 0.}},
-        {"two numbers and the mode word", {500., 0., "curve"}},
-        {"a symbol first", {"linear"}},
-        {"a symbol first, then a good block", {"x", 500., 0., 1., 10., 0.5, 0, "linear"}},
-        {"a domain of 0", {0., -1., 1., 10., 0.5, 0, "curve"}},
-        {"a negative domain", {-5., -1., 1., 10., 0.5, 0, "linear"}},
-        {"a domain that is 0 in single precision", {1e-50, -1., 1., 10., 0.5, 0, "linear"}},
-        {"a domain beyond single precision", {1e40, -1., 1., 10., 0.5, 0, "linear"}},
-        {"a domain that is not finite", {INFINITY, -1., 1., "linear"}},
-        {"an empty range", {500., 1., 1., 10., 0.5, 0, "linear"}},
-        {"a range end that is not finite", {500., NAN, 1., 10., 0.5, 0, "linear"}},
-        {"a range end beyond single precision", {500., 0., -1e39, "linear"}},
-        {"an x that is not finite", {500., 0., 1., 10., 0.5, 0, INFINITY, 0.5, 0, "linear"}},
-        {"a y that is not finite", {500., 0., 1., 10., NAN, 0, "linear"}},
-        {"a curve that is not finite", {500., 0., 1., 10., 0.5, 0, NAN, "curve"}},
+        {"nothing", {}, none},
+        {"two numbers", {500., 0.}, none},
+        {"two numbers and the mode word", {500., 0., "curve"}, none},
+        {"a symbol first", {"linear"}, none},
+        {"a symbol first, then a good block", {"x", 500., 0., 1., 10., 0.5, 0, "linear"}, symbol},
+        {"a domain of 0", {0., -1., 1., 10., 0.5, 0, "curve"}, domain},
+        {"a negative domain", {-5., -1., 1., 10., 0.5, 0, "linear"}, domain},
+        {"a domain that is 0 in single precision", {1e-50, -1., 1., 10., 0.5, 0, "linear"}, domain},
+        {"a domain beyond single precision", {1e40, -1., 1., 10., 0.5, 0, "linear"}, wide},
+        {"a domain just past the largest single-precision value", {3.4028236e38, 0., 1.}, wide},
+        {"a domain that is not finite", {INFINITY, -1., 1., "linear"}, infinite},
+        {"an empty range", {500., 1., 1., 10., 0.5, 0, "linear"}, equal},
+        {"a range end that is not finite", {500., NAN, 1., 10., 0.5, 0, "linear"}, infinite},
+        {"a range end beyond single precision", {500., 0., -1e39, "linear"}, wide},
+        {"an x that is not finite", {500., 0., 1., 10., 0.5, 0, INFINITY, 0.5, 0, "linear"},
+         infinite},
+        {"a y that is not finite", {500., 0., 1., 10., NAN, 0, "linear"}, infinite},
+        {"a curve that is not finite", {500., 0., 1., 10., 0.5, 0, NAN, "curve"}, infinite},
     };
     for (const Case &c : cases) {
         t_object *box = box_new("envel", {{"domain", {800.}}});
@@ -283,6 +311,12 @@ TEST(SetValue, AMalformedListChangesNothing)
         EXPECT_EQ(points(box), before) << c.what;
         EXPECT_EQ(window_of(box), window) << c.what;
         EXPECT_EQ(announcements(box), touched_only) << c.what;
+        std::vector<std::string> errors;
+        for (const std::string &line : log_of(box))
+            if (line.rfind("error ", 0) == 0)
+                errors.push_back(line.substr(6));
+        EXPECT_EQ(errors, c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{})
+            << c.what;
         object_free(box);
     }
 }
