@@ -6,6 +6,7 @@
 #include <math.h>
 
 #include "model/rescale.h"
+#include "output/segment.h"
 
 // Height of the legend line above the plot.
 static const double LEGEND_LINE = 13;
@@ -333,6 +334,32 @@ long segment_at_x(const channel_slot *slot, t_pt pt, const plot_area *p, envelpa
     return (long)i;
 }
 
+// Non-zero when the segment from (ax, ay) to (bx, by), in plot coordinates,
+// crosses square as it is drawn: straight where the lookup is linear (and
+// under a pixel long, where the painter draws it straight), else along its
+// curve. A curve never leaves its ends' value span and moves one way, so
+// over the part of the square's width it spans it runs between its values
+// at the two edges of that part.
+static int segment_crosses(const envel_box *x, double cv, double ax, double ay, double bx,
+                           double by, t_rect square)
+{
+    double dx = bx - ax, dy = by - ay;
+    enum segment_formula formula = segment_choose(x->mode, x->classic_curve, cv);
+    if (formula == SEGMENT_LINEAR || !(dx >= 1) || sqrt(dx * dx + dy * dy) < 1) {
+        return jgraphics_line_intersects_rect(ax, ay, bx, by, square);
+    }
+    double from = ax > square.x ? ax : square.x;
+    double to = bx < square.x + square.width ? bx : square.x + square.width;
+    if (!(from <= to)) {
+        return 0;
+    }
+    double y0 = segment_value(ax, ay, bx, by, cv, from, x->mode, x->classic_curve);
+    double y1 = to < bx ? segment_value(ax, ay, bx, by, cv, to, x->mode, x->classic_curve) : by;
+    double low = y0 < y1 ? y0 : y1;
+    double high = y0 < y1 ? y1 : y0;
+    return high >= square.y && low <= square.y + square.height;
+}
+
 long hit_test_segment(const envel_box *x, const channel_slot *slot, t_pt pt, const plot_area *p)
 {
     if (!slot || !slot->points) {
@@ -382,8 +409,8 @@ long hit_test_segment(const envel_box *x, const channel_slot *slot, t_pt pt, con
         if (in_order && a_x > square.x + square.width + slack) {
             break;
         }
-        if (jgraphics_line_intersects_rect(a_x, value_to_plot_y(p, a->y), value_to_plot_x(p, e->x),
-                                           value_to_plot_y(p, e->y), square)) {
+        if (segment_crosses(x, e->curve, a_x, value_to_plot_y(p, a->y), value_to_plot_x(p, e->x),
+                            value_to_plot_y(p, e->y), square)) {
             return (long)i;
         }
     }

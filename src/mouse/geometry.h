@@ -72,8 +72,8 @@ long hit_test_point(const envel_box *x, const channel_slot *slot, t_pt pt, const
                     envelpair **found);
 // The point ending the segment that spans pt's x; its index, or -1.
 long segment_at_x(const channel_slot *slot, t_pt pt, const plot_area *p, envelpair **found);
-// Index of the point ending the first segment whose chord crosses the
-// tolerance square around pt, or -1.
+// Index of the point ending the first segment that crosses the tolerance
+// square around pt as it is drawn (along its curve in curve mode), or -1.
 long hit_test_segment(const envel_box *x, const channel_slot *slot, t_pt pt, const plot_area *p);
 // First channel other than displaychan with a point or segment under pt, or
 // -1. On a point hit *found and *index name it; on a segment hit *found is

@@ -1,10 +1,11 @@
 // The grid lines, cached in "grid_layer". Lines sit where repeated addition
 // of the grid step puts them, from the first step up to the end of the
 // visible window, and only those that land on the layer are drawn. Two
-// guards keep the work bounded: where lines would lie far closer than a
-// pixel they are thinned to about one per pixel, and where the walk from the
-// first step to the layer would take too many additions the lines are
-// placed by index (index times step) from the first one on the layer.
+// guards keep the work bounded: where lines lie no further apart than their
+// width, their strokes join into one solid band, which is filled instead
+// (the same picture, at any density); and where the walk from the first step
+// to the layer would take too many additions the lines are placed by index
+// (index times step) from the first one on the layer.
 #include "paint/draw.h"
 
 #include <math.h>
@@ -13,9 +14,6 @@ static const double GRID_LINE_WIDTH = 0.5;
 // The topmost horizontal line may lie this far above the visible high value
 // (a summed step that overshoots a single-precision bound by a hair).
 static const double TOP_TOLERANCE = 0.00001;
-// Lines closer than this many pixels are thinned; any wider spacing is drawn
-// line for line.
-static const double DENSEST_SPACING = 0.125;
 // The most additions the exact walk may take before it reaches the far edge
 // of the layer.
 static const double MOST_ADDITIONS = 1 << 20;
@@ -37,31 +35,51 @@ typedef struct grid_axis {
     double far_value;        // value at the edge where it leaves it
 } grid_axis;
 
-// Every stride-th line by index, from the first at or past near_value:
-// k = first, first + stride, ... Returns 0 when no such walk exists.
-static int index_walk(const grid_axis *a, double spacing, double *stride, double *first)
+// The first line at or past near_value by index: k = first, first + 1, ...
+// Returns 0 when no such walk exists.
+static int index_walk(const grid_axis *a, double *first)
 {
-    *stride = spacing >= DENSEST_SPACING ? 1 : ceil(1 / spacing);
-    double unit = *stride * a->step;
-    if (!isfinite(unit) || *stride > 1e15) {
-        return 0;
-    }
     // One extra line before the first visible one absorbs rounding.
-    double k = (ceil((a->near_value - a->origin) / unit) - 1) * *stride;
-    *first = k > *stride ? k : *stride;
+    double k = ceil((a->near_value - a->origin) / a->step) - 1;
+    *first = k > 1 ? k : 1;
     return isfinite(*first);
 }
 
+// The band the lines of the axis fill when they lie no further apart than
+// their width: from the first line on the layer to the last (values, in
+// walk order). Returns 0 when no line lands on the layer.
+static int solid_band(const grid_axis *a, double *from, double *to)
+{
+    double first = ceil((a->near_value - a->origin) / a->step);
+    double last = a->end < a->far_value ? a->end : a->far_value;
+    double k_last = floor((last - a->origin) / a->step);
+    if (!(first >= 1)) {
+        first = 1;
+    }
+    if (!isfinite(first) || !isfinite(k_last) || !(k_last >= first)) {
+        return 0;
+    }
+    *from = a->origin + first * a->step;
+    *to = a->origin + k_last * a->step;
+    return 1;
+}
+
 // Calls draw(ctx, value) for every line of the axis, in walk order, up to
-// limit lines (the layer's pixel count with room for rounding).
-static void walk_lines(const grid_axis *a, double limit, void (*draw)(void *, double), void *ctx)
+// limit lines (the layer's pixel count with room for rounding). Lines no
+// further apart than GRID_LINE_WIDTH are not drawn: returns 1 with the band
+// they cover in *from .. *to for the caller to fill, else 0.
+static int walk_lines(const grid_axis *a, double limit, void (*draw)(void *, double), void *ctx,
+                      double *from, double *to)
 {
     double spacing = fabs(a->step * a->pixels_per_value);
     if (!isfinite(spacing) || spacing == 0) {
-        return;
+        return 0;
+    }
+    if (spacing <= GRID_LINE_WIDTH) {
+        return solid_band(a, from, to);
     }
     double additions = (a->far_value - a->origin) / a->step;
-    if (spacing >= DENSEST_SPACING && additions <= MOST_ADDITIONS) {
+    if (additions <= MOST_ADDITIONS) {
         // The exact walk: each line one addition past the last.
         for (double u = a->origin + a->step; u <= a->end; u += a->step) {
             if ((u - a->far_value) * a->pixels_per_value > 1) {
@@ -71,20 +89,29 @@ static void walk_lines(const grid_axis *a, double limit, void (*draw)(void *, do
                 draw(ctx, u);
             }
         }
-        return;
+        return 0;
     }
-    double stride, first;
-    if (!index_walk(a, spacing, &stride, &first)) {
-        return;
+    double first;
+    if (!index_walk(a, &first)) {
+        return 0;
     }
     for (double i = 0; i < limit; i++) {
-        double u = a->origin + (first + i * stride) * a->step;
+        double u = a->origin + (first + i) * a->step;
         if (!(u <= a->end) || (u - a->far_value) * a->pixels_per_value > 1) {
             break;
         }
         if ((u - a->near_value) * a->pixels_per_value >= -1) {
             draw(ctx, u);
         }
+    }
+    return 0;
+}
+
+static void fill_band(t_jgraphics *g, double x, double y, double w, double h)
+{
+    if (isfinite(x) && isfinite(y) && isfinite(w) && isfinite(h)) {
+        jgraphics_rectangle(g, x, y, w, h);
+        jgraphics_fill(g);
     }
 }
 
@@ -124,8 +151,16 @@ static void vertical_lines(envel_box *x, t_jgraphics *g, const plot_area *p)
     a.pixels_per_value = p->w / ((p->zx1 - p->zx0) * p->domain);
     a.near_value = px_to_value(p, 0);
     a.far_value = px_to_value(p, p->box_w);
-    walk_lines(&a, p->box_w / DENSEST_SPACING + 16, vertical_line, &pen);
+    double from, to;
+    int solid = walk_lines(&a, p->box_w / GRID_LINE_WIDTH + 16, vertical_line, &pen, &from, &to);
     jgraphics_stroke(g);
+    if (solid) {
+        // What the strokes of those lines would cover, half a width beyond
+        // the outer ones.
+        double left = value_to_px(p, from), right = value_to_px(p, to);
+        fill_band(g, fmin(left, right) - GRID_LINE_WIDTH / 2, fmin(pen.from, pen.to),
+                  fabs(right - left) + GRID_LINE_WIDTH, fabs(pen.to - pen.from));
+    }
 }
 
 static void horizontal_lines(envel_box *x, t_jgraphics *g, const plot_area *p)
@@ -142,8 +177,15 @@ static void horizontal_lines(envel_box *x, t_jgraphics *g, const plot_area *p)
     a.pixels_per_value = p->h / ((p->zy1 - p->zy0) * p->span);
     a.near_value = py_to_value(p, p->layer_h);
     a.far_value = py_to_value(p, 0);
-    walk_lines(&a, p->layer_h / DENSEST_SPACING + 16, horizontal_line, &pen);
+    double from, to;
+    int solid =
+        walk_lines(&a, p->layer_h / GRID_LINE_WIDTH + 16, horizontal_line, &pen, &from, &to);
     jgraphics_stroke(g);
+    if (solid) {
+        double bottom = value_to_py(p, from), top = value_to_py(p, to);
+        fill_band(g, pen.from, fmin(bottom, top) - GRID_LINE_WIDTH / 2, pen.to - pen.from,
+                  fabs(bottom - top) + GRID_LINE_WIDTH);
+    }
 }
 
 void draw_grid(envel_box *x, t_object *view, const plot_area *p)

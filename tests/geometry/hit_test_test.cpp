@@ -2,6 +2,7 @@
 // point lists built directly (the caller of these routines holds mutex; the
 // lists here belong to no box).
 #include "geometry_env.h"
+#include "output/segment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,13 +113,43 @@ TEST_F(HitTestSegment, FindsTheChordWithinLineThicknessPlusOne)
     object_free(pts);
 }
 
-TEST_F(HitTestSegment, CurvedSegmentsAreTestedByTheirChord)
+// The line the user sees is the line they can take: in curve mode a curved
+// segment is hit along the curve the lookup outputs (and the painter
+// draws), not along its chord; in line mode, or with a curve of 0, along
+// the chord.
+TEST_F(HitTestSegment, CurvedSegmentsAreHitWhereTheyAreDrawn)
 {
-    t_linklist *pts = make_points({{0, 0}, {1000, 1}});
-    channel_slot ch = geometry_test::channel_of(pts);
-    point_at(pts, 1)->curve = 0.9;
-    EXPECT_EQ(hit_test_segment(&x, &ch, at(500, 0.5), &p), 1);
-    object_free(pts);
+    struct Case {
+        const char *what;
+        int mode, classic;
+        double curve;
+    } cases[] = {
+        {"rate curve", 1, 0, 0.9},
+        {"rate curve bent the other way", 1, 0, -0.9},
+        {"classic curve", 1, 1, 0.9},
+        {"classic curve bent the other way", 1, 1, -0.9},
+        {"line mode", 0, 0, 0.9},
+        {"curve mode, curve 0", 1, 0, 0},
+    };
+    for (const Case &c : cases) {
+        x.mode = (char)c.mode;
+        x.classic_curve = (unsigned char)c.classic;
+        t_linklist *pts = make_points({{0, 0}, {1000, 1}});
+        channel_slot ch = geometry_test::channel_of(pts);
+        point_at(pts, 1)->curve = c.curve;
+        for (double v : {150., 500., 850.}) {
+            // Where the lookup puts the envelope at v: the drawn line.
+            double drawn = segment_value(0, 0, 1000, 1, c.curve, v, c.mode, c.classic);
+            EXPECT_EQ(hit_test_segment(&x, &ch, at(v, drawn), &p), 1) << c.what << " at " << v;
+            // On the chord, away from the drawn line, nothing is there.
+            double chord = v / 1000;
+            if (fabs(drawn - chord) * 88 > 6) {
+                EXPECT_EQ(hit_test_segment(&x, &ch, at(v, chord), &p), -1)
+                    << c.what << " at " << v;
+            }
+        }
+        object_free(pts);
+    }
 }
 
 using HitTestInactive = Fixture;

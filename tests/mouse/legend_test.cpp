@@ -6,6 +6,8 @@
 
 #include <string.h>
 
+#include <algorithm>
+
 using namespace mouse_test;
 
 namespace {
@@ -152,6 +154,60 @@ TEST(Legend, IsEmptiedWhenItsPointGoes)
         EXPECT_STREQ(b.rec()->legend_text, "") << c.what;
         box_free(b);
     }
+}
+
+// The legend never describes a point as it was: an edit that renumbers or
+// moves the described point rewrites the text (the edit's redraw shows it).
+TEST(Legend, FollowsEditsOfItsPoint)
+{
+    struct Case {
+        const char *what;
+        support::Entries edits;
+        const char *text;
+    } cases[] = {
+        {"an earlier point removed", {{"clear", {0}}}, "pt 0: x 500.000  y 0.500"},
+        {"a point added before it", {{"add", {100., 0.1}}}, "pt 2: x 500.000  y 0.500"},
+        {"moved by set", {{"set", {0., 0., 600., 0.75}}}, "pt 1: x 600.000  y 0.750"},
+        {"moved by setrange", {{"setrange", {0., 2.}}}, "pt 1: x 500.000  y 1.000"},
+        {"its curve shown once the mode is curve",
+         {{"mode", {1}}, {"setcurve", {1, 0.5}}},
+         "pt 1: x 500.000  y 0.500  c 0.500"},
+        {"another point edited", {{"set", {0., 0.25}}}, "pt 1: x 500.000  y 0.500"},
+    };
+    for (const Case &c : cases) {
+        Box b = box_new("envel", {});
+        send(b, "add", {0, 0});
+        send(b, "add", {500, 0.5});
+        send(b, "add", {1000, 1});
+        mouse(b, envel_mousemove, 100, 56.5); // point 1 at 500, 0.5
+        ASSERT_STREQ(b.rec()->legend_text, "pt 1: x 500.000  y 0.500") << c.what;
+        for (const auto &e : c.edits)
+            support::send(b.box, e.first, e.second);
+        EXPECT_STREQ(b.rec()->legend_text, c.text) << c.what;
+        box_free(b);
+    }
+}
+
+// A hover over the same point whose text has changed (here by the mode,
+// which no edit announces) redraws, so that the new text shows.
+TEST(Legend, AHoverThatChangesTheTextRedraws)
+{
+    Box b = box_new("envel", {});
+    send(b, "add", {500, 0.5});
+    mouse(b, envel_mousemove, 100, 56.5);
+    ASSERT_STREQ(b.rec()->legend_text, "pt 0: x 500.000  y 0.500");
+    b.rec()->mode = 1; // as the mode setter stores it, without a notice
+    clear_log();
+    mouse(b, envel_mousemove, 100.5, 56.5);
+    EXPECT_STREQ(b.rec()->legend_text, "pt 0: x 500.000  y 0.500  c 0.000");
+    std::vector<std::string> lines = log_lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "redraw"), lines.end());
+    // The same text again asks for nothing.
+    clear_log();
+    mouse(b, envel_mousemove, 100, 56.5);
+    lines = log_lines();
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "redraw"), lines.end());
+    box_free(b);
 }
 
 TEST(Legend, LeavingKeepsTheHighlightedInactiveChannel)

@@ -33,6 +33,9 @@ TEST(UnorderedList, APointLeftOfAnEarlierOneCanBeTakenDraggedAndDeleted)
         {"hover", {{0, 0.5}, {350, 0.5}, {200, 0.5}, {300, 0.5}, {400, 0.5}}},
         {"drag", {{0, 0.5}, {350, 0.5}, {200, 0.5}, {320, 0.25}, {400, 0.5}}},
         {"shift-delete", {{0, 0.5}, {350, 0.5}, {200, 0.5}, {400, 0.5}}},
+        // 350 has list neighbours 0 and 200, neither of them beside it in
+        // x: a one-pixel drag moves it one pixel, not back to 200.
+        {"nudge", {{0, 0.5}, {350 + 1 / 0.188, 0.5}, {200, 0.5}, {300, 0.5}, {400, 0.5}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.gesture);
@@ -46,6 +49,10 @@ TEST(UnorderedList, APointLeftOfAnEarlierOneCanBeTakenDraggedAndDeleted)
             mouse(b, envel_mousedown, px(300), py(0.5));
             mouse(b, envel_mousedrag, px(320), py(0.25));
             mouse(b, envel_mouseup, px(320), py(0.25));
+        } else if (gesture == "nudge") {
+            mouse(b, envel_mousedown, px(350), py(0.5));
+            mouse(b, envel_mousedrag, px(350) + 1, py(0.5));
+            mouse(b, envel_mouseup, px(350) + 1, py(0.5));
         } else {
             mouse(b, envel_mousedown, px(300), py(0.5), eShiftKey);
             mouse(b, envel_mouseup, px(300), py(0.5), eShiftKey);

@@ -1,5 +1,5 @@
-// The grid layer: which lines are drawn, where, and that fine steps stay
-// about one line per pixel.
+// The grid layer: which lines are drawn, where, and that steps finer than
+// the line width fill one solid band.
 #include "paint_env.h"
 
 #include <cstdio>
@@ -120,6 +120,20 @@ TEST(Grid, DrawsEveryLineOfTheSummedSteps)
     }
 }
 
+// The rectangles filled on the grid layer: x, y, w, h of each "rectangle"
+// line.
+std::vector<std::vector<double>> rectangles(const std::vector<std::string> &lines)
+{
+    std::vector<std::vector<double>> out;
+    for (const std::string &l : lines) {
+        double rx, ry, rw, rh;
+        if (sscanf(l.c_str(), "rectangle %lf %lf %lf %lf", &rx, &ry, &rw, &rh) == 4) {
+            out.push_back({rx, ry, rw, rh});
+        }
+    }
+    return out;
+}
+
 // A zoomed view whose window lies a million steps from 0 places its lines
 // by index, still one per step.
 TEST(Grid, FarZoomedWindowStillDrawsEveryStep)
@@ -128,50 +142,60 @@ TEST(Grid, FarZoomedWindowStillDrawsEveryStep)
     set_attr(x, "domain", {1e7});
     set_attr(x, "zoom_x", {0.9999, 1});
     set_attr(x, "grid", {1});
-    set_attr(x, "gridstep_x", {0.01});
-    // The window 9999000 .. 10000000 at 0.188 pixels a unit: 0.00188 pixels a
-    // line, thinned. At step 1 (0.188 pixels) every line of the window.
-    std::vector<double> thinned = move_x(grid_lines(x));
-    EXPECT_LE(thinned.size(), 200u);
-    set_attr(x, "gridstep_x", {1});
+    // The window 9999000 .. 10000000 at 0.188 pixels a unit: at step 5 the
+    // lines lie 0.94 pixels apart, two million additions from 0.
+    set_attr(x, "gridstep_x", {5});
     std::vector<double> xs = move_x(grid_lines(x));
-    ASSERT_GE(xs.size(), 1001u);
-    EXPECT_LE(xs.size(), 1001u + 80); // and those beside the plot on the layer
+    ASSERT_GE(xs.size(), 201u);
+    EXPECT_LE(xs.size(), 201u + 16); // and those beside the plot on the layer
     for (size_t i = 1; i < xs.size(); i++) {
-        EXPECT_NEAR(xs[i] - xs[i - 1], 0.188, 0.002) << i;
+        EXPECT_NEAR(xs[i] - xs[i - 1], 0.94, 0.002) << i;
     }
+    EXPECT_TRUE(rectangles(grid_lines(x)).empty());
     object_free(x);
 }
 
-TEST(Grid, StepFinerThanAPixelThinsToAboutOneLinePerPixel)
+// Lines no further apart than their width (0.5 pixels) join into one solid
+// band: it is filled from half a width before the first line on the layer
+// to half a width past the last, at any density, so a finer grid looks as
+// solid as a coarser one, and no line is drawn.
+TEST(Grid, LinesNoFurtherApartThanTheirWidthFillOneSolidBand)
 {
     struct Case {
+        const char *what;
         int grid;
-        double step_x, step_y;
-        int axis; // 0: x of vertical lines, 1: y of horizontal lines
-        double most;
+        double domain, zoom0, step_x, step_y;
+        std::vector<double> band; // x, y, w, h
     };
+    // P is (6, 6, 188, 88): a line at value v lies at 6 + 0.188 v (domain
+    // 1000), a line at u at 94 - 88 u; lines run from 94 up to 6 and from 6
+    // across to 194.
     const Case cases[] = {
-        {1, 0.001, 0.1, 0, 188 + 8}, // a million steps over 188 pixels
-        {2, 100, 1e-9, 1, 100 + 8},  // a billion steps over 88 pixels
+        {"step 1 over 1000", 1, 1000, 0, 1, 0.1, {6 + 0.188 - 0.25, 6, 188 - 0.188 + 0.5, 88}},
+        {"step 0.5 over 1000", 1, 1000, 0, 0.5, 0.1, {6 + 0.094 - 0.25, 6, 188 - 0.094 + 0.5, 88}},
+        {"a million steps over 188 pixels", 1, 1000, 0, 0.001, 0.1,
+         {6 + 0.000188 - 0.25, 6, 188 - 0.000188 + 0.5, 88}},
+        {"a billion steps over 88 pixels", 2, 1000, 0, 100, 1e-9, {6, 6 - 0.25, 188, 88 + 0.5}},
+        // Zoomed in to the second half, 0.376 pixels a unit: the first line
+        // on the layer is 485's, at 6 - 15 * 0.376 = 0.36.
+        {"zoomed", 1, 1000, 0.5, 1, 0.1, {0.36 - 0.25, 6, 194 - 0.36 + 0.5, 88}},
     };
     for (const Case &c : cases) {
         envel_box *x = make_box("envel", 200, 100);
+        set_attr(x, "domain", {c.domain});
+        set_attr(x, "zoom_x", {c.zoom0, 1});
         set_attr(x, "grid", {(double)c.grid});
         set_attr(x, "gridstep_x", {c.step_x});
         set_attr(x, "gridstep_y", {c.step_y});
-        std::vector<double> at;
-        for (const std::string &l : grid_lines(x)) {
-            double px, py;
-            if (sscanf(l.c_str(), "move_to %lf %lf", &px, &py) == 2) {
-                at.push_back(c.axis == 0 ? px : py);
-            }
+        std::vector<std::string> lines = grid_lines(x);
+        std::vector<std::vector<double>> fills = rectangles(lines);
+        ASSERT_EQ(fills.size(), 1u) << c.what;
+        for (size_t k = 0; k < 4; k++) {
+            EXPECT_NEAR(fills[0][k], c.band[k], 0.01) << c.what << " " << k;
         }
-        EXPECT_GT(at.size(), 50u) << c.grid;
-        EXPECT_LE(at.size(), c.most) << c.grid;
-        for (size_t i = 1; i < at.size(); i++) {
-            EXPECT_GE(std::abs(at[i] - at[i - 1]), 0.99) << c.grid << " line " << i;
-        }
+        // Only the line at the origin (the 0 line, or the range's low end)
+        // is drawn as a line.
+        EXPECT_LE(count_prefix(lines, "move_to"), 1) << c.what;
         object_free(x);
     }
 }
