@@ -42,7 +42,8 @@ const MessageNote notes[] = {
     {"list", "X Y, or INDEX X Y [CURVE]",
      "Two numbers add a point at X Y; three or four replace point INDEX by a new point at X Y "
      "(flags cleared, curve CURVE or 0), kept within its neighbours when "
-     "`constrainpointchanges` is on; ignored while the mouse drags a point.",
+     "`constrainpointchanges` is on (0.01 below the next one, or at the previous one when "
+     "they lie closer); ignored while the mouse drags a point.",
      ""},
     {"xyc", "X Y CURVE",
      "Adds a point with the curve of the segment that ends at it; any other count reports "
@@ -50,7 +51,8 @@ const MessageNote notes[] = {
      "console, on a wrong count: `console error e: wrong argument for message xyc`"},
     {"setcurve", "INDEX CURVE",
      "Sets the curve (-0.995 to 0.995) of the segment ending at point INDEX; it shapes the "
-     "output in `mode` 1.",
+     "output in `mode` 1, and a save keeps it in `mode` 0 too, so the box is modified in "
+     "either mode.",
      ""},
     {"setrange", "LO HI",
      "Sets `range` to LO HI and rescales every point's y, in every channel, so the shape stays; "
@@ -62,7 +64,8 @@ const MessageNote notes[] = {
      ""},
     {"clear", "[INDEX...]",
      "Deletes every point, or the points at the given indexes, each counted after the deletions "
-     "before it (`clear 0 0` deletes the first two).",
+     "before it (`clear 0 0` deletes the first two); `autosustain` then applies, as after a "
+     "Shift-click.",
      ""},
     {"clearchans", "[CHANNEL...]", "Empties every channel, or the given channels (1-based).", ""},
     {"nth", "INDEX",
@@ -143,8 +146,9 @@ const MessageNote notes[] = {
      "then `n.0: float 1.0` (channel 2 holding the one point 0 1)"},
     {"target", "CHANNEL",
      "Shows and edits channel CHANNEL (1-based), which the plain messages then address; "
-     "a CHANNEL beyond `chans` changes nothing; `target 0` reports \"to address all envels, "
-     "use setvalue 0\".",
+     "a CHANNEL beyond `chans` changes nothing, and the `clear` and point lines of a preset "
+     "that follow it are skipped (one console warning names how many); `target 0` reports "
+     "\"to address all envels, use setvalue 0\".",
      "console, for 0: `console error n: to address all envels, use setvalue 0`"},
 };
 

@@ -317,7 +317,18 @@ bool print_reference_markdown(std::ostream &out, std::vector<std::string> *missi
            "or double click that toggles a sustain mark sends one at once too, and a press that "
            "deletes a point sends it instead of the release. In `nx.envel` every output of a "
            "channel, these included, comes after that channel's number on the rightmost "
-           "outlet (`n.4: int 2`).\n\n";
+           "outlet (`n.4: int 2`).\n\n"
+           "The parameter value (`param get` and `param set` of the runner) is `domain`, the "
+           "two `range` ends, then x, y and flags (and in `mode` 1 the curve) of every point, "
+           "then `curve` or `linear`; `nx.envel` gives one such block per channel, each behind "
+           "`chan`, the channel index and the block's length. A value is stored as the "
+           "attributes store it: a `domain` below 0.01 as 0.01, a `range` whose low end is "
+           "above its high end in order (the points as given), a curve of -0 as 0. A negative "
+           "x ends the points, and nothing after it is read. A value whose `domain` is not "
+           "above 0, whose `range` ends are equal, that holds a number that is not finite or "
+           "beyond single precision (3.4028235e38 is the largest taken), or that starts with "
+           "a word changes nothing and says why on the console (`console error e: setvalueof: "
+           "value refused, the domain is not above 0`).\n\n";
     for (t_class *c : classes) {
         std::string name = class_nameget(c)->s_name;
         out << "- [`" << name << "`](#" << anchor(name) << ")"
