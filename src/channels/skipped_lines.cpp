@@ -49,6 +49,6 @@ void envel_skip_end(envel_box *x)
     x->skip_state = SKIP_NONE;
     x->skip_lines = x->skip_channels = 0;
     if (lines > 0)
-        object_warn(x, "preset: skipped %ld line%s for %ld channel%s this box does not have",
-                    lines, lines == 1 ? "" : "s", channels, channels == 1 ? "" : "s");
+        object_warn(x, "preset: skipped %ld line%s for %ld channel%s this box does not have", lines,
+                    lines == 1 ? "" : "s", channels, channels == 1 ? "" : "s");
 }

@@ -89,8 +89,8 @@ void envel_preset(envel_box *x)
                 // Line mode writes the curve form for a point that holds a
                 // curve, as a save does, so a recall keeps it.
                 int with_curve = curve || p->curve != 0.;
-                insert_line(b, x, cls, with_curve ? s->add_with_curve : s->add,
-                            with_curve ? 4 : 3, args);
+                insert_line(b, x, cls, with_curve ? s->add_with_curve : s->add, with_curve ? 4 : 3,
+                            args);
             }
         }
         envel_unlock(x);

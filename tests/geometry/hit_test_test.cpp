@@ -124,12 +124,9 @@ TEST_F(HitTestSegment, CurvedSegmentsAreHitWhereTheyAreDrawn)
         int mode, classic;
         double curve;
     } cases[] = {
-        {"rate curve", 1, 0, 0.9},
-        {"rate curve bent the other way", 1, 0, -0.9},
-        {"classic curve", 1, 1, 0.9},
-        {"classic curve bent the other way", 1, 1, -0.9},
-        {"line mode", 0, 0, 0.9},
-        {"curve mode, curve 0", 1, 0, 0},
+        {"rate curve", 1, 0, 0.9},    {"rate curve bent the other way", 1, 0, -0.9},
+        {"classic curve", 1, 1, 0.9}, {"classic curve bent the other way", 1, 1, -0.9},
+        {"line mode", 0, 0, 0.9},     {"curve mode, curve 0", 1, 0, 0},
     };
     for (const Case &c : cases) {
         x.mode = (char)c.mode;
@@ -144,8 +141,7 @@ TEST_F(HitTestSegment, CurvedSegmentsAreHitWhereTheyAreDrawn)
             // On the chord, away from the drawn line, nothing is there.
             double chord = v / 1000;
             if (fabs(drawn - chord) * 88 > 6) {
-                EXPECT_EQ(hit_test_segment(&x, &ch, at(v, chord), &p), -1)
-                    << c.what << " at " << v;
+                EXPECT_EQ(hit_test_segment(&x, &ch, at(v, chord), &p), -1) << c.what << " at " << v;
             }
         }
         object_free(pts);

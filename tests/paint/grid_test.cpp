@@ -173,7 +173,12 @@ TEST(Grid, LinesNoFurtherApartThanTheirWidthFillOneSolidBand)
     const Case cases[] = {
         {"step 1 over 1000", 1, 1000, 0, 1, 0.1, {6 + 0.188 - 0.25, 6, 188 - 0.188 + 0.5, 88}},
         {"step 0.5 over 1000", 1, 1000, 0, 0.5, 0.1, {6 + 0.094 - 0.25, 6, 188 - 0.094 + 0.5, 88}},
-        {"a million steps over 188 pixels", 1, 1000, 0, 0.001, 0.1,
+        {"a million steps over 188 pixels",
+         1,
+         1000,
+         0,
+         0.001,
+         0.1,
          {6 + 0.000188 - 0.25, 6, 188 - 0.000188 + 0.5, 88}},
         {"a billion steps over 88 pixels", 2, 1000, 0, 100, 1e-9, {6, 6 - 0.25, 188, 88 + 0.5}},
         // Zoomed in to the second half, 0.376 pixels a unit: the first line

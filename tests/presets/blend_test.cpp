@@ -177,13 +177,13 @@ TEST_F(Blend, InterpWindowEndsOfZeroAreValuesAndBadWindowsAreRefused)
         double da, la, ha, db, lb, hb;
         double domain, low, high; // expected, with the box at 500, -1 .. 1
     } cases[] = {
-        {1000, 0, 1, 1000, 0, 1, 1000, 0, 1},      // low 0 is a value
-        {1000, -1, 1, 1000, 1, 2, 1000, 0, 1.5},   // blended to 0 too
-        {1000, -1, 0, 1000, 0, 2, 1000, -0.5, 1},  // high likewise
-        {1000, -1, 1, 1000, 1, -1, 1000, -1, 1},   // both 0: empty, range kept
-        {400, 0.5, 1, -400, 0.5, 1, 500, 0.5, 1},  // domain 0: the current one
-        {100, 0.5, 1, -300, 0.5, 1, 500, 0.5, 1},  // domain below 0: kept
-        {1000, 0.5, 1, 1000, 1, 0.5, 1000, -1, 1}, // low == high: range kept
+        {1000, 0, 1, 1000, 0, 1, 1000, 0, 1},           // low 0 is a value
+        {1000, -1, 1, 1000, 1, 2, 1000, 0, 1.5},        // blended to 0 too
+        {1000, -1, 0, 1000, 0, 2, 1000, -0.5, 1},       // high likewise
+        {1000, -1, 1, 1000, 1, -1, 1000, -1, 1},        // both 0: empty, range kept
+        {400, 0.5, 1, -400, 0.5, 1, 500, 0.5, 1},       // domain 0: the current one
+        {100, 0.5, 1, -300, 0.5, 1, 500, 0.5, 1},       // domain below 0: kept
+        {1000, 0.5, 1, 1000, 1, 0.5, 1000, -1, 1},      // low == high: range kept
         {1000, 0.9, 1, 1000, 2, 1.5, 1000, 1.25, 1.45}, // low above high: put in order
         {1000, 0.5, 1, 1000, 0.5, -5, 1000, -2, 0.5},   // reversed by one preset only
     };
