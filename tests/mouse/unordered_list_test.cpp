@@ -1,9 +1,11 @@
 // A list that "set" left out of x order: every drawn point must still be
 // found under the mouse, so that it can be taken, dragged and shift-deleted
 // like any other, although a point before it in the list lies right of it.
+// And the curves of another channel are taken where they are drawn.
 #include "mouse/mouse_env.h"
 
 #include <math.h>
+#include <stdio.h>
 #include <string.h>
 
 using namespace mouse_test;
@@ -63,6 +65,35 @@ TEST(UnorderedList, APointLeftOfAnEarlierOneCanBeTakenDraggedAndDeleted)
             EXPECT_NEAR(got[i].first, c.after[i].first, 1e-9) << "point " << i;
             EXPECT_NEAR(got[i].second, c.after[i].second, 1e-9) << "point " << i;
         }
+        box_free(b);
+    }
+}
+
+// In curve mode another channel's segment bends away from its chord: a
+// press on the drawn curve selects that channel, a press on the empty
+// chord does not.
+TEST(InactiveChannel, IsSelectedByItsDrawnCurveNotByItsChord)
+{
+    // Curve 0.9 bends the segment 0 0 .. 1000 1; at x 500 the drawn line,
+    // the value the box looks up there, lies far from the chord's 0.5.
+    for (bool on_curve : {true, false}) {
+        Box b = box_new("nx.envel", {{"chans", {2}}, {"clickinactive", {1}}, {"mode", {1}}});
+        send(b, "add", {0, 0});
+        support::send(b.box, "add_with_curve", {1000., 1., 0, 0.9});
+        send(b, "displaychan", {2});
+        clear_log();
+        send(b, "target", {1});
+        send(b, "float", {500});
+        send(b, "target", {2});
+        double drawn = NAN;
+        for (const std::string &line : log_lines())
+            if (sscanf(line.c_str(), "out 0 float %lf", &drawn) == 1)
+                break;
+        ASSERT_GT(fabs(drawn - 0.5), 0.1) << "looked up " << drawn;
+        double u = on_curve ? drawn : 0.5;
+        mouse(b, envel_mousedown, px(500), py(u));
+        mouse(b, envel_mouseup, px(500), py(u));
+        EXPECT_EQ(b.rec()->displaychan, on_curve ? 0 : 1) << "on the curve " << on_curve;
         box_free(b);
     }
 }
