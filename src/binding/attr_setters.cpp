@@ -3,7 +3,6 @@
 // them. A setter that finds no usable value leaves the record unchanged.
 #include "binding/attr_setters.h"
 
-#include <float.h>
 #include <math.h>
 
 #include "model/change_rule.h"

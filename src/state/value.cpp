@@ -13,7 +13,6 @@
 // reversed range in order, as the attributes store them.
 #include "state/state.h"
 
-#include <float.h>
 #include <math.h>
 
 #include "model/change_rule.h"
@@ -177,9 +176,9 @@ static int read_points(const t_atom *argv, long argc, long group, t_linklist *po
     return failed;
 }
 
-// Reads a block into v. Returns NULL when it reads; otherwise why the block
-// is refused (NULL in *why too when there is nothing to say), and nothing is
-// held. Without a trailing mode word the box's mode decides the point size;
+// Reads a block into v. Returns 0 when it reads; otherwise non-zero, with
+// why the block is refused in *why (NULL for a block too short to hold a
+// window), and nothing is held. Without a trailing mode word the box's mode decides the point size;
 // an unknown word keeps the box's mode. Atoms are read as numbers, a symbol
 // as 0, except a symbol first, which would leave no window to read.
 static int read_block(envel_box *x, long argc, const t_atom *argv, channel_value *v,
