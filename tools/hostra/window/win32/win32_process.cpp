@@ -2,6 +2,8 @@
 // patch's window) and letting go of the ones that ended. Main thread only.
 #include "../platform.h"
 
+#include "win32_text.h"
+
 #include <windows.h>
 
 #include <string>
@@ -13,17 +15,6 @@ namespace {
 
 // The processes started and not yet seen ending; their handles are ours.
 std::vector<HANDLE> g_started;
-
-std::wstring wide(const std::string &utf8)
-{
-    if (utf8.empty())
-        return std::wstring();
-    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring text(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), n);
-    return text;
-}
 
 // One argument as the C runtime's command line parser reads it back:
 // quoted when it holds spaces, tabs or quotes (or is empty), each quote
@@ -52,29 +43,6 @@ std::wstring quoted(const std::wstring &arg)
     return out;
 }
 
-std::string system_message(DWORD code)
-{
-    wchar_t *buffer = nullptr;
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                 FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, code, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
-    std::string text;
-    if (n) {
-        int len = WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(n), nullptr, 0, nullptr,
-                                      nullptr);
-        text.assign(static_cast<size_t>(len > 0 ? len : 0), '\0');
-        if (len > 0)
-            WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(n), text.data(), len, nullptr,
-                                nullptr);
-    }
-    if (buffer)
-        LocalFree(buffer);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' ||
-                             text.back() == '.'))
-        text.pop_back();
-    return text.empty() ? "system error " + std::to_string(code) : text;
-}
-
 } // namespace
 
 bool platform_spawn_self(const std::vector<std::string> &args, std::string *error)
@@ -83,7 +51,7 @@ bool platform_spawn_self(const std::vector<std::string> &args, std::string *erro
     for (;;) {
         DWORD n = GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
         if (n == 0) {
-            *error = system_message(GetLastError());
+            *error = win32_error_text(GetLastError());
             return false;
         }
         if (n < self.size()) {
@@ -94,7 +62,7 @@ bool platform_spawn_self(const std::vector<std::string> &args, std::string *erro
     }
     std::wstring command = quoted(self);
     for (const std::string &a : args)
-        command += L" " + quoted(wide(a));
+        command += L" " + quoted(win32_wide(a));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -103,7 +71,7 @@ bool platform_spawn_self(const std::vector<std::string> &args, std::string *erro
     line.push_back(L'\0');
     if (!CreateProcessW(self.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {
-        *error = system_message(GetLastError());
+        *error = win32_error_text(GetLastError());
         return false;
     }
     CloseHandle(process.hThread);

@@ -5,6 +5,7 @@
 #include "../platform.h"
 
 #include "hostra/box.h"
+#include "win32_text.h"
 
 #include <windows.h>
 #include <windowsx.h>
@@ -27,44 +28,6 @@ const wchar_t *const window_class_name = L"HostraPatcherWindow";
 #ifndef WM_MOUSEHWHEEL
 #define WM_MOUSEHWHEEL 0x020E
 #endif
-
-std::wstring wide(const std::string &utf8)
-{
-    if (utf8.empty())
-        return std::wstring();
-    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring text(static_cast<size_t>(std::max(n, 0)), L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), n);
-    return text;
-}
-
-std::string narrow(const wchar_t *text, int length)
-{
-    int n = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(std::max(n, 0)), '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), n, nullptr, nullptr);
-    return utf8;
-}
-
-// The system's text for an error code, without its line end.
-std::string system_message(DWORD code)
-{
-    wchar_t *buffer = nullptr;
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                 FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, code, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
-    std::string text = n ? narrow(buffer, static_cast<int>(n)) : std::string();
-    if (buffer)
-        LocalFree(buffer);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' ||
-                             text.back() == '.'))
-        text.pop_back();
-    if (text.empty())
-        text = "system error " + std::to_string(code);
-    return text;
-}
 
 void append_utf8(std::string *out, unsigned long cp)
 {
@@ -316,14 +279,14 @@ bool Win32Window::open(const std::string &title, int width, int height, std::str
     wc.lpszClassName = window_class_name;
     WNDCLASSEXW existing{};
     if (!GetClassInfoExW(instance, window_class_name, &existing) && !RegisterClassExW(&wc)) {
-        *error = "cannot open a window: " + system_message(GetLastError());
+        *error = "cannot open a window: " + win32_error_text(GetLastError());
         return false;
     }
-    std::wstring caption = wide(title);
+    std::wstring caption = win32_wide(title);
     if (!CreateWindowExW(0, window_class_name, caption.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                          CW_USEDEFAULT, std::max(width, 1), std::max(height, 1), nullptr, nullptr,
                          instance, this)) {
-        *error = "cannot open a window: " + system_message(GetLastError());
+        *error = "cannot open a window: " + win32_error_text(GetLastError());
         hwnd_ = nullptr;
         return false;
     }
@@ -423,26 +386,24 @@ void Win32Window::set_size(int width, int height)
 
 void Win32Window::set_title(const std::string &title)
 {
-    SetWindowTextW(hwnd_, wide(title).c_str());
+    SetWindowTextW(hwnd_, win32_wide(title).c_str());
 }
 
 bool Win32Window::pointer_inside() const
 {
-    POINT p;
-    RECT client;
-    if (!GetCursorPos(&p) || !ScreenToClient(hwnd_, &p) || !GetClientRect(hwnd_, &client))
+    POINT screen;
+    if (!GetCursorPos(&screen) || WindowFromPoint(screen) != hwnd_)
         return false;
-    return PtInRect(&client, p) && WindowFromPoint([&] {
-                                       POINT s = p;
-                                       ClientToScreen(hwnd_, &s);
-                                       return s;
-                                   }()) == hwnd_;
+    POINT p = screen;
+    RECT client;
+    return ScreenToClient(hwnd_, &p) && GetClientRect(hwnd_, &client) && PtInRect(&client, p);
 }
 
 void Win32Window::apply_cursor()
 {
-    SetCursor(cursor_shape_ == JMOUSE_CURSOR_NONE ? nullptr
-                                                  : LoadCursorW(nullptr, system_cursor(cursor_shape_)));
+    SetCursor(cursor_shape_ == JMOUSE_CURSOR_NONE
+                  ? nullptr
+                  : LoadCursorW(nullptr, system_cursor(cursor_shape_)));
 }
 
 void Win32Window::set_cursor(long shape)
@@ -524,7 +485,8 @@ void Win32Window::emit_char(wchar_t c)
     if (c >= 0xDC00 && c <= 0xDFFF) {
         if (!high_surrogate_)
             return; // half a character
-        cp = 0x10000 + ((static_cast<unsigned long>(high_surrogate_) - 0xD800) << 10) + (c - 0xDC00);
+        cp =
+            0x10000 + ((static_cast<unsigned long>(high_surrogate_) - 0xD800) << 10) + (c - 0xDC00);
     }
     high_surrogate_ = 0;
     // Control characters (Return, Tab, Backspace, Ctrl+letter) come as keys;
