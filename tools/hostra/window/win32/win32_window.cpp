@@ -621,10 +621,16 @@ LRESULT Win32Window::handle(UINT msg, WPARAM w, LPARAM l)
 
 bool platform_has_display(std::string *why)
 {
-    if (GetSystemMetrics(SM_CMONITORS) < 1 || GetSystemMetrics(SM_CXSCREEN) < 1) {
-        *why = "no display (the system has no screen)";
+    // Where no window can be made at all (wine without an X display, a
+    // session with no desktop) a hidden probe window fails with the reason.
+    become_dpi_aware();
+    HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    if (!probe) {
+        *why = "no display (the system makes no window: " + win32_error_text(GetLastError()) + ")";
         return false;
     }
+    DestroyWindow(probe);
     return true;
 }
 
