@@ -7,9 +7,8 @@ bool hostra::attr_message(void *x, t_symbol *s, long argc, t_atom *argv)
 {
     if (!object_attr_object(x, s))
         return false;
-    // Without atoms there is nothing to set; printing a value is the
-    // runner's `attr NAME ATTR`.
-    if (argc > 0 && argv)
-        object_attr_setvalueof(x, s, argc, argv);
+    // Values that do not fit, none included, are said on the console
+    // (printing a value is the runner's `attr NAME ATTR`).
+    object_attr_set_checked(static_cast<t_object *>(x), s, argc, argv);
     return true;
 }

@@ -86,6 +86,7 @@ void host_quit(Host *h)
 
 void report_console(const char *kind, t_object *box, const std::string &text)
 {
+    count_console_report();
     if (auto &f = current().observer.console)
         f(kind, box, text);
 }

@@ -92,6 +92,20 @@ std::vector<AttrInfo> class_attributes(t_class *c);
 // object_attr_getvalueof gives it; empty when there is none. The disabled
 // state of an instance's attribute is object_attr_getdisabled.
 std::vector<t_atom> attr_value(t_object *x, t_symbol *name);
+// What the attribute takes when the values do not fit it, as one text for
+// the console: "domain takes one number" (no values), "domain takes one
+// number, not \"abc\"" (a value of the wrong kind), "range takes 2 numbers,
+// got 1" (too few; *too_few set). Empty when they fit or there is no such
+// attribute. attr_check.cpp.
+std::string attr_values_problem(t_class *c, t_symbol *name, long argc, const t_atom *argv,
+                                bool *too_few = nullptr);
+std::string object_attr_values_problem(t_object *x, t_symbol *name, long argc,
+                                       const t_atom *argv, bool *too_few = nullptr);
+// Sets an attribute from values a user typed: values of the wrong kind, or
+// none, are refused with that text on the console under x; too few reach
+// the attribute, and the text is reported when nothing changed and the box
+// said nothing itself. ERR_GENERIC when x has no such attribute.
+t_err object_attr_set_checked(t_object *x, t_symbol *name, long argc, t_atom *argv);
 
 // Wiring: messages leaving outlet `outlet` of `from` are delivered to the
 // inlet of `to` (typed dispatch by selector).

@@ -160,6 +160,8 @@ Host &current();
 
 // Event reports through the current host's observer.
 void report_console(const char *kind, t_object *box, const std::string &text);
+// Counts a console report of the calling thread (attr_check.cpp).
+void count_console_report();
 void report_outlet(t_object *box, long outlet, t_symbol *sel, long argc, const t_atom *argv);
 void report_modified(t_object *box);
 void report_invalidate(t_object *box, t_symbol *layer);

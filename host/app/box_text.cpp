@@ -30,12 +30,6 @@ bool box_setup_from_words(const std::vector<Word> &words, size_t start, BoxSetup
     return true;
 }
 
-static bool numeric_kind(t_symbol *kind)
-{
-    return kind == gensym("char") || kind == gensym("long") || kind == gensym("float32") ||
-           kind == gensym("float64");
-}
-
 bool box_setup_from_text(const std::string &text, t_symbol **class_name, BoxSetup *setup,
                          std::string *error)
 {
@@ -74,13 +68,12 @@ bool box_setup_from_text(const std::string &text, t_symbol **class_name, BoxSetu
             *error = name + ": " + words[0].text + " has no such attribute";
             return false;
         }
-        if (numeric_kind(info->kind))
-            for (const t_atom &v : values)
-                if (v.a_type != A_LONG && v.a_type != A_FLOAT) {
-                    *error = name + " takes numbers, not \"" +
-                             std::string(v.a_w.w_sym ? v.a_w.w_sym->s_name : "") + "\"";
-                    return false;
-                }
+        std::string problem =
+            hostra::attr_values_problem(c, key, static_cast<long>(values.size()), values.data());
+        if (!problem.empty()) {
+            *error = problem;
+            return false;
+        }
     }
     return true;
 }

@@ -20,8 +20,8 @@ bool box_setup_from_words(const std::vector<Word> &words, size_t start, BoxSetup
 
 // Parses a whole typed box text; false with *error naming what is wrong:
 // no class, a class the host does not know, an @ATTR without values, an
-// @ATTR the class does not have, or a value of the wrong kind for a number
-// attribute.
+// @ATTR the class does not have, or values the attribute cannot take (in
+// the words of attr_values_problem, as the runner's `attr` says them).
 bool box_setup_from_text(const std::string &text, t_symbol **class_name, BoxSetup *setup,
                          std::string *error);
 

@@ -69,6 +69,7 @@ Observer Runner::make_observer()
         print(name_of(box) + '.' + std::to_string(outlet) + ": " + message_text(sel, argc, argv));
     };
     obs.console = [this](const char *kind, t_object *box, const std::string &text) {
+        console_lines_++;
         std::string body = text;
         while (!body.empty() && (body.back() == '\n' || body.back() == '\r'))
             body.pop_back();
@@ -131,19 +132,31 @@ int Runner::run(std::istream &in, const std::string &file)
     return run_ok;
 }
 
-const std::map<std::string, Runner::Handler> &Runner::commands()
+const std::map<std::string, Runner::Command> &Runner::commands()
 {
-    static const std::map<std::string, Handler> table = {
-        {"new", &Runner::cmd_new},         {"connect", &Runner::cmd_connect},
-        {"receive", &Runner::cmd_receive}, {"send", &Runner::cmd_send},
-        {"mouse", &Runner::cmd_mouse},     {"resize", &Runner::cmd_resize},
-        {"attr", &Runner::cmd_attr},       {"inspect", &Runner::cmd_inspect},
-        {"assist", &Runner::cmd_assist},   {"paint", &Runner::cmd_paint},
-        {"preset", &Runner::cmd_preset},   {"param", &Runner::cmd_param},
-        {"copy", &Runner::cmd_copy},       {"paste", &Runner::cmd_paste},
-        {"save", &Runner::cmd_save},       {"load", &Runner::cmd_load},
-        {"events", &Runner::cmd_events},   {"free", &Runner::cmd_free},
-        {"quit", &Runner::cmd_quit},       {"info", &Runner::cmd_info},
+    static const std::map<std::string, Command> table = {
+        {"new", {&Runner::cmd_new, "new NAME CLASS [ARGS...] [@ATTR VALUES...]"}},
+        {"connect", {&Runner::cmd_connect, "connect NAME OUTLET TARGET"}},
+        {"receive", {&Runner::cmd_receive, "receive SYMBOL"}},
+        {"send", {&Runner::cmd_send, "send SYMBOL SELECTOR [ATOMS...]"}},
+        {"mouse", {&Runner::cmd_mouse, "mouse NAME EVENT X Y [MODS]"}},
+        {"resize", {&Runner::cmd_resize, "resize NAME W H"}},
+        {"attr", {&Runner::cmd_attr, "attr NAME ATTR [VALUES...]"}},
+        {"inspect", {&Runner::cmd_inspect, "inspect NAME"}},
+        {"assist", {&Runner::cmd_assist, "assist NAME inlet|outlet N"}},
+        {"paint", {&Runner::cmd_paint, "paint NAME FILE.png"}},
+        {"preset",
+         {&Runner::cmd_preset, "preset store N | preset recall N | preset interp A B T | "
+                               "preset multi FACTOR A WA B WB ..."}},
+        {"param", {&Runner::cmd_param, "param get NAME | param set NAME ATOMS..."}},
+        {"copy", {&Runner::cmd_copy, "copy NAME"}},
+        {"paste", {&Runner::cmd_paste, "paste NAME"}},
+        {"save", {&Runner::cmd_save, "save FILE.json"}},
+        {"load", {&Runner::cmd_load, "load FILE.json"}},
+        {"events", {&Runner::cmd_events, "events on|off"}},
+        {"free", {&Runner::cmd_free, "free NAME"}},
+        {"quit", {&Runner::cmd_quit, "quit"}},
+        {"info", {&Runner::cmd_info, "info"}},
     };
     return table;
 }
@@ -154,7 +167,7 @@ void Runner::execute(const ScriptLine &line)
     if (!first.quoted) {
         auto it = commands().find(first.text);
         if (it != commands().end()) {
-            (this->*(it->second))(line);
+            (this->*(it->second.handler))(line);
             return;
         }
     }
@@ -225,6 +238,36 @@ std::vector<t_atom> Runner::atoms_from(const ScriptLine &line, size_t start)
 
 // ---- messages by name ----------------------------------------------------
 
+// What typed argument kinds ask for: "2 numbers", "a number and an optional
+// symbol". kinds ends with 0.
+static std::string kinds_text(const short *kinds)
+{
+    std::vector<std::pair<std::string, long>> groups; // ("number", 2), ("optional symbol", 1)
+    for (const short *k = kinds; k && *k; k++) {
+        bool optional = *k == A_DEFLONG || *k == A_DEFFLOAT || *k == A_DEFSYM;
+        bool symbol = *k == A_SYM || *k == A_DEFSYM;
+        std::string word =
+            std::string(optional ? "optional " : "") + (symbol ? "symbol" : "number");
+        if (!groups.empty() && groups.back().first == word)
+            groups.back().second++;
+        else
+            groups.emplace_back(word, 1);
+    }
+    if (groups.empty())
+        return "no arguments";
+    std::string text;
+    for (size_t i = 0; i < groups.size(); i++) {
+        const auto &[word, count] = groups[i];
+        if (i > 0)
+            text += i + 1 == groups.size() ? " and " : ", ";
+        if (count > 1)
+            text += std::to_string(count) + ' ' + word + 's';
+        else
+            text += (word[0] == 'o' ? "an " : "a ") + word;
+    }
+    return text;
+}
+
 void Runner::send_words(t_object *target, const std::string &label, const ScriptLine &line,
                         size_t start, bool attributes)
 {
@@ -245,16 +288,24 @@ void Runner::send_words(t_object *target, const std::string &label, const Script
         return;
     // Not a message: an attribute name sets the attribute, as a patch would.
     if (attributes && argc > 0 && object_attr_get(target, sel)) {
-        if (object_attr_setvalueof(target, sel, argc, argv) != ERR_NONE)
-            print("console error " + label + ": bad value for attribute " +
-                  format_name(sel->s_name));
+        hostra::object_attr_set_checked(target, sel, argc, argv);
         return;
     }
     const short *kinds = object_getmethodtypes(target, sel);
     bool callable = object_getmethod(target, sel) && !(kinds && kinds[0] == A_CANT);
-    print("console error " + label + ": " +
-          (callable ? "bad arguments for message \"" : "no method for message \"") + sel->s_name +
-          "\"");
+    std::string text;
+    if (callable) {
+        std::string names = argument_names_ ? argument_names_(target, sel) : std::string();
+        text = std::string(sel->s_name) + " takes " + (names.empty() ? "" : names + ": ") +
+               kinds_text(kinds);
+    } else {
+        text = std::string("no method for message \"") + sel->s_name + "\"";
+        auto command = commands().find(sel->s_name);
+        if (command != commands().end())
+            text +=
+                std::string(" (") + sel->s_name + " is a command: " + command->second.usage + ")";
+    }
+    print("console error " + label + ": " + text);
 }
 
 void Runner::cmd_send(const ScriptLine &line)

@@ -10,6 +10,7 @@
 
 #include "api/hostra_host.h"
 
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -57,10 +58,19 @@ public:
     Patch &patch() { return patch_; }
     PresetStore &presets() { return presets_; }
     Observer printing_observer() { return make_observer(); }
+    // Names a message's arguments as a user writes them ("INDEX ON"), for
+    // the console text of a message whose arguments do not fit; "" when
+    // unknown. Unset: the text gives the kinds alone.
+    using ArgumentNames = std::function<std::string(t_object *box, t_symbol *message)>;
+    void set_argument_names(ArgumentNames names) { argument_names_ = std::move(names); }
 
 private:
     using Handler = void (Runner::*)(const ScriptLine &);
-    static const std::map<std::string, Handler> &commands();
+    struct Command {
+        Handler handler;
+        const char *usage; // as the runner page writes the command
+    };
+    static const std::map<std::string, Command> &commands();
 
     void execute(const ScriptLine &line);
     void print(const std::string &text);
@@ -113,6 +123,8 @@ private:
     Patch patch_;
     PresetStore presets_;
     std::map<t_symbol *, t_object *> receivers_;
+    ArgumentNames argument_names_;
+    long console_lines_ = 0; // console lines the boxes printed so far
     bool events_ = false;
     bool quit_ = false;
 };

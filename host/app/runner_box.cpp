@@ -19,6 +19,31 @@ static bool is_point_key(t_symbol *key)
            key == gensym("chan");
 }
 
+// Takes out of setup the @ATTR entries whose values the class's attribute
+// cannot take at all (into *refused), so a box is never made from them, and
+// names those with too few values (into *too_few), which reach the box: its
+// attribute may keep what comes or say why not itself.
+static void sort_unfit_entries(t_symbol *cls, BoxSetup *setup, std::vector<std::string> *refused,
+                               std::vector<std::string> *too_few)
+{
+    t_class *c = class_findbyname(CLASS_BOX, cls);
+    auto &entries = setup->entries;
+    for (auto it = entries.begin(); it != entries.end();) {
+        bool short_count = false;
+        std::string text = hostra::attr_values_problem(
+            c, it->first, static_cast<long>(it->second.size()), it->second.data(), &short_count);
+        if (text.empty() || is_point_key(it->first)) {
+            ++it;
+        } else if (short_count) {
+            too_few->push_back(text);
+            ++it;
+        } else {
+            refused->push_back(text);
+            it = entries.erase(it);
+        }
+    }
+}
+
 // A misspelt @ATTR would otherwise vanish into the dictionary unread; the box
 // is made all the same, as a patch with a stray key loads.
 void Runner::report_unknown_entries(PatchBox *box, const BoxSetup &setup)
@@ -44,10 +69,18 @@ void Runner::cmd_new(const ScriptLine &line)
     if (!box_setup_from_words(line.words, 3, &setup, &error))
         throw CommandError{run_script_error, error};
 
+    std::vector<std::string> refused, too_few;
+    sort_unfit_entries(cls, &setup, &refused, &too_few);
+    long console_before = console_lines_;
     PatchBox *box = nullptr;
     switch (patch_.create(name.text, cls, setup, &box)) {
     case CreateResult::ok:
         report_unknown_entries(box, setup);
+        for (const std::string &text : refused)
+            print("console error " + box->name + ": " + text);
+        if (console_lines_ == console_before)
+            for (const std::string &text : too_few)
+                print("console error " + box->name + ": " + text);
         return;
     case CreateResult::unknown_class:
         throw CommandError{run_script_error, "unknown class " + format_name(cls->s_name)};
@@ -57,10 +90,20 @@ void Runner::cmd_new(const ScriptLine &line)
     }
 }
 
+// "bad outlet number 5 for n (outlets 0 to 4)"; every box has one inlet.
+static std::string bad_port(const PatchBox *box, const char *port, const std::string &word,
+                            long count)
+{
+    std::string p = port;
+    std::string have = count <= 0   ? "it has no " + p + "s"
+                       : count == 1 ? p + " 0 only"
+                                    : p + "s 0 to " + std::to_string(count - 1);
+    return "bad " + p + " number " + word + " for " + box->name + " (" + have + ")";
+}
+
 static std::string bad_outlet(const PatchBox *box, const std::string &word, long count)
 {
-    return "bad outlet number " + word + " for " + box->name + " (it has " + std::to_string(count) +
-           ")";
+    return bad_port(box, "outlet", word, count);
 }
 
 void Runner::cmd_connect(const ScriptLine &line)
@@ -120,10 +163,8 @@ void Runner::cmd_attr(const ScriptLine &line)
         return;
     }
     std::vector<t_atom> values = atoms_from(line, 3);
-    if (object_attr_setvalueof(box->object, attr, static_cast<long>(values.size()),
-                               values.data()) != ERR_NONE)
-        print("console error " + box->name + ": bad value for attribute " +
-              format_name(attr->s_name));
+    hostra::object_attr_set_checked(box->object, attr, static_cast<long>(values.size()),
+                                    values.data());
 }
 
 void Runner::cmd_inspect(const ScriptLine &line)
@@ -153,10 +194,11 @@ void Runner::cmd_assist(const ScriptLine &line)
     t_atom index = word_to_atom(line.words[3]);
     if (index.a_type != A_LONG || index.a_w.w_long < 0)
         throw CommandError{run_script_error, "bad " + which + " number " + line.words[3].text};
-    // A query that asks past the last outlet is told so and the script goes on.
-    long outlets = hostra::object_outlet_count(box->object);
-    if (which == "outlet" && index.a_w.w_long >= outlets) {
-        print("console error " + box->name + ": " + bad_outlet(box, line.words[3].text, outlets));
+    // A query that asks past the last port is told so and the script goes on.
+    long ports = which == "inlet" ? 1 : hostra::object_outlet_count(box->object);
+    if (index.a_w.w_long >= ports) {
+        print("console error " + box->name + ": " +
+              bad_port(box, which.c_str(), line.words[3].text, ports));
         return;
     }
     char text[ASSIST_STRING_MAXSIZE] = {0};

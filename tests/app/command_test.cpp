@@ -60,7 +60,6 @@ TEST(HostraCommand, AScriptThatCannotBeReadIsAFailureNotAnEmptyRun)
     // A folder opens as a stream that reads as empty.
     EXPECT_EQ(hostra_status(std::string("run \"") + ENVEL_SOURCE_DIR + "/tests\""), 1);
     EXPECT_EQ(hostra_status("run /nonexistent/script.hostra"), 1);
-    EXPECT_EQ(hostra_status("run"), 1);
     EXPECT_EQ(hostra_status("run - </dev/null"), 0);
 }
 
@@ -83,7 +82,7 @@ TEST(HostraCommand, HelpAndVersionAnswerOnStdoutAndAnUnknownCommandIsNamed)
         {"--version", 0, "hostra 0.", ""},
         {"frobnicate", 2, "", "hostra: unknown command frobnicate\nusage: hostra run"},
         {"--verbose", 2, "", "hostra: unknown command --verbose\n"},
-        {"", 1, "", "usage: hostra run"},
+        {"", 2, "", "usage: hostra run"},
     };
     for (const Case &c : cases) {
         Outcome o = hostra_in(dir, c.arguments);
@@ -96,6 +95,76 @@ TEST(HostraCommand, HelpAndVersionAnswerOnStdoutAndAnUnknownCommandIsNamed)
         if (!*c.err_starts) {
             EXPECT_EQ(o.err, "") << c.arguments;
         }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A wrong command line names what is wrong in one line, then the usage, and
+// exits with 2 whichever command it was for.
+TEST(HostraCommand, AWrongCommandLineSaysWhatIsWrong)
+{
+    std::filesystem::path dir = fresh_dir("wrong");
+    std::ofstream(dir / "x.hostra") << "new e envel\n";
+    struct Case {
+        const char *arguments;
+        const char *first_line;
+    } cases[] = {
+        {"run", "hostra: run needs a script (SCRIPT.hostra, or - for standard input)"},
+        {"run --patch", "hostra: --patch needs a file"},
+        {"run x.hostra --patch", "hostra: --patch needs a file"},
+        {"run x.hostra y.hostra", "hostra: run takes one script, got a second: y.hostra"},
+        {"run x.hostra --trace", "hostra: --trace needs a file"},
+        {"run x.hostra --module-path", "hostra: --module-path needs a folder"},
+        {"run x.hostra --markdown", "hostra: --markdown is an option of info, not of run"},
+        {"run x.hostra --bogus", "hostra: unknown option --bogus for run"},
+        {"info --bogus", "hostra: unknown option --bogus for info"},
+        {"info x.hostra", "hostra: info takes no script, got x.hostra"},
+        {"info --patch p.json", "hostra: --patch is an option of run, not of info"},
+        {"frobnicate", "hostra: unknown command frobnicate"},
+    };
+    for (const Case &c : cases) {
+        Outcome o = hostra_in(dir, c.arguments);
+        EXPECT_EQ(o.status, 2) << c.arguments;
+        EXPECT_EQ(o.out, "") << c.arguments;
+        EXPECT_EQ(o.err.rfind(std::string(c.first_line) + "\nusage: hostra run", 0), 0u)
+            << c.arguments << ": " << o.err;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A script that cannot be read is named with the system's reason.
+TEST(HostraCommand, AnUnreadableScriptIsNamedWithTheReason)
+{
+    std::filesystem::path dir = fresh_dir("unreadable");
+    std::filesystem::create_directories(dir / "folder.hostra");
+    Outcome o = hostra_in(dir, "run nope.hostra");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "hostra: cannot open nope.hostra: No such file or directory\n");
+    o = hostra_in(dir, "run folder.hostra");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "hostra: cannot open folder.hostra: not a regular file (a folder)\n");
+    std::filesystem::remove_all(dir);
+}
+
+// --help describes every command and option.
+TEST(HostraCommand, HelpDescribesEachCommandAndOption)
+{
+    std::filesystem::path dir = fresh_dir("help");
+    Outcome o = hostra_in(dir, "--help");
+    EXPECT_EQ(o.status, 0);
+    for (const char *line :
+         {"\n  run      runs a script", "\n  info     lists the module's",
+          "\n  --patch PATCH.json     run: ", "\n  --trace FILE           run: ",
+          "\n  --markdown             info: ", "\n  --module-path DIR ", "\nExit status: "})
+        EXPECT_NE(o.out.find(line), std::string::npos) << line;
+    // A build without the window neither lists it nor offers its options,
+    // and says what it lacks when asked for it.
+    if (o.out.find("\n  window   opens") == std::string::npos) {
+        EXPECT_EQ(o.out.find("window"), std::string::npos) << o.out;
+        o = hostra_in(dir, "window");
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.err.rfind("hostra: this hostra was built without the window: it has no ", 0), 0u)
+            << o.err;
     }
     std::filesystem::remove_all(dir);
 }
@@ -116,7 +185,7 @@ TEST(HostraCommand, TraceWritesTheDrawingCallsOrFailsTheRun)
     o = hostra_in(dir, "run x.hostra --trace missing/t.txt");
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, "hostra: cannot write the trace to missing/t.txt\n");
-    EXPECT_EQ(hostra_in(dir, "info --trace t.txt").status, 1);
+    EXPECT_EQ(hostra_in(dir, "info --trace t.txt").status, 2);
     std::filesystem::remove_all(dir);
 }
 
@@ -132,7 +201,8 @@ TEST(HostraCommand, AScriptErrorNamesTheScriptAsGiven)
         const char *err;
     } cases[] = {
         {"run bad/x.hostra", "error bad/x.hostra:1: unknown command or box frob\n"},
-        {"run good/x.hostra", "error good/x.hostra:2: bad outlet number 7 for e (it has 4)\n"},
+        {"run good/x.hostra",
+         "error good/x.hostra:2: bad outlet number 7 for e (outlets 0 to 3)\n"},
         {"run ./bad/x.hostra", "error ./bad/x.hostra:1: unknown command or box frob\n"},
         {"run - < bad/x.hostra", "error stdin:1: unknown command or box frob\n"},
     };

@@ -136,7 +136,11 @@ TEST(BoxText, TypedBoxesAndWhatIsWrongWithThem)
         {"envel @domain 10 @mode", "missing values for @mode", 0},
         {"envel @ 3", "an @ needs an attribute name", 0},
         {"envel @colour 1", "@colour: envel has no such attribute", 0},
-        {"envel @domain much", "@domain takes numbers, not \"much\"", 0},
+        {"envel @domain much", "domain takes one number, not \"much\"", 0},
+        {"envel @range 5", "range takes 2 numbers, got 1", 0},
+        {"envel @bgcolor 1 0", "bgcolor takes 3 or 4 numbers, got 2", 0},
+        {"envel @bgcolor 1 0 0 @fontname Arial", "", 2},
+        {"envel @fontname 12", "fontname takes one symbol, not 12", 0},
         {"envel \"unclosed", "", 0},
     };
     for (const Case &c : cases) {

@@ -2,8 +2,10 @@
 // [--trace FILE]` runs a script against the loaded envel module (--trace
 // writes the host's drawing trace of the whole run into FILE, one call a
 // line, for comparing platforms); `hostra info` lists the
-// module's classes (`--markdown`: the reference page). Exit status 0 ok,
-// 2 script error or unknown command, 1 anything else.
+// module's classes (`--markdown`: the reference page); `hostra window` opens
+// the window, in a build that has it. Exit status 0 ok, 2 a script error or
+// a wrong command line, 1 anything else.
+#include "message_notes.h"
 #include "module_loader.h"
 #include "reference_markdown.h"
 #if defined(HOSTRA_WINDOW)
@@ -12,9 +14,13 @@
 
 #include "app/runner.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
+#include <system_error>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -23,15 +29,58 @@
 
 namespace {
 
-void usage(std::ostream &out)
+constexpr int usage_error = hostra::app::run_script_error;
+
+void synopsis(std::ostream &out)
 {
-    out << "usage: hostra run SCRIPT.hostra [--module-path DIR] [--patch PATCH.json]"
-           " [--trace FILE]\n"
+    out << "usage: hostra run SCRIPT.hostra [--patch PATCH.json] [--trace FILE]"
+           " [--module-path DIR]\n"
            "       hostra info [--markdown] [--module-path DIR]\n"
+#if defined(HOSTRA_WINDOW)
            "       hostra window [PATCH.json] [SCRIPT.hostra] [--screenshot FILE.png]"
            " [--replay EVENTS] [--module-path DIR]\n"
-           "       hostra --help | --version\n"
-           "SCRIPT \"-\" reads the script from standard input.\n";
+#endif
+           "       hostra --help | --version\n";
+}
+
+void help(std::ostream &out)
+{
+    synopsis(out);
+    out << "\n"
+           "Commands:\n"
+           "  run      runs a script against the envel module, printing every output, console\n"
+           "           line and event of its boxes; SCRIPT \"-\" reads standard input\n"
+           "  info     lists the module's classes with their messages and attributes\n"
+#if defined(HOSTRA_WINDOW)
+           "  window   opens a saved patch, a script, a patch then a script, or an empty\n"
+           "           patch in a window, to play and edit with the mouse and keyboard\n"
+#endif
+           "\n"
+           "Options:\n"
+           "  --patch PATCH.json     run: loads a saved patch before the script\n"
+           "  --trace FILE           run: writes the host's drawing calls of the run into\n"
+           "                         FILE, one a line\n"
+           "  --markdown             info: prints the reference page (docs/reference.md)\n"
+#if defined(HOSTRA_WINDOW)
+           "  --screenshot FILE.png  window: writes what the window shows as it closes\n"
+           "  --replay EVENTS        window: plays the input events of the file EVENTS,\n"
+           "                         then closes\n"
+#endif
+           "  --module-path DIR      loads the module from DIR (default: hostra's own folder)\n"
+           "  --help, -h             prints this text\n"
+           "  --version              prints hostra's version\n"
+           "\n"
+           "Exit status: 0 done; 1 a failure (a file that cannot be read or written, a box\n"
+           "the host refuses); 2 a script error or a wrong command line.\n";
+}
+
+// One line naming what is wrong, then the usage; the exit status of a wrong
+// command line.
+int wrong_usage(const std::string &what)
+{
+    std::cerr << "hostra: " << what << '\n';
+    synopsis(std::cerr);
+    return usage_error;
 }
 
 bool is_command(const std::string &word)
@@ -39,14 +88,15 @@ bool is_command(const std::string &word)
     return word == "run" || word == "info" || word == "window";
 }
 
-// --help and --version answer before anything loads; an unknown command is a
-// usage error. -1 when the arguments are for a command to run.
+// --help and --version answer before anything loads; no command or an
+// unknown one is a usage error. -1 when the arguments are for a command to
+// run.
 int answer_without_running(int argc, char **argv)
 {
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            usage(std::cout);
+            help(std::cout);
             return 0;
         }
         if (arg == "--version" && i == 1) {
@@ -54,11 +104,12 @@ int answer_without_running(int argc, char **argv)
             return 0;
         }
     }
-    if (argc >= 2 && !is_command(argv[1])) {
-        std::cerr << "hostra: unknown command " << argv[1] << '\n';
-        usage(std::cerr);
-        return 2;
+    if (argc < 2) {
+        synopsis(std::cerr);
+        return usage_error;
     }
+    if (!is_command(argv[1]))
+        return wrong_usage(std::string("unknown command ") + argv[1]);
     return -1;
 }
 
@@ -71,27 +122,55 @@ struct Options {
     bool markdown = false;
 };
 
-bool parse(int argc, char **argv, Options *o)
+// Reads the words after the command; false with *what naming the first
+// thing wrong.
+bool parse(int argc, char **argv, Options *o, std::string *what)
 {
-    if (argc < 2)
-        return false;
     o->command = argv[1];
+    bool run = o->command == "run";
     for (int i = 2; i < argc; i++) {
         std::string arg = argv[i];
-        if (arg == "--markdown")
-            o->markdown = true;
-        else if ((arg == "--module-path" || arg == "--patch") && i + 1 < argc)
-            (arg == "--patch" ? o->patch : o->module_dir) = argv[++i];
-        else if (arg == "--trace" && i + 1 < argc)
-            o->trace = argv[++i];
-        else if (o->script.empty() && (arg == "-" || arg.rfind("--", 0) != 0))
-            o->script = arg;
-        else
+        bool takes_value = arg == "--module-path" || arg == "--patch" || arg == "--trace";
+        if (takes_value && i + 1 >= argc) {
+            *what = arg + " needs " + (arg == "--module-path" ? "a folder" : "a file");
             return false;
+        }
+        if (arg == "--module-path") {
+            o->module_dir = argv[++i];
+        } else if ((arg == "--patch" || arg == "--trace") && run) {
+            (arg == "--patch" ? o->patch : o->trace) = argv[++i];
+        } else if (arg == "--markdown" && !run) {
+            o->markdown = true;
+        } else if (arg == "--patch" || arg == "--trace" || arg == "--markdown") {
+            *what = arg + " is an option of " + (run ? "info" : "run") + ", not of " + o->command;
+            return false;
+        } else if (arg.rfind("--", 0) == 0) {
+            *what = "unknown option " + arg + " for " + o->command;
+            return false;
+        } else if (!run) {
+            *what = "info takes no script, got " + arg;
+            return false;
+        } else if (!o->script.empty()) {
+            *what = "run takes one script, got a second: " + arg;
+            return false;
+        } else {
+            o->script = arg;
+        }
     }
-    if (o->command == "run")
-        return !o->script.empty() && !o->markdown;
-    return o->command == "info" && o->script.empty() && o->patch.empty() && o->trace.empty();
+    if (run && o->script.empty()) {
+        *what = "run needs a script (SCRIPT.hostra, or - for standard input)";
+        return false;
+    }
+    return true;
+}
+
+// Why path cannot be read as a script, in the words patch loads use.
+std::string unreadable_reason(const std::string &path, int open_errno)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return "not a regular file (a folder)";
+    return std::generic_category().message(open_errno ? open_errno : ENOENT);
 }
 
 // Loads the patch, if any, and runs the script; the run's exit status.
@@ -108,9 +187,12 @@ int run_script(const Options &o, hostra::app::Runner &runner)
     // A folder opens as a stream that reads as empty: refuse it rather
     // than report a script that ran to its end.
     std::error_code ec;
+    errno = 0;
     std::ifstream in(o.script);
+    int open_errno = errno;
     if (!in || std::filesystem::is_directory(o.script, ec)) {
-        std::cerr << "hostra: cannot open " << o.script << '\n';
+        std::cerr << "hostra: cannot open " << o.script << ": "
+                  << unreadable_reason(o.script, open_errno) << '\n';
         return run_failed;
     }
     return runner.run(in, o.script);
@@ -136,11 +218,24 @@ int run(const Options &o, hostra::Host *host)
     Runner runner(host, std::cout, std::cerr);
     std::string error;
     std::string dir = o.module_dir.empty() ? hostra::tool::executable_dir() : o.module_dir;
+    std::vector<t_class *> host_own = hostra::host_classes(host);
     if (!hostra::tool::load_module(dir, &error)) {
         std::cout.flush();
         std::cerr << "hostra: " << error << '\n';
         return run_failed;
     }
+    // The reference page's argument names belong to the module's classes,
+    // those that came with loading it.
+    std::set<t_class *> module_classes;
+    for (t_class *c : hostra::host_classes(host))
+        if (std::find(host_own.begin(), host_own.end(), c) == host_own.end())
+            module_classes.insert(c);
+    runner.set_argument_names([module_classes](t_object *box, t_symbol *message) {
+        const hostra::tool::MessageNote *note = hostra::tool::message_note(message->s_name);
+        if (!note || !module_classes.count(object_class(box)))
+            return std::string();
+        return std::string(note->arguments);
+    });
     if (o.command == "info") {
         if (o.markdown) {
             std::vector<std::string> missing;
@@ -179,7 +274,7 @@ int main(int argc, char **argv)
 #endif
     if (int status = answer_without_running(argc, argv); status >= 0)
         return status;
-    if (argc >= 2 && std::string(argv[1]) == "window") {
+    if (std::string(argv[1]) == "window") {
 #if defined(HOSTRA_WINDOW)
         return hostra::tool::window_command(argc - 2, argv + 2);
 #else
@@ -189,10 +284,9 @@ int main(int argc, char **argv)
 #endif
     }
     Options options;
-    if (!parse(argc, argv, &options)) {
-        usage(std::cerr);
-        return 1;
-    }
+    std::string what;
+    if (!parse(argc, argv, &options, &what))
+        return wrong_usage(what);
     hostra::Host *host = hostra::host_new();
     hostra::host_make_current(host);
     int status = run(options, host);
