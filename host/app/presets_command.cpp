@@ -4,6 +4,9 @@
 
 #include "atom_text.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace hostra::app {
 
 static const char *const preset_usage =
@@ -21,6 +24,37 @@ static long slot_arg(const ScriptLine &line, size_t index)
 static std::string no_slot(long slot)
 {
     return "console error preset: no preset in slot " + std::to_string(slot);
+}
+
+// A box blends slots by the domain, range and mode lines that close what its
+// preset routine writes (the points come before them); an entry written
+// without them, by hand in a patch file, blends nothing. Warns, naming the
+// slot, for each such entry of a box in the patch that blends.
+static void warn_unblendable(const PresetStore &store, const Patch &patch,
+                             const std::vector<long> &slots, const char *routine,
+                             const std::function<void(const std::string &)> &print)
+{
+    static const char *const closing[] = {"domain", "range", "mode"};
+    std::vector<long> seen;
+    for (long slot : slots) {
+        if (std::find(seen.begin(), seen.end(), slot) != seen.end() || !store.has(slot))
+            continue;
+        seen.push_back(slot);
+        for (const PresetEntry &entry : store.slots().at(slot)) {
+            PatchBox *box = patch.find(entry.box_name);
+            if (!box || object_classname(box->object) != entry.class_name ||
+                !class_routine(object_class(box->object), routine))
+                continue;
+            size_t n = entry.lines.size();
+            bool closed = n >= 3;
+            for (size_t i = 0; closed && i < 3; i++)
+                closed = entry.lines[n - 3 + i].message == gensym(closing[i]);
+            if (!closed)
+                print("console warn " + box->name + ": preset slot " + std::to_string(slot) +
+                      " cannot be blended: its lines for " + box->name +
+                      " do not end with domain, range and mode");
+        }
+    }
 }
 
 void Runner::cmd_preset(const ScriptLine &line)
@@ -47,6 +81,8 @@ void Runner::cmd_preset(const ScriptLine &line)
             print(no_slot(a));
         if (b != a && !presets_.has(b))
             print(no_slot(b));
+        warn_unblendable(presets_, patch_, {a, b}, "presetinterp",
+                         [this](const std::string &text) { print(text); });
         presets_.interp(patch_, a, b, t);
         return;
     }
@@ -63,6 +99,11 @@ void Runner::cmd_preset(const ScriptLine &line)
             s.weight = word_to_atom(line.words[i + 1]);
             slots.push_back(s);
         }
+        std::vector<long> numbers;
+        for (const WeightedSlot &s : slots)
+            numbers.push_back(s.slot);
+        warn_unblendable(presets_, patch_, numbers, "presetinterpmulti",
+                         [this](const std::string &text) { print(text); });
         presets_.multi(patch_, factor, slots);
         return;
     }

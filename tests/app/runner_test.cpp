@@ -175,3 +175,34 @@ TEST(Runner, AMissingPresetSlotIsReportedOncePerSlot)
                      "console error preset: no preset in slot 8\n"
                      "console error preset: no preset in slot 9\n");
 }
+
+// A slot written by hand without the domain, range and mode lines that close
+// a stored one cannot be blended: both blends say so, naming the slot, and a
+// stored slot beside it says nothing.
+TEST(Runner, ABlendOfASlotWithoutItsClosingLinesWarnsNamingTheSlot)
+{
+    std::ostringstream out, err;
+    hostra::app::Runner runner(app_test::host(), out, err);
+    std::istringstream make("new e envel\ne add 0 0\ne add 1000 1\npreset store 1\n");
+    ASSERT_EQ(runner.run(make, "t.hostra"), 0) << err.str();
+    auto line = [](const char *message, std::vector<t_atom> args) {
+        return hostra::app::PresetLine{gensym(message), std::move(args)};
+    };
+    t_atom zero, one, thousand;
+    atom_setlong(&zero, 0);
+    atom_setlong(&one, 1);
+    atom_setlong(&thousand, 1000);
+    hostra::app::PresetEntry entry;
+    entry.box_name = "e";
+    entry.class_name = gensym("envel");
+    entry.lines = {line("clear", {}), line("add", {zero, one, zero}),
+                   line("add", {thousand, zero, zero})};
+    runner.presets().set(2, {entry});
+
+    std::istringstream blend("preset interp 1 2 0.5\npreset multi 1 1 0.5 2 0.5\n"
+                             "preset interp 1 1 0.5\n");
+    EXPECT_EQ(runner.run(blend, "t.hostra"), 0) << err.str();
+    const char *warning = "console warn e: preset slot 2 cannot be blended: its lines for e do "
+                          "not end with domain, range and mode\n";
+    EXPECT_EQ(out.str(), std::string(warning) + warning);
+}

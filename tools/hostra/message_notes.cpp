@@ -74,7 +74,9 @@ const MessageNote notes[] = {
      "outlet 0: `e nth 2` gives `e.0: float 0.6000000238418579`"},
     {"color", "PALETTE",
      "Resets the colours: a light grey background, white grid, black text and line colour "
-     "PALETTE (0 grey, 1 to 15 the host's box colours); other numbers are ignored.",
+     "PALETTE (0 grey, 1 to 15 the host's box colours); other numbers are ignored. It is "
+     "not the host's `color` attribute, which stays as it is (`attr e color R G B A` sets "
+     "that).",
      ""},
     {"copy", "",
      "Copies the displayed channel's points into the clipboard that every box of "

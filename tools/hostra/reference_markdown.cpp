@@ -3,6 +3,7 @@
 // send and the visible attributes grouped by inspector category.
 #include "reference_markdown.h"
 
+#include "attribute_notes.h"
 #include "message_notes.h"
 
 #include "app/atom_text.h"
@@ -106,6 +107,8 @@ std::string default_text(const AttrInfo &a, t_object *box)
 
 std::string limits_text(t_class *c, const AttrInfo &a)
 {
+    if (const char *note = attribute_limits_note(a.name->s_name))
+        return cell(note);
     AttrClip clip;
     if (!class_attr_clip(c, a.name, &clip))
         return "";
@@ -239,9 +242,15 @@ void print_attributes(std::ostream &out, t_class *c, t_object *box)
 {
     out << "### Attributes\n\n";
     std::vector<AttrInfo> attrs;
-    for (AttrInfo &a : class_attributes(c))
+    std::string hidden_saved; // invisible, yet in every saved patch
+    for (AttrInfo &a : class_attributes(c)) {
         if (visible(a))
             attrs.push_back(std::move(a));
+        else if (a.property_number("save") != 0 && a.property_number("obsolete") == 0)
+            hidden_saved += std::string(hidden_saved.empty() ? "" : ", ") + code(a.name->s_name) +
+                            " (" + kind_of(a) + ", " + cell(a.property_symbol("label")->s_name) +
+                            ", default " + default_text(a, box) + ")";
+    }
     if (attrs.empty()) {
         out << "None.\n\n";
         return;
@@ -273,6 +282,17 @@ void print_attributes(std::ostream &out, t_class *c, t_object *box)
         }
         out << '\n';
     }
+    if (!hidden_saved.empty())
+        out << "Saved with the patch but not shown in the inspector: " << hidden_saved << ".\n\n";
+    // An attribute named like one of the class's messages is not set by a
+    // message of its name: the message runs instead.
+    for (const AttrInfo &a : attrs)
+        for (const MethodInfo &m : class_methods(c))
+            if (m.name == a.name)
+                out << "The message " << code(a.name->s_name)
+                    << " is not this attribute's: it does what Messages says, and leaves the "
+                    << code(a.name->s_name) << " attribute as it is, which `attr NAME "
+                    << a.name->s_name << " VALUES` and a patch set.\n\n";
 }
 
 std::string anchor(const std::string &name)
@@ -306,8 +326,13 @@ bool print_reference_markdown(std::ostream &out, std::vector<std::string> *missi
            "them (`e.2: ...` is outlet 2 of the box e), for a box holding the points 0 0, 100 "
            "1, 300 0.6 (a sustain point) and 1000 0. Messages that edit points send nothing; "
            "the host hears of the change. Every attribute is also a message of its own name "
-           "that sets it (`domain 500`). Limits are the host's clip filter: values set through "
-           "the attribute are clamped to them; setters may clamp further.\n\n"
+           "that sets it (`domain 500`), unless the class has a message of that name (then "
+           "the message runs, as said below the attribute tables); values the "
+           "attribute cannot take are refused and said on the console (`console error e: "
+           "domain takes one number, not \"abc\"`). Limits are the host's clip filter, "
+           "which clamps values set through the attribute, or, where the text says so, what "
+           "the attribute's own setter keeps; menus without limits keep any number, and the "
+           "text says what the box makes of numbers beyond their items.\n\n"
            "Outputs that no message asks for: with `mousereport` on, mouse moves, presses "
            "and drags over the box report on outlet 2 the position and the index of the point "
            "under the mouse, -1 for none, whenever the report differs from the last one "
