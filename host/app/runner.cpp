@@ -268,6 +268,23 @@ static std::string kinds_text(const short *kinds)
     return text;
 }
 
+// ", not "on"" for the first atom of the wrong kind, ", got 1" for too few;
+// "" when neither (kinds ends with 0).
+static std::string what_misfits(const short *kinds, long argc, const t_atom *argv)
+{
+    long required = 0;
+    for (long i = 0; kinds && kinds[i]; i++) {
+        bool symbol = kinds[i] == A_SYM || kinds[i] == A_DEFSYM;
+        if (kinds[i] == A_LONG || kinds[i] == A_FLOAT || kinds[i] == A_SYM)
+            required = i + 1;
+        if (i < argc && (argv[i].a_type == A_SYM) != symbol)
+            return ", not " + (argv[i].a_type == A_SYM
+                                   ? '"' + std::string(argv[i].a_w.w_sym->s_name) + '"'
+                                   : format_atoms(1, argv + i));
+    }
+    return argc < required ? ", got " + std::to_string(argc) : "";
+}
+
 void Runner::send_words(t_object *target, const std::string &label, const ScriptLine &line,
                         size_t start, bool attributes)
 {
@@ -297,7 +314,7 @@ void Runner::send_words(t_object *target, const std::string &label, const Script
     if (callable) {
         std::string names = argument_names_ ? argument_names_(target, sel) : std::string();
         text = std::string(sel->s_name) + " takes " + (names.empty() ? "" : names + ": ") +
-               kinds_text(kinds);
+               kinds_text(kinds) + what_misfits(kinds, argc, argv);
     } else {
         text = std::string("no method for message \"") + sel->s_name + "\"";
         auto command = commands().find(sel->s_name);
