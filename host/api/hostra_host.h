@@ -99,8 +99,8 @@ std::vector<t_atom> attr_value(t_object *x, t_symbol *name);
 // attribute. attr_check.cpp.
 std::string attr_values_problem(t_class *c, t_symbol *name, long argc, const t_atom *argv,
                                 bool *too_few = nullptr);
-std::string object_attr_values_problem(t_object *x, t_symbol *name, long argc,
-                                       const t_atom *argv, bool *too_few = nullptr);
+std::string object_attr_values_problem(t_object *x, t_symbol *name, long argc, const t_atom *argv,
+                                       bool *too_few = nullptr);
 // Sets an attribute from values a user typed: values of the wrong kind, or
 // none, are refused with that text on the console under x; too few reach
 // the attribute, and the text is reported when nothing changed and the box

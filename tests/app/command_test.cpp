@@ -163,7 +163,8 @@ TEST(HostraCommand, HelpDescribesEachCommandAndOption)
         EXPECT_EQ(o.out.find("window"), std::string::npos) << o.out;
         o = hostra_in(dir, "window");
         EXPECT_EQ(o.status, 1);
-        EXPECT_EQ(o.err.rfind("hostra: this hostra was built without the window: it has no ", 0), 0u)
+        EXPECT_EQ(o.err.rfind("hostra: this hostra was built without the window: it has no ", 0),
+                  0u)
             << o.err;
     }
     std::filesystem::remove_all(dir);
