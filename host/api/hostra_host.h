@@ -56,6 +56,14 @@ void host_set_observer(Host *h, Observer obs);
 // Runs the quit tasks (once).
 void host_quit(Host *h);
 
+// The host's clock (clock.h): advances the time by ms milliseconds, firing
+// every clock that falls due on the way in time order (a clock set while
+// firing that falls due inside the step fires too). A negative or NaN step
+// fires what is due now. The window's loop calls it each frame with the real
+// time elapsed; the runner's `wait` with the script's number.
+void host_clock_advance(Host *h, double ms);
+double host_clock_now(Host *h);
+
 // Listings for the runner (`hostra info`, box creation): the host's
 // registered classes in registration order, and a class's messages in
 // registration order with their routine and argument kinds (without the

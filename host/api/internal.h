@@ -152,6 +152,11 @@ struct Host {
     bool quit_done = false;
     std::string console_line; // cpost text not yet ended by "\n"
     std::mutex console_mutex; // guards console_line (cpost may come from any thread)
+    // The clock scheduler (clock.cpp): the host's time in milliseconds, the
+    // clocks now set, and the count that orders clocks set for one moment.
+    double clock_now = 0;
+    std::vector<t_clock *> clocks_set;
+    uint64_t clock_sequence = 0;
 };
 
 // The calling thread's current host; a process-wide default host exists so

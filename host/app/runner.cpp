@@ -3,6 +3,7 @@
 #include "runner.h"
 
 #include "atom_text.h"
+#include "preset_service.h"
 #include "receiver.h"
 
 #include <istream>
@@ -13,11 +14,13 @@ namespace hostra::app {
 Runner::Runner(Host *h, std::ostream &out, std::ostream &err) : host_(h), out_(out), err_(err)
 {
     host_set_observer(host_, make_observer());
+    preset_service_ = preset_service_new(&patch_, &presets_);
 }
 
 Runner::~Runner()
 {
     clear();
+    preset_service_free(preset_service_);
     host_set_observer(host_, Observer{});
 }
 
@@ -157,6 +160,9 @@ const std::map<std::string, Runner::Command> &Runner::commands()
         {"free", {&Runner::cmd_free, "free NAME"}},
         {"quit", {&Runner::cmd_quit, "quit"}},
         {"info", {&Runner::cmd_info, "info"}},
+        {"wait", {&Runner::cmd_wait, "wait MS"}},
+        {"click", {&Runner::cmd_click, "click NAME [MODS]"}},
+        {"key", {&Runner::cmd_key, "key NAME KEY [MODS]"}},
     };
     return table;
 }

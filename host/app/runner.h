@@ -116,12 +116,16 @@ private:
     void cmd_info(const ScriptLine &line);
     void cmd_param(const ScriptLine &line);
     void cmd_preset(const ScriptLine &line);
+    void cmd_wait(const ScriptLine &line);
+    void cmd_click(const ScriptLine &line);
+    void cmd_key(const ScriptLine &line);
 
     Host *host_;
     std::ostream &out_;
     std::ostream &err_;
     Patch patch_;
     PresetStore presets_;
+    t_object *preset_service_ = nullptr; // "_presets", for preset boxes
     std::map<t_symbol *, t_object *> receivers_;
     ArgumentNames argument_names_;
     long console_lines_ = 0; // console lines the boxes printed so far

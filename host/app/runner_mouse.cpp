@@ -1,5 +1,5 @@
-// The `mouse` command: script mouse events delivered to a box's internal
-// mouse routines through its headless view.
+// The `mouse`, `click` and `key` commands: script mouse events and typed
+// keys delivered to a box's internal routines through its headless view.
 #include "runner.h"
 
 #include "atom_text.h"
@@ -74,6 +74,56 @@ void Runner::cmd_mouse(const ScriptLine &line)
     // A box without a routine for this event ignores it, as on screen.
     if (auto m = routine_cast<mouse_routine>(class_routine(object_class(box->object), routine)))
         m(box->object, box->view, delivered, mods);
+}
+
+void Runner::cmd_click(const ScriptLine &line)
+{
+    need(line, 2, 3, "click NAME [MODS]");
+    PatchBox *box = box_arg(line, 1);
+    long mods = 0;
+    if (line.words.size() > 2 && !parse_modifiers(line.words[2], &mods))
+        throw CommandError{run_script_error, "bad modifiers " + format_name(line.words[2].text)};
+    t_rect r = hostra::box_get_rect(box->object);
+    t_pt centre{r.width / 2, r.height / 2};
+    box->last_mouse = centre;
+    t_class *c = object_class(box->object);
+    for (const char *routine : {"mousedown", "mouseup"}) {
+        // The box may be freed or replaced by what its press sends.
+        if (patch_.index_of(box) == patch_.boxes().size() || object_class(box->object) != c)
+            return;
+        if (auto m = routine_cast<mouse_routine>(class_routine(c, routine)))
+            m(box->object, box->view, centre, mods);
+    }
+}
+
+using key_routine = long (*)(void *x, t_object *view, long keycode, long modifiers,
+                             long textcharacter);
+
+void Runner::cmd_key(const ScriptLine &line)
+{
+    need(line, 3, 4, "key NAME KEY [MODS]");
+    PatchBox *box = box_arg(line, 1);
+    long mods = 0;
+    if (line.words.size() > 3 && !parse_modifiers(line.words[3], &mods))
+        throw CommandError{run_script_error, "bad modifiers " + format_name(line.words[3].text)};
+    static const std::map<std::string, long> named = {
+        {"return", JKEY_RETURN}, {"esc", JKEY_ESC}, {"backspace", JKEY_BACKSPACE},
+        {"tab", JKEY_TAB}};
+    const Word &key = line.words[2];
+    std::vector<long> codes;
+    auto it = key.quoted ? named.end() : named.find(key.text);
+    if (it != named.end())
+        codes.push_back(it->second);
+    else
+        for (unsigned char ch : key.text)
+            codes.push_back(ch);
+    auto m = routine_cast<key_routine>(class_routine(object_class(box->object), "key"));
+    for (long code : codes) {
+        // A box without a key routine ignores typing, as on screen.
+        if (!m || patch_.index_of(box) == patch_.boxes().size())
+            return;
+        m(box->object, box->view, code, mods, code);
+    }
 }
 
 } // namespace hostra::app

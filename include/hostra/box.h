@@ -78,6 +78,9 @@ enum {
 };
 HOSTRA_API void jmouse_setcursor(t_object *view, t_object *box, long cursor);
 
+/* Key codes of the "key" message that are no printable character. */
+enum { JKEY_BACKSPACE = 8, JKEY_TAB = 9, JKEY_RETURN = 13, JKEY_ESC = 27 };
+
 /* Modifier bits of mouse events. */
 enum { eCommandKey = 1, eShiftKey = 2, eControlKey = 4, eAltKey = 8 };
 
@@ -111,6 +114,11 @@ HOSTRA_API long outlet_anything(t_outlet *o, t_symbol *s, short argc, t_atom *ar
  *   "notify"           t_err (x, t_symbol *s, t_symbol *msg, void *sender, void *data)
  *   "assist"           void (x, void *box, long kind, long index, char *text)
  *                      kind 1 = inlet, 2 = outlet; text holds 512 bytes
+ *   "key"              long (x, t_object *view, long keycode, long modifiers,
+ *                            long textcharacter)
+ *                      a key typed while the box has the keyboard (run mode,
+ *                      after a click on it); keycode is a JKEY_ code or the
+ *                      character; returns 1 when the box took the key
  *   "oksize"           long (x, t_rect *proposed)
  *   "jsave"            void (x, t_dictionary *d)
  *   "getvalueof"       t_err (x, long *argc, t_atom **argv)

@@ -10,5 +10,6 @@
 #include "box.h"
 #include "graphics.h"
 #include "system.h"
+#include "clock.h"
 
 #endif

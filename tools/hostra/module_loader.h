@@ -13,8 +13,10 @@ std::string module_file(const std::string &dir);
 // The folder that holds the running executable, or "." when unknown.
 std::string executable_dir();
 
-// Loads dir's module and calls its ext_main(NULL). False with *error set
-// when the library cannot be opened or has no ext_main (nothing was called).
+// Loads dir's module and calls its ext_main(NULL), then registers the
+// host's own box classes (host/boxes), so every host start has both. False
+// with *error set when the library cannot be opened or has no ext_main
+// (nothing was called, nothing registered).
 bool load_module(const std::string &dir, std::string *error);
 
 } // namespace hostra::tool

@@ -4,6 +4,8 @@
 
 #include "module_loader.h"
 
+#include "boxes.h"
+
 #include <dlfcn.h>
 #include <limits.h>
 #include <unistd.h>
@@ -41,6 +43,7 @@ bool load_module(const std::string &dir, std::string *error)
         return false;
     }
     reinterpret_cast<entry_point>(symbol)(nullptr);
+    boxes_setup();
     return true;
 }
 

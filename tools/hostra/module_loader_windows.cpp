@@ -5,6 +5,8 @@
 
 #include "module_loader.h"
 
+#include "boxes.h"
+
 #include "app/wide_text.h"
 
 #include <windows.h>
@@ -116,6 +118,7 @@ bool load_module(const std::string &dir, std::string *error)
     // Through void (*)(void), so the conversion between routine types is
     // explicit.
     reinterpret_cast<entry_point>(reinterpret_cast<void (*)(void)>(symbol))(nullptr);
+    boxes_setup();
     return true;
 }
 
