@@ -69,7 +69,9 @@ static void button_paint(button_box *x, t_object *view)
 
 static void button_assist(button_box *x, void *b, long kind, long index, char *text)
 {
-    (void)x, (void)b, (void)index;
+    if (index != 0)
+        return;
+    (void)x, (void)b;
     snprintf_zero(text, ASSIST_STRING_MAXSIZE, "%s",
                   kind == ASSIST_INLET ? "Anything Flashes and Sends bang" : "bang Out");
 }

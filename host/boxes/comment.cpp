@@ -54,7 +54,9 @@ static void comment_free(comment_box *x)
 
 static void comment_assist(comment_box *x, void *b, long kind, long index, char *text)
 {
-    (void)x, (void)b, (void)index;
+    if (index != 0)
+        return;
+    (void)x, (void)b;
     if (kind == ASSIST_INLET)
         snprintf_zero(text, ASSIST_STRING_MAXSIZE, "%s", "set Replaces the Text");
 }

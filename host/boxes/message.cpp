@@ -227,7 +227,9 @@ static void message_jsave(message_box *x, t_dictionary *d)
 
 static void message_assist(message_box *x, void *b, long kind, long index, char *text)
 {
-    (void)x, (void)b, (void)index;
+    if (index != 0)
+        return;
+    (void)x, (void)b;
     snprintf_zero(text, ASSIST_STRING_MAXSIZE, "%s",
                   kind == ASSIST_INLET ? "bang Sends the Message, list Fills $1-$9 and Sends"
                                        : "The Message");

@@ -221,7 +221,9 @@ static void number_paint(number_box *x, t_object *view)
 
 static void number_assist(number_box *x, void *b, long kind, long index, char *text)
 {
-    (void)b, (void)index;
+    if (index != 0)
+        return;
+    (void)b;
     const char *what = kind == ASSIST_INLET ? "Number to Show and Send, set Shows Only"
                                             : (x->is_float ? "Float Out" : "Int Out");
     snprintf_zero(text, ASSIST_STRING_MAXSIZE, "%s", what);

@@ -208,7 +208,9 @@ static void preset_paint(preset_box *x, t_object *view)
 
 static void preset_assist(preset_box *x, void *b, long kind, long index, char *text)
 {
-    (void)x, (void)b, (void)index;
+    if (index != 0)
+        return;
+    (void)x, (void)b;
     if (kind == ASSIST_INLET)
         snprintf_zero(text, ASSIST_STRING_MAXSIZE, "%s",
                       "int Recalls, store, recall, interp, multi");

@@ -59,7 +59,9 @@ static void print_paint(print_box *x, t_object *view)
 
 static void print_assist(print_box *x, void *b, long kind, long index, char *text)
 {
-    (void)x, (void)b, (void)index;
+    if (index != 0)
+        return;
+    (void)x, (void)b;
     if (kind == ASSIST_INLET)
         snprintf_zero(text, ASSIST_STRING_MAXSIZE, "%s", "Anything to Post in the Console");
 }

@@ -205,7 +205,9 @@ static void ramp_paint(ramp_box *x, t_object *view)
 
 static void ramp_assist(ramp_box *x, void *b, long kind, long index, char *text)
 {
-    (void)b, (void)index;
+    if (index != 0)
+        return;
+    (void)b;
     if (kind == ASSIST_INLET)
         snprintf_zero(text, ASSIST_STRING_MAXSIZE, "%s",
                       x->curve ? "float Jumps, list of Target Time Curve Ramps"
@@ -261,6 +263,8 @@ void ramp_setup(void)
                    1);
     boxes_add_attr(c, "classic_curve", "long", offsetof(ramp_box, classic_curve),
                    "Classic Curves", "0", 0, 1, 1, 1);
+    class_attr_addattr_parse(c, "curve", "style", gensym("symbol"), 0, "onoff");
+    class_attr_addattr_parse(c, "classic_curve", "style", gensym("symbol"), 0, "onoff");
     class_register(CLASS_BOX, c);
     ramp_class = c;
 }

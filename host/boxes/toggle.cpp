@@ -75,7 +75,9 @@ static void toggle_paint(toggle_box *x, t_object *view)
 
 static void toggle_assist(toggle_box *x, void *b, long kind, long index, char *text)
 {
-    (void)x, (void)b, (void)index;
+    if (index != 0)
+        return;
+    (void)x, (void)b;
     snprintf_zero(text, ASSIST_STRING_MAXSIZE, "%s",
                   kind == ASSIST_INLET ? "Number Sets and Sends, bang Flips" : "1 or 0 Out");
 }

@@ -15,5 +15,8 @@ struct MessageNote {
 
 // The note of a message, or NULL when the table has none.
 const MessageNote *message_note(const char *message);
+// The note of a message of one of the host's own boxes (host_box_notes.cpp),
+// or NULL.
+const MessageNote *host_box_note(const char *class_name, const char *message);
 
 } // namespace hostra::tool

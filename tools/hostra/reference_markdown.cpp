@@ -6,6 +6,8 @@
 #include "attribute_notes.h"
 #include "message_notes.h"
 
+#include "boxes.h"
+
 #include "app/atom_text.h"
 #include "app/patch.h"
 
@@ -228,7 +230,9 @@ void print_messages(std::ostream &out, t_class *c, std::vector<std::string> *mis
         std::string kinds;
         for (short kind : m.types)
             kinds += std::string(kinds.empty() ? "" : " ") + format_argument_kind(kind);
-        const MessageNote *note = message_note(m.name->s_name);
+        const char *cls = class_nameget(c)->s_name;
+        const MessageNote *note = boxes_is_host_class(cls) ? host_box_note(cls, m.name->s_name)
+                                                           : message_note(m.name->s_name);
         if (!note)
             missing->push_back(std::string(class_nameget(c)->s_name) + " " + m.name->s_name);
         out << "| " << code(m.name->s_name) << " | " << (note ? cell(note->arguments) : "") << " | "
@@ -353,11 +357,21 @@ bool print_reference_markdown(std::ostream &out, std::vector<std::string> *missi
            "above 0, whose `range` ends are equal, that holds a number that is not finite or "
            "beyond single precision (3.4028235e38 is the largest taken), or that starts with "
            "a word changes nothing and says why on the console (`console error e: setvalueof: "
-           "value refused, the domain is not above 0`).\n\n";
+           "value refused, the domain is not above 0`).\n\n"
+           "The host boxes come with the host itself, not the module: `message`, `number`, "
+           "`flonum`, `button`, `toggle`, `comment`, `print`, `preset` and `ramp`. They are "
+           "made, wired, saved, inspected and driven as the module's boxes are (`new m message "
+           "add 500 1`, `click m`); their examples are for boxes named after their first "
+           "letters (`m`, `n`, `f`, `b`, `t`, `ps`, `r`). A click and typing reach them in the "
+           "window and through the runner's `click`, `mouse` and `key`; the ramp and the "
+           "button's flash run on the host's clock (`wait MS` in a script).\n\n";
     for (t_class *c : classes) {
         std::string name = class_nameget(c)->s_name;
         out << "- [`" << name << "`](#" << anchor(name) << ")"
-            << (is_box_class(c) ? " — box" : " — object without a box") << '\n';
+            << (boxes_is_host_class(name.c_str())
+                    ? " — host box"
+                    : (is_box_class(c) ? " — box" : " — object without a box"))
+            << '\n';
     }
     out << '\n';
 
