@@ -106,17 +106,19 @@ static void number_mousedown(number_box *x, t_object *view, t_pt pt, long modifi
 static void number_mousedrag(number_box *x, t_object *view, t_pt pt, long modifiers)
 {
     (void)view;
-    double step = x->is_float ? 0.1 : 1;
+    // Steps per unit: a whole number of them, so that rounding to a step
+    // divides by it and lands on the nearest double (1.7, not 1.7000000000000002).
+    double per_unit = x->is_float ? 10 : 1;
     if (modifiers & eShiftKey)
-        step *= x->is_float ? 0.01 : 0.1;
+        per_unit *= x->is_float ? 100 : 10;
     double moved = x->last_y - pt.y;
     x->last_y = pt.y;
     if (moved == 0)
         return;
     x->dragged = 1;
-    x->drag_value += moved * step;
+    x->drag_value += moved / per_unit;
     if (x->is_float)
-        x->drag_value = round(x->drag_value / step) * step;
+        x->drag_value = round(x->drag_value * per_unit) / per_unit;
     double v = number_kept(x, x->is_float ? x->drag_value : floor(x->drag_value + 1e-9));
     if (v != x->value) {
         x->value = v;

@@ -14,9 +14,12 @@ static t_class *print_class;
 
 static void print_post(print_box *x, t_symbol *s, long argc, const t_atom *argv)
 {
-    char atoms[2048];
+    char selector[512], atoms[2048];
+    t_atom head;
+    atom_setsym(&head, s);
+    boxes_format_atoms(1, &head, selector, sizeof selector);
     boxes_format_atoms(argc, argv, atoms, sizeof atoms);
-    cpost("%s: %s%s%s\n", x->name->s_name, s->s_name, argc > 0 ? " " : "", atoms);
+    cpost("%s: %s%s%s\n", x->name->s_name, selector, argc > 0 ? " " : "", atoms);
 }
 
 static void print_anything(print_box *x, t_symbol *s, long argc, t_atom *argv)
