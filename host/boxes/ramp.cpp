@@ -1,7 +1,7 @@
 // The ramp: plays what an envelope's playback outlet sends as a value over
 // the host's time, the way a line generator downstream would. A number
 // jumps; a list of target and time pairs (target, time and curve triples
-// with `curve` 1, shaped by the envelope's own segment formula) ramps
+// with `mode` 1, shaped by the envelope's own segment formula) ramps
 // through them in turn, a new list replacing what is left. The value goes
 // out every `interval` ms while it moves, and exactly at the end.
 #include "box_common.h"
@@ -22,7 +22,7 @@ typedef struct ramp_box {
     t_outlet *out;
     t_clock *tick;
     double interval;
-    int32_t curve;
+    int32_t mode; // 0: target and time pairs; 1: with curves, as an envelope in mode 1 sends
     int32_t classic_curve;
     double value;
     // The ramp in progress: its segments, the one under way, where it began
@@ -45,7 +45,7 @@ static void ramp_advance(ramp_box *x, double now)
         const ramp_segment *s = x->segments + x->current;
         double end = x->segment_start + s->time;
         if (now < end) {
-            double v = x->curve ? segment_value(x->segment_start, x->segment_value0, end, s->target,
+            double v = x->mode ? segment_value(x->segment_start, x->segment_value0, end, s->target,
                                                 s->curve, now, 1, x->classic_curve)
                                 : segment_linear(x->segment_start, x->segment_value0, end,
                                                  s->target, now);
@@ -113,14 +113,14 @@ static void ramp_int(ramp_box *x, t_atom_long v) { ramp_float(x, (double)v); }
 // Checks a list and reports what is wrong; non-zero when it can be played.
 static int ramp_list_ok(ramp_box *x, long argc, const t_atom *argv)
 {
-    long group = x->curve ? 3 : 2;
+    long group = x->mode ? 3 : 2;
     if (!boxes_all_numbers(argc, argv)) {
         object_error((t_object *)x, "a ramp takes numbers only");
         return 0;
     }
     if (argc == 0 || argc % group != 0) {
         object_error((t_object *)x, "a ramp takes %s, got %ld number%s",
-                     x->curve ? "target, time and curve triples" : "target and time pairs", argc,
+                     x->mode ? "target, time and curve triples" : "target and time pairs", argc,
                      argc == 1 ? "" : "s");
         return 0;
     }
@@ -146,7 +146,7 @@ static void ramp_list(ramp_box *x, t_symbol *s, long argc, t_atom *argv)
     }
     if (!ramp_list_ok(x, argc, argv))
         return;
-    long group = x->curve ? 3 : 2;
+    long group = x->mode ? 3 : 2;
     long n = argc / group;
     ramp_segment *segments = (ramp_segment *)sysmem_newptr((size_t)n * sizeof(ramp_segment));
     if (!segments)
@@ -154,7 +154,7 @@ static void ramp_list(ramp_box *x, t_symbol *s, long argc, t_atom *argv)
     for (long i = 0; i < n; i++) {
         segments[i].target = atom_getfloat(argv + i * group);
         segments[i].time = atom_getfloat(argv + i * group + 1);
-        segments[i].curve = x->curve ? atom_getfloat(argv + i * group + 2) : 0;
+        segments[i].curve = x->mode ? atom_getfloat(argv + i * group + 2) : 0;
     }
     double now = scheduler_gettime();
     if (x->running)
@@ -210,7 +210,7 @@ static void ramp_assist(ramp_box *x, void *b, long kind, long index, char *text)
     (void)b;
     if (kind == ASSIST_INLET)
         snprintf_zero(text, ASSIST_STRING_MAXSIZE, "%s",
-                      x->curve ? "float Jumps, list of Target Time Curve Ramps"
+                      x->mode ? "float Jumps, list of Target Time Curve Ramps"
                                : "float Jumps, list of Target Time Ramps");
     else
         snprintf_zero(text, ASSIST_STRING_MAXSIZE, "%s", "Value (float) Every interval ms");
@@ -259,11 +259,10 @@ void ramp_setup(void)
     class_addmethod(c, BOX_METHOD(ramp_assist), "assist", A_CANT, 0);
     boxes_add_attr(c, "interval", "float64", offsetof(ramp_box, interval), "Output Interval (ms)",
                    "20.", 1, 0, 1, 0);
-    boxes_add_attr(c, "curve", "long", offsetof(ramp_box, curve), "Curve Format", "0", 0, 1, 1,
-                   1);
+    boxes_add_attr(c, "mode", "long", offsetof(ramp_box, mode), "Curve Format", "0", 0, 1, 1, 1);
     boxes_add_attr(c, "classic_curve", "long", offsetof(ramp_box, classic_curve),
                    "Classic Curves", "0", 0, 1, 1, 1);
-    class_attr_addattr_parse(c, "curve", "style", gensym("symbol"), 0, "onoff");
+    class_attr_addattr_parse(c, "mode", "style", gensym("symbol"), 0, "onoff");
     class_attr_addattr_parse(c, "classic_curve", "style", gensym("symbol"), 0, "onoff");
     class_register(CLASS_BOX, c);
     ramp_class = c;

@@ -53,10 +53,10 @@ TEST(RampUnderWait, MatchesTheEnvelopesLookupAtEveryTickOfBangThenNext)
          ""},
         {"rate curves", "new e envel @domain 1000 @mode 1\n"
                         "e xyc 0 0.1 0\ne xyc 130 1 0.5\ne xyc 410 0.6 -0.7\ne xyc 1000 0 0.3\n",
-         "@curve 1"},
+         "@mode 1"},
         {"classic curves", "new e envel @domain 1000 @mode 1 @classic_curve 1\n"
                            "e xyc 0 0.1 0\ne xyc 130 1 0.5\ne xyc 410 0.6 -0.7\ne xyc 1000 0 0.3\n",
-         "@curve 1 @classic_curve 1"},
+         "@mode 1 @classic_curve 1"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

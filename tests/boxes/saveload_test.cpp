@@ -29,7 +29,7 @@ const char *const patch_script =
     "new c comment Click the message, then watch the number. @patching_rect 10 190 180 40\n"
     "new p print lookup\n"
     "new ps preset @slots 5\n"
-    "new r ramp @interval 5. @curve 1 @classic_curve 1\n"
+    "new r ramp @interval 5. @mode 1 @classic_curve 1\n"
     "connect m 0 e\nconnect e 0 f\nconnect f 0 p\nconnect e 1 r\nconnect b 0 e\n"
     "ps store 2\ne add 800 0.25\nps store 5\n";
 

@@ -97,10 +97,10 @@ const HostBoxNote notes[] = {
      {"float", "X", "Stops any ramp, jumps to X and sends it.",
       "outlet 0: `r 0.5` gives `r.0: float 0.5`"}},
     {"ramp",
-     {"list", "TARGET TIME ... (with `curve` 1: TARGET TIME CURVE ...)",
+     {"list", "TARGET TIME ... (with `mode` 1: TARGET TIME CURVE ...)",
       "Ramps from the present value to each target in turn over its time in ms (a curve shaped "
       "as the envelope's segment), replacing any ramp under way; the value goes out every "
-      "`interval` ms of the host's time and once more at the end. An odd count (with `curve` 1 "
+      "`interval` ms of the host's time and once more at the end. An odd count (with `mode` 1 "
       "a count not a multiple of 3), a negative time or a word is refused; one number jumps.",
       "outlet 0: `r 1 100` then `wait 40` gives `r.0: float 0.2`, `r.0: float 0.4`"}},
     {"ramp", {"stop", "", "Stops the ramp at its present value.", ""}},
