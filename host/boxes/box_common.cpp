@@ -1,6 +1,7 @@
 // Shared pieces of the host box classes (box_common.h).
 #include "box_common.h"
 
+#include <charconv>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -49,8 +50,8 @@ void atom_list_free(atom_list *l)
     l->count = 0;
 }
 
-// The shortest %g text of v that reads back to v, with ".0" added when it
-// has neither a '.' nor an exponent.
+// The shortest text of v that reads back to v, with ".0" added when it has
+// neither a '.' nor an exponent: the runner's own form.
 static void format_float(double v, char *out, size_t size)
 {
     if (!isfinite(v)) {
@@ -58,11 +59,8 @@ static void format_float(double v, char *out, size_t size)
         return;
     }
     char buf[40];
-    for (int precision = 1; precision <= 17; precision++) {
-        snprintf(buf, sizeof buf, "%.*g", precision, v);
-        if (strtod(buf, NULL) == v)
-            break;
-    }
+    std::to_chars_result r = std::to_chars(buf, buf + sizeof buf - 3, v);
+    *r.ptr = 0;
     if (!strpbrk(buf, ".e"))
         strcat(buf, ".0");
     snprintf_zero(out, size, "%s", buf);

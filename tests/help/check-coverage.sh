@@ -26,6 +26,9 @@ for name in $features; do
     continue
   fi
   case "$name" in
+    # The host boxes' `anything` takes every message without a routine of
+    # its own: the print box on outlet 2 gets `mouse` and `sustain` so.
+    anything) continue ;;
     float) printf '%s\n' "$used" | grep -q -e '^[^[:space:]]* -\{0,1\}[0-9]*\.[0-9]*$' && continue ;;
     int) printf '%s\n' "$used" | grep -q -e '^[^[:space:]]* -\{0,1\}[0-9][0-9]*$' && continue ;;
   esac
