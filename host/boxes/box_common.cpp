@@ -104,21 +104,23 @@ void boxes_format_atoms(long argc, const t_atom *argv, char *out, size_t size)
     size_t used = 0;
     out[0] = 0;
     for (long i = 0; i < argc && used + 1 < size; i++) {
-        char word[256];
         const t_atom *a = argv + i;
         int comma = a->a_type == A_SYM && a->a_w.w_sym == boxsym.comma;
+        if (i > 0 && !comma)
+            used += (size_t)snprintf_zero(out + used, size - used, " ");
+        char number[40];
+        if (a->a_type == A_SYM && !comma) {
+            format_symbol(a->a_w.w_sym->s_name, out + used, size - used);
+            used += strlen(out + used);
+            continue;
+        }
         if (a->a_type == A_LONG)
-            snprintf_zero(word, sizeof word, "%lld", (long long)a->a_w.w_long);
+            snprintf_zero(number, sizeof number, "%lld", (long long)a->a_w.w_long);
         else if (a->a_type == A_FLOAT)
-            format_float(a->a_w.w_float, word, sizeof word);
-        else if (comma)
-            snprintf_zero(word, sizeof word, ",");
-        else if (a->a_type == A_SYM)
-            format_symbol(a->a_w.w_sym->s_name, word, sizeof word);
+            format_float(a->a_w.w_float, number, sizeof number);
         else
-            snprintf_zero(word, sizeof word, "<object>");
-        used += (size_t)snprintf_zero(out + used, size - used, "%s%s",
-                                      i > 0 && !comma ? " " : "", word);
+            snprintf_zero(number, sizeof number, "%s", comma ? "," : "<object>");
+        used += (size_t)snprintf_zero(out + used, size - used, "%s", number);
     }
 }
 

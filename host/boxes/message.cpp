@@ -66,14 +66,18 @@ static long canonical_atoms(message_box *x, long argc, const t_atom *argv, t_ato
         t_symbol *s = a->a_w.w_sym;
         size_t len = strlen(s->s_name);
         if (s != boxsym.comma && len > 1 && s->s_name[len - 1] == ',') {
-            char word[256];
-            snprintf_zero(word, sizeof word, "%.*s", (int)(len - 1), s->s_name);
+            char *word = (char *)sysmem_newptr(len);
+            if (!word)
+                return -1;
+            snprintf_zero(word, len, "%s", s->s_name);
             if (!number_atom(word, out + n))
                 atom_setsym(out + n, gensym(word));
-            if (out[n].a_type == A_SYM && dollar_index(out[n].a_w.w_sym) < 0) {
+            int readable = out[n].a_type != A_SYM || dollar_index(out[n].a_w.w_sym) >= 0;
+            if (!readable)
                 object_error((t_object *)x, "cannot read \"%s\": $ takes a digit 1 to 9", word);
+            sysmem_freeptr(word);
+            if (!readable)
                 return -1;
-            }
             n++;
             atom_setsym(out + n++, boxsym.comma);
             continue;
@@ -104,9 +108,9 @@ static void send_one(message_box *x, const t_atom *atoms, long n)
 {
     if (n <= 0)
         return;
-    t_atom filled[256];
-    if (n > 256)
-        n = 256;
+    t_atom *filled = (t_atom *)sysmem_newptr((size_t)n * sizeof(t_atom));
+    if (!filled)
+        return;
     for (long i = 0; i < n; i++) {
         filled[i] = atoms[i];
         if (atoms[i].a_type != A_SYM)
@@ -117,6 +121,7 @@ static void send_one(message_box *x, const t_atom *atoms, long n)
         if (d > x->args.count) {
             object_error((t_object *)x, "$%d has no value: the last list had %ld atom%s", d,
                          x->args.count, x->args.count == 1 ? "" : "s");
+            sysmem_freeptr(filled);
             return;
         }
         filled[i] = x->args.atoms[d - 1];
@@ -131,6 +136,7 @@ static void send_one(message_box *x, const t_atom *atoms, long n)
     } else {
         outlet_list(x->out, NULL, (short)n, filled);
     }
+    sysmem_freeptr(filled);
 }
 
 // Sends every comma-separated message in turn. The text is copied first: a

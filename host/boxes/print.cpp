@@ -4,6 +4,7 @@
 #include "box_common.h"
 
 #include <stddef.h>
+#include <string.h>
 
 typedef struct print_box {
     t_jbox ob;
@@ -14,12 +15,24 @@ static t_class *print_class;
 
 static void print_post(print_box *x, t_symbol *s, long argc, const t_atom *argv)
 {
-    char selector[512], atoms[2048];
+    // Room for the selector and every atom in full: a float takes at most
+    // 24 bytes, a symbol twice its length when every byte is quoted.
+    size_t size = 2 * strlen(s->s_name) + 64;
+    for (long i = 0; i < argc; i++)
+        size += argv[i].a_type == A_SYM ? 2 * strlen(argv[i].a_w.w_sym->s_name) + 4 : 32;
+    char *atoms = (char *)sysmem_newptr(size);
+    if (!atoms)
+        return;
     t_atom head;
     atom_setsym(&head, s);
-    boxes_format_atoms(1, &head, selector, sizeof selector);
-    boxes_format_atoms(argc, argv, atoms, sizeof atoms);
-    cpost("%s: %s%s%s\n", x->name->s_name, selector, argc > 0 ? " " : "", atoms);
+    boxes_format_atoms(1, &head, atoms, size);
+    size_t used = strlen(atoms);
+    if (argc > 0) {
+        atoms[used++] = ' ';
+        boxes_format_atoms(argc, argv, atoms + used, size - used);
+    }
+    cpost("%s: %s\n", x->name->s_name, atoms);
+    sysmem_freeptr(atoms);
 }
 
 static void print_anything(print_box *x, t_symbol *s, long argc, t_atom *argv)
