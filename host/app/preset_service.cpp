@@ -20,6 +20,7 @@ long slot_of(void *a) { return static_cast<long>(reinterpret_cast<intptr_t>(a));
 void *service_store(t_preset_service *x, void *slot, void *, void *, void *)
 {
     x->presets->store(*x->patch, slot_of(slot));
+    preset_boxes_redraw(*x->patch);
     return nullptr;
 }
 
@@ -83,6 +84,14 @@ t_class *service_class()
 }
 
 } // namespace
+
+void preset_boxes_redraw(const Patch &patch)
+{
+    t_symbol *preset = gensym("preset");
+    for (const auto &box : patch.boxes())
+        if (box->class_name == preset)
+            jbox_redraw(reinterpret_cast<t_jbox *>(box->object));
+}
 
 t_object *preset_service_new(Patch *patch, PresetStore *presets)
 {

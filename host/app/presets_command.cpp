@@ -3,6 +3,7 @@
 #include "runner.h"
 
 #include "atom_text.h"
+#include "preset_service.h"
 
 #include <algorithm>
 #include <functional>
@@ -64,6 +65,7 @@ void Runner::cmd_preset(const ScriptLine &line)
     if (verb == "store") {
         need(line, 3, 3, "preset store N");
         presets_.store(patch_, slot_arg(line, 2));
+        preset_boxes_redraw(patch_);
         return;
     }
     if (verb == "recall") {
