@@ -4,7 +4,7 @@
 
 #include "module_loader.h"
 
-#include "boxes.h"
+#include "boxes/boxes.h"
 
 #include <dlfcn.h>
 #include <limits.h>

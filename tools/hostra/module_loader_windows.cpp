@@ -5,7 +5,7 @@
 
 #include "module_loader.h"
 
-#include "boxes.h"
+#include "boxes/boxes.h"
 
 #include "app/wide_text.h"
 

@@ -6,7 +6,7 @@
 #include "attribute_notes.h"
 #include "message_notes.h"
 
-#include "boxes.h"
+#include "boxes/boxes.h"
 
 #include "app/atom_text.h"
 #include "app/patch.h"
