@@ -61,6 +61,16 @@ void host_clock_advance(Host *h, double ms)
 
 double host_clock_now(Host *h) { return h ? h->clock_now : 0; }
 
+bool host_clock_next_due(Host *h, double *ms_from_now)
+{
+    t_clock *c = h ? earliest(h) : nullptr;
+    if (!c)
+        return false;
+    if (ms_from_now)
+        *ms_from_now = c->when > h->clock_now ? c->when - h->clock_now : 0;
+    return true;
+}
+
 } // namespace hostra
 
 using hostra::Host;

@@ -63,6 +63,10 @@ void host_quit(Host *h);
 // time elapsed; the runner's `wait` with the script's number.
 void host_clock_advance(Host *h, double ms);
 double host_clock_now(Host *h);
+// When the next set clock falls due, in ms from the host's present time (0
+// when it is due already); false when no clock is set. A loop may sleep
+// that long.
+bool host_clock_next_due(Host *h, double *ms_from_now);
 
 // Listings for the runner (`hostra info`, box creation): the host's
 // registered classes in registration order, and a class's messages in
