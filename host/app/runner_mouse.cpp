@@ -106,9 +106,10 @@ void Runner::cmd_key(const ScriptLine &line)
     long mods = 0;
     if (line.words.size() > 3 && !parse_modifiers(line.words[3], &mods))
         throw CommandError{run_script_error, "bad modifiers " + format_name(line.words[3].text)};
-    static const std::map<std::string, long> named = {
-        {"return", JKEY_RETURN}, {"esc", JKEY_ESC}, {"backspace", JKEY_BACKSPACE},
-        {"tab", JKEY_TAB}};
+    static const std::map<std::string, long> named = {{"return", JKEY_RETURN},
+                                                      {"esc", JKEY_ESC},
+                                                      {"backspace", JKEY_BACKSPACE},
+                                                      {"tab", JKEY_TAB}};
     const Word &key = line.words[2];
     std::vector<long> codes;
     auto it = key.quoted ? named.end() : named.find(key.text);

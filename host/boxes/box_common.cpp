@@ -184,9 +184,8 @@ void boxes_class_init(t_class *c, double w, double h)
     class_attr_addattr_parse(c, "patching_rect", "default", gensym("float64"), 0, rect);
 }
 
-void boxes_add_attr(t_class *c, const char *name, const char *kind, long offset,
-                    const char *label, const char *default_text, double min, double max,
-                    int use_min, int use_max)
+void boxes_add_attr(t_class *c, const char *name, const char *kind, long offset, const char *label,
+                    const char *default_text, double min, double max, int use_min, int use_max)
 {
     t_object *attr = attr_offset_new(name, gensym(kind), 0, NULL, NULL, offset);
     if (!attr)

@@ -66,9 +66,8 @@ void boxes_class_init(t_class *c, double w, double h);
 // Adds a saved attribute stored at offset: kind "long", "float64" or
 // "symbol", with its label, default (as text) and, when use_min or use_max,
 // a clip filter.
-void boxes_add_attr(t_class *c, const char *name, const char *kind, long offset,
-                    const char *label, const char *default_text, double min, double max,
-                    int use_min, int use_max);
+void boxes_add_attr(t_class *c, const char *name, const char *kind, long offset, const char *label,
+                    const char *default_text, double min, double max, int use_min, int use_max);
 
 // Class setups, one per file.
 void message_setup(void);

@@ -46,8 +46,7 @@ static void *slot_arg(long slot) { return (void *)(intptr_t)slot; }
 static long slot_of(preset_box *x, const t_atom *a)
 {
     if (a->a_type != A_LONG && !(a->a_type == A_FLOAT && a->a_w.w_float == (long)a->a_w.w_float)) {
-        object_error((t_object *)x, "a slot is a whole number from 1 to %lld",
-                     (long long)x->slots);
+        object_error((t_object *)x, "a slot is a whole number from 1 to %lld", (long long)x->slots);
         return 0;
     }
     t_atom_long slot = atom_getlong(a);
@@ -128,8 +127,8 @@ static void preset_interp(preset_box *x, t_symbol *s, long argc, t_atom *argv)
     if (!store)
         return;
     double t = atom_getfloat(argv + 2);
-    if (long empty = (long)(intptr_t)store_call(store, "preset_interp", slot_arg(a), slot_arg(b),
-                                                &t))
+    if (long empty =
+            (long)(intptr_t)store_call(store, "preset_interp", slot_arg(a), slot_arg(b), &t))
         object_error((t_object *)x, "no preset in slot %ld", empty);
 }
 

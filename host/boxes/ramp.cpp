@@ -45,10 +45,10 @@ static void ramp_advance(ramp_box *x, double now)
         const ramp_segment *s = x->segments + x->current;
         double end = x->segment_start + s->time;
         if (now < end) {
-            double v = x->mode ? segment_value(x->segment_start, x->segment_value0, end, s->target,
-                                                s->curve, now, 1, x->classic_curve)
-                                : segment_linear(x->segment_start, x->segment_value0, end,
-                                                 s->target, now);
+            double v =
+                x->mode ? segment_value(x->segment_start, x->segment_value0, end, s->target,
+                                        s->curve, now, 1, x->classic_curve)
+                        : segment_linear(x->segment_start, x->segment_value0, end, s->target, now);
             x->value = v;
             return;
         }
@@ -211,7 +211,7 @@ static void ramp_assist(ramp_box *x, void *b, long kind, long index, char *text)
     if (kind == ASSIST_INLET)
         snprintf_zero(text, ASSIST_STRING_MAXSIZE, "%s",
                       x->mode ? "float Jumps, list of Target Time Curve Ramps"
-                               : "float Jumps, list of Target Time Ramps");
+                              : "float Jumps, list of Target Time Ramps");
     else
         snprintf_zero(text, ASSIST_STRING_MAXSIZE, "%s", "Value (float) Every interval ms");
 }
@@ -260,8 +260,8 @@ void ramp_setup(void)
     boxes_add_attr(c, "interval", "float64", offsetof(ramp_box, interval), "Output Interval (ms)",
                    "20.", 1, 0, 1, 0);
     boxes_add_attr(c, "mode", "long", offsetof(ramp_box, mode), "Curve Format", "0", 0, 1, 1, 1);
-    boxes_add_attr(c, "classic_curve", "long", offsetof(ramp_box, classic_curve),
-                   "Classic Curves", "0", 0, 1, 1, 1);
+    boxes_add_attr(c, "classic_curve", "long", offsetof(ramp_box, classic_curve), "Classic Curves",
+                   "0", 0, 1, 1, 1);
     class_attr_addattr_parse(c, "mode", "style", gensym("symbol"), 0, "onoff");
     class_attr_addattr_parse(c, "classic_curve", "style", gensym("symbol"), 0, "onoff");
     class_register(CLASS_BOX, c);

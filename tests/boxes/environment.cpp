@@ -4,5 +4,5 @@
 
 #include "boxes/boxes.h"
 
-static auto *const environment = support::add_module_environment(
-    {[] { boxes_setup(); }, nullptr, false, true});
+static auto *const environment =
+    support::add_module_environment({[] { boxes_setup(); }, nullptr, false, true});

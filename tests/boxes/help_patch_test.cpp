@@ -130,8 +130,8 @@ TEST(HelpPatch, ShowsTheMessagesAndStepsOfItsScript)
         Patch patch = read_patch(base + ".json");
         ASSERT_FALSE(script.messages.empty());
         for (const Message &m : script.messages)
-            EXPECT_TRUE(patch.messages.count(m)) << "no message box \"" << m.second << "\" to "
-                                                 << m.first;
+            EXPECT_TRUE(patch.messages.count(m))
+                << "no message box \"" << m.second << "\" to " << m.first;
         for (const Message &m : patch.messages) {
             // The help box's mode and classic_curve boxes also set the ramp's.
             if (m.first == "r")

@@ -15,13 +15,13 @@ TEST(HostBoxesLongInput, MessagesAndPrintsKeepEveryAtom)
         expected += " " + std::to_string(i);
     }
     std::string word(3000, 'w');
-    boxes_test::ScriptRun run = boxes_test::run_script(
-        "new m message set\nnew p print\nconnect m 0 p\nm set" + numbers + "\nm bang\n" +
-        "m set " + word + ", " + word + "x\nm bang\n");
+    boxes_test::ScriptRun run =
+        boxes_test::run_script("new m message set\nnew p print\nconnect m 0 p\nm set" + numbers +
+                               "\nm bang\n" + "m set " + word + ", " + word + "x\nm bang\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "m.0: list" + expected + "\nconsole post: print: list" + expected +
-                           "\nm.0: " + word + "\nconsole post: print: " + word + "\nm.0: " +
-                           word + "x\nconsole post: print: " + word + "x\n");
+                           "\nm.0: " + word + "\nconsole post: print: " + word + "\nm.0: " + word +
+                           "x\nconsole post: print: " + word + "x\n");
 }
 
 } // namespace

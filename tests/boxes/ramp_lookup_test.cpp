@@ -48,14 +48,17 @@ struct Case {
 TEST(RampUnderWait, MatchesTheEnvelopesLookupAtEveryTickOfBangThenNext)
 {
     const Case cases[] = {
-        {"line", "new e envel @domain 1000\n"
-                 "e add 0 0.1\ne add 130 1\ne add 410 0.6\ne add 1000 0\n",
+        {"line",
+         "new e envel @domain 1000\n"
+         "e add 0 0.1\ne add 130 1\ne add 410 0.6\ne add 1000 0\n",
          ""},
-        {"rate curves", "new e envel @domain 1000 @mode 1\n"
-                        "e xyc 0 0.1 0\ne xyc 130 1 0.5\ne xyc 410 0.6 -0.7\ne xyc 1000 0 0.3\n",
+        {"rate curves",
+         "new e envel @domain 1000 @mode 1\n"
+         "e xyc 0 0.1 0\ne xyc 130 1 0.5\ne xyc 410 0.6 -0.7\ne xyc 1000 0 0.3\n",
          "@mode 1"},
-        {"classic curves", "new e envel @domain 1000 @mode 1 @classic_curve 1\n"
-                           "e xyc 0 0.1 0\ne xyc 130 1 0.5\ne xyc 410 0.6 -0.7\ne xyc 1000 0 0.3\n",
+        {"classic curves",
+         "new e envel @domain 1000 @mode 1 @classic_curve 1\n"
+         "e xyc 0 0.1 0\ne xyc 130 1 0.5\ne xyc 410 0.6 -0.7\ne xyc 1000 0 0.3\n",
          "@mode 1 @classic_curve 1"},
     };
     for (const Case &c : cases) {

@@ -37,9 +37,9 @@ TEST(HostBoxesSaveLoad, ASaveOfTheLoadedPatchIsTheFirstSave)
 {
     std::string dir = ::testing::TempDir();
     std::string first = dir + "boxes_first.json", second = dir + "boxes_second.json";
-    boxes_test::ScriptRun run = boxes_test::run_script(std::string(patch_script) + "save " +
-                                                       first + "\nload " + first + "\nsave " +
-                                                       second + "\n");
+    boxes_test::ScriptRun run =
+        boxes_test::run_script(std::string(patch_script) + "save " + first + "\nload " + first +
+                               "\nsave " + second + "\n");
     ASSERT_EQ(run.status, 0) << run.err;
     std::string saved = file_text(first);
     ASSERT_FALSE(saved.empty());

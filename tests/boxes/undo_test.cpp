@@ -33,8 +33,7 @@ TEST(HostBoxesUndo, EditsOfTextAndAttributesGoBackAndForth)
     run("click m\np 1\nattr r interval\n");
     EXPECT_EQ(out.str(), "m.0: add 1 2\nm.0: bang\nconsole post: first: int 1\n"
                          "r interval = 20.0\n");
-    EXPECT_EQ(hostra::app::snapshot_difference(before,
-                                               hostra::app::snapshot_take(runner.patch()))
+    EXPECT_EQ(hostra::app::snapshot_difference(before, hostra::app::snapshot_take(runner.patch()))
                   .empty(),
               true);
 
@@ -42,8 +41,8 @@ TEST(HostBoxesUndo, EditsOfTextAndAttributesGoBackAndForth)
     out.str("");
     run("click m\np 1\n");
     EXPECT_EQ(out.str(), "m.0: clear\nconsole post: second: int 1\n");
-    EXPECT_TRUE(
-        hostra::app::snapshot_difference(after, hostra::app::snapshot_take(runner.patch())).empty());
+    EXPECT_TRUE(hostra::app::snapshot_difference(after, hostra::app::snapshot_take(runner.patch()))
+                    .empty());
 }
 
 } // namespace

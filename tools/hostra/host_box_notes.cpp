@@ -19,20 +19,23 @@ const HostBoxNote notes[] = {
      {"bang", "", "Sends the box's messages in turn, with $1 to $9 taken from the last list.",
       "outlet 0: for `add 500 1, bang` `m.0: add 500 1`, then `m.0: bang`"}},
     {"message",
-     {"int", "N", "Keeps N as $1 and sends the messages.", "outlet 0: for `$1 0.5`, `m 7` gives "
-                                                           "`m.0: list 7 0.5`"}},
+     {"int", "N", "Keeps N as $1 and sends the messages.",
+      "outlet 0: for `$1 0.5`, `m 7` gives "
+      "`m.0: list 7 0.5`"}},
     {"message", {"float", "X", "Keeps X as $1 and sends the messages.", "outlet 0, as `int`"}},
     {"message",
-     {"list", "ATOMS...", "Keeps the atoms as $1 to $9 and sends the messages; a $ beyond them "
-                          "reports \"$N has no value\" and that message is left out.",
+     {"list", "ATOMS...",
+      "Keeps the atoms as $1 to $9 and sends the messages; a $ beyond them "
+      "reports \"$N has no value\" and that message is left out.",
       "outlet 0, as `int`"}},
     {"message",
      {"anything", "WORD ATOMS...", "Any other message: its name is $1, its atoms $2 on.",
       "outlet 0, as `int`"}},
     {"message",
-     {"set", "ATOMS...", "Replaces the text without sending; a comma ends one message, `$1` to "
-                         "`$9` stand for the atoms of an incoming list; a word with any other `$` "
-                         "is refused and the text stays.",
+     {"set", "ATOMS...",
+      "Replaces the text without sending; a comma ends one message, `$1` to "
+      "`$9` stand for the atoms of an incoming list; a word with any other `$` "
+      "is refused and the text stays.",
       "console, for `set $x`: `console error m: cannot read \"$x\": $ takes a digit 1 to 9`"}},
     {"number", {"bang", "", "Sends the number shown.", "outlet 0: `n.0: int 3`"}},
     {"number",
@@ -40,8 +43,9 @@ const HostBoxNote notes[] = {
       "outlet 0: `n 3` gives `n.0: int 3`"}},
     {"number", {"float", "X", "As `int`.", "outlet 0: `f 0.25` gives `f.0: float 0.25`"}},
     {"number",
-     {"list", "X ...", "As `int`, for the first number; a list that starts with a word is "
-                       "refused.",
+     {"list", "X ...",
+      "As `int`, for the first number; a list that starts with a word is "
+      "refused.",
       "outlet 0, as `int`"}},
     {"number",
      {"anything", "WORD ...", "Refused: a number box takes numbers.",
@@ -50,7 +54,8 @@ const HostBoxNote notes[] = {
     {"button", {"bang", "", "Flashes and sends bang.", "outlet 0: `b.0: bang`"}},
     {"button", {"int", "N", "As `bang`.", "outlet 0: `b.0: bang`"}},
     {"button", {"float", "X", "As `bang`.", "outlet 0: `b.0: bang`"}},
-    {"button", {"anything", "ATOMS...", "As `bang`, for any other message.", "outlet 0: `b.0: bang`"}},
+    {"button",
+     {"anything", "ATOMS...", "As `bang`, for any other message.", "outlet 0: `b.0: bang`"}},
     {"toggle", {"bang", "", "Turns the toggle over and sends 1 or 0.", "outlet 0: `t.0: int 1`"}},
     {"toggle",
      {"int", "N", "Turns the toggle on (any N but 0) or off and sends 1 or 0.",
@@ -67,8 +72,7 @@ const HostBoxNote notes[] = {
     {"print",
      {"bang", "", "Posts `NAME: bang`, NAME being the box's `name`.",
       "console: `console post: print: bang`"}},
-    {"print",
-     {"int", "N", "Posts `NAME: int N`.", "console: `console post: print: int 3`"}},
+    {"print", {"int", "N", "Posts `NAME: int N`.", "console: `console post: print: int 3`"}},
     {"print",
      {"float", "X", "Posts `NAME: float X`.", "console: `console post: print: float 0.5`"}},
     {"print",
@@ -79,8 +83,9 @@ const HostBoxNote notes[] = {
       "console: `console post: print: mouse 10 20 1`"}},
     {"preset", {"int", "N", "As `recall N`.", ""}},
     {"preset",
-     {"store", "N", "Stores every box into the patch's preset slot N (1 to `slots`), as the "
-                    "runner's `preset store`; its square fills.",
+     {"store", "N",
+      "Stores every box into the patch's preset slot N (1 to `slots`), as the "
+      "runner's `preset store`; its square fills.",
       "console, for a slot beyond `slots`: `console error ps: slot 9 is out of range 1 to 8`"}},
     {"preset",
      {"recall", "N", "Recalls slot N, as the runner's `preset recall`, and rings its square.",
@@ -89,8 +94,9 @@ const HostBoxNote notes[] = {
      {"interp", "A B T", "Blends slots A and B by T, as the runner's `preset interp`.",
       "console, for an empty slot: `console error ps: no preset in slot 3`"}},
     {"preset",
-     {"multi", "FACTOR A WA [B WB ...]", "Blends the slots by their weights, as the runner's "
-                                          "`preset multi`.",
+     {"multi", "FACTOR A WA [B WB ...]",
+      "Blends the slots by their weights, as the runner's "
+      "`preset multi`.",
       ""}},
     {"ramp", {"int", "N", "As `float`.", "outlet 0: `r.0: float 1.0`"}},
     {"ramp",
@@ -116,8 +122,7 @@ const MessageNote *host_box_note(const char *class_name, const char *message)
     if (std::strcmp(class_name, "flonum") == 0)
         class_name = "number";
     for (const HostBoxNote &n : notes)
-        if (std::strcmp(n.class_name, class_name) == 0 &&
-            std::strcmp(n.note.message, message) == 0)
+        if (std::strcmp(n.class_name, class_name) == 0 && std::strcmp(n.note.message, message) == 0)
             return &n.note;
     return nullptr;
 }
