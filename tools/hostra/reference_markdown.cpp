@@ -109,8 +109,11 @@ std::string default_text(const AttrInfo &a, t_object *box)
 
 std::string limits_text(t_class *c, const AttrInfo &a)
 {
-    if (const char *note = attribute_limits_note(a.name->s_name))
-        return cell(note);
+    // The notes tell of the module's setters; a host box's attribute of the
+    // same name has its own.
+    if (!boxes_is_host_class(class_nameget(c)->s_name))
+        if (const char *note = attribute_limits_note(a.name->s_name))
+            return cell(note);
     AttrClip clip;
     if (!class_attr_clip(c, a.name, &clip))
         return "";
