@@ -15,12 +15,22 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace hostra::app {
+
+namespace testing {
+void (*save_written)(const std::string &temp) = nullptr;
+}
+
 namespace {
 
 std::string too_large(std::size_t max_bytes)
@@ -29,14 +39,17 @@ std::string too_large(std::size_t max_bytes)
 }
 
 // A name no other save (in this process or another) uses at the same time:
-// process id, a counter and the clock.
+// ".save-PID-COUNTER-CLOCK", each number at most ten digits.
 std::string unique_suffix(unsigned long pid)
 {
-    static std::atomic<unsigned long> counter{0};
+    static std::atomic<unsigned long long> counter{0};
     auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    return ".save-" + std::to_string(pid) + "-" + std::to_string(counter++) + "-" +
+    return ".save-" + std::to_string(pid) + "-" + std::to_string(counter++ % 10000000000ULL) + "-" +
            std::to_string(static_cast<unsigned long long>(now) % 1000000007ULL);
 }
+
+// The longest suffix unique_suffix makes.
+constexpr std::size_t max_suffix_bytes = 6 + 10 + 1 + 10 + 1 + 10;
 
 } // namespace
 
@@ -109,8 +122,30 @@ bool read_whole_file(const std::string &path, std::size_t max_bytes, std::string
     return ok;
 }
 
-bool write_file_atomically(const std::string &path, const std::string &data, std::string *error)
+// The temporary name of a save of path: path and a unique suffix, with the
+// file name part cut (at a character's start) where the whole name would
+// pass the 255 characters a name may have.
+std::wstring temp_name(const std::string &path)
 {
+    std::size_t slash = path.find_last_of("\\/");
+    std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    std::string stem = path;
+    std::size_t length = path.size();
+    while (length > start + 1 &&
+           widen(path.substr(start, length - start)).size() + max_suffix_bytes > 255) {
+        length--;
+        while (length > start + 1 && (static_cast<unsigned char>(path[length]) & 0xC0) == 0x80)
+            length--;
+    }
+    stem.resize(length);
+    return widen(stem + unique_suffix(GetCurrentProcessId()));
+}
+
+bool write_file_atomically(const std::string &path, const std::string &data, std::string *error,
+                           std::string *note)
+{
+    if (note)
+        note->clear();
     std::wstring wide = widen(path);
     if (wide.empty()) {
         *error = "the name is not valid UTF-8";
@@ -123,10 +158,14 @@ bool write_file_atomically(const std::string &path, const std::string &data, std
                                                     : "not a regular file (a device)";
         return false;
     }
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY)) {
+        *error = "the file is read-only";
+        return false;
+    }
     std::wstring temp;
     HANDLE h = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; attempt++) {
-        temp = widen(path + unique_suffix(GetCurrentProcessId()));
+        temp = temp_name(path);
         h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                         nullptr);
         if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
@@ -144,6 +183,8 @@ bool write_file_atomically(const std::string &path, const std::string &data, std
         ok = WriteFile(h, data.data() + done, chunk, &wrote, nullptr) && wrote > 0;
         done += wrote;
     }
+    if (ok && testing::save_written)
+        testing::save_written(narrow(temp));
     ok = ok && FlushFileBuffers(h);
     if (!ok)
         *error = system_reason();
@@ -195,6 +236,16 @@ bool resolve_links(std::string path, std::string *out, std::string *error)
             *out = path;
             return true;
         }
+        // As the kernel guards links in shared folders (sticky and writable
+        // by all, such as the temporary folder): one that another user
+        // planted there is not followed.
+        struct stat folder;
+        if (stat(folder_of(path).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) &&
+            (folder.st_mode & S_IWOTH) && st.st_uid != folder.st_uid && st.st_uid != geteuid()) {
+            *error = "a link of another user in a shared folder (sticky, writable by all) is "
+                     "not followed";
+            return false;
+        }
         std::string target(static_cast<std::size_t>(st.st_size) + 256, '\0');
         ssize_t n = readlink(path.c_str(), target.data(), target.size());
         if (n < 0) {
@@ -206,6 +257,88 @@ bool resolve_links(std::string path, std::string *out, std::string *error)
     }
     *error = reason(ELOOP);
     return false;
+}
+
+// Read-only as editors see it: no write permission at all, or none for
+// us (root writes where the bits forbid it, so only the first applies).
+bool is_read_only(const std::string &target, const struct stat &st)
+{
+    if ((st.st_mode & 0222) == 0)
+        return true;
+    return geteuid() != 0 && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 &&
+           errno == EACCES;
+}
+
+// The hidden start of the temporary names of a save of `base`: "." and the
+// name, cut (at a character's start) where the whole name would not fit in
+// the folder's longest name.
+std::string temp_prefix(const std::string &folder, const std::string &base)
+{
+    long name_max = pathconf(folder.c_str(), _PC_NAME_MAX);
+    std::size_t limit = name_max > 0 ? static_cast<std::size_t>(name_max) : 255;
+    std::size_t room = limit > 1 + max_suffix_bytes + 16 ? limit - 1 - max_suffix_bytes : 16;
+    if (base.size() <= room)
+        return "." + base;
+    std::size_t cut = room;
+    while (cut > 1 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
+        cut--;
+    return "." + base.substr(0, cut);
+}
+
+// The process id of a temporary name prefix + ".save-PID-N-T", or 0 when
+// name is not one.
+unsigned long leftover_pid(const char *name, const std::string &prefix)
+{
+    std::string_view rest(name);
+    if (rest.substr(0, prefix.size()) != prefix)
+        return 0;
+    rest.remove_prefix(prefix.size());
+    if (rest.substr(0, 6) != ".save-")
+        return 0;
+    rest.remove_prefix(6);
+    unsigned long numbers[3] = {0, 0, 0};
+    for (int k = 0; k < 3; k++) {
+        std::size_t digits = 0;
+        while (digits < rest.size() && digits < 10 && rest[digits] >= '0' && rest[digits] <= '9')
+            numbers[k] = numbers[k] * 10 + static_cast<unsigned long>(rest[digits++] - '0');
+        if (digits == 0)
+            return 0;
+        rest.remove_prefix(digits);
+        if (k < 2) {
+            if (rest.empty() || rest[0] != '-')
+                return 0;
+            rest.remove_prefix(1);
+        }
+    }
+    return rest.empty() ? numbers[0] : 0;
+}
+
+// Removes the temporary files of earlier saves of this name that were cut
+// short (killed, a power cut): regular files of ours whose process is gone.
+// A file of a live process, of another user or of this process is left.
+// Returns how many went.
+std::size_t remove_leftovers(const std::string &folder, const std::string &prefix)
+{
+    DIR *dir = opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    std::size_t removed = 0;
+    unsigned long self = static_cast<unsigned long>(getpid());
+    while (struct dirent *entry = readdir(dir)) {
+        unsigned long pid = leftover_pid(entry->d_name, prefix);
+        if (pid == 0 || pid == self || pid > static_cast<unsigned long>(INT32_MAX))
+            continue;
+        struct stat st;
+        if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != geteuid())
+            continue;
+        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        if (unlinkat(dirfd(dir), entry->d_name, 0) == 0)
+            removed++;
+    }
+    closedir(dir);
+    return removed;
 }
 
 bool write_all(int fd, const std::string &data)
@@ -297,8 +430,11 @@ bool read_whole_file(const std::string &path, std::size_t max_bytes, std::string
     return ok;
 }
 
-bool write_file_atomically(const std::string &path, const std::string &data, std::string *error)
+bool write_file_atomically(const std::string &path, const std::string &data, std::string *error,
+                           std::string *note)
 {
+    if (note)
+        note->clear();
     std::string target;
     if (!resolve_links(path, &target, error))
         return false;
@@ -312,34 +448,58 @@ bool write_file_atomically(const std::string &path, const std::string &data, std
         *error = not_regular(old.st_mode);
         return false;
     }
+    if (exists && is_read_only(target, old)) {
+        *error = "the file is read-only";
+        return false;
+    }
     std::string folder = folder_of(target);
     std::size_t slash = target.rfind('/');
     std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string prefix = temp_prefix(folder, base);
+
+    std::size_t removed = remove_leftovers(folder, prefix);
+    if (note && removed == 1)
+        *note = "removed 1 leftover temporary file of an interrupted save";
+    else if (note && removed > 1)
+        *note = "removed " + std::to_string(removed) +
+                " leftover temporary files of an interrupted save";
 
     // O_EXCL creates a new file or fails; it never opens a file or a link
-    // that is already there.
+    // that is already there. The file is made with the old file's mode (the
+    // umask may narrow it, never widen it), or the umask's for a new file,
+    // so no one who may not read the target can read the data meanwhile.
+    mode_t create_mode = exists ? (old.st_mode & 0777) : 0666;
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; attempt++) {
-        temp = folder + "/." + base + unique_suffix(static_cast<unsigned long>(getpid()));
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        temp = folder + "/" + prefix + unique_suffix(static_cast<unsigned long>(getpid()));
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, create_mode);
         if (fd < 0 && errno != EEXIST)
             break;
     }
     if (fd < 0) {
-        *error = reason(errno);
+        int err = errno;
+        *error = err == EACCES || err == EPERM || err == EROFS
+                     ? "cannot write in its folder: " + reason(err)
+                     : reason(err);
         return false;
     }
-    bool ok = write_all(fd, data) && fsync(fd) == 0;
-    if (ok && exists) {
-        // The replacement keeps the old file's permissions and, where we may
-        // set them, its owner.
+    bool ok = true;
+    if (exists) {
+        // The replacement takes the old file's owner (where we may set it)
+        // and then its exact permissions, before any data goes in: a change
+        // of owner clears the set-id bits, so the mode comes after it.
         if ((old.st_uid != geteuid() || old.st_gid != getegid()) &&
             fchown(fd, old.st_uid, old.st_gid) != 0) {
             // Not ours to give away: the file keeps our owner.
         }
         ok = fchmod(fd, old.st_mode & 07777) == 0;
     }
+    ok = ok && write_all(fd, data);
+    if (ok && testing::save_written)
+        testing::save_written(temp);
+    // fsync flushes the data and the mode together, before the rename.
+    ok = ok && fsync(fd) == 0;
     int saved = errno;
     if (close(fd) != 0 && ok) {
         saved = errno;

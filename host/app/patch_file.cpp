@@ -246,7 +246,7 @@ static bool patch_text(const Patch &patch, const PresetStore *presets, std::stri
 }
 
 bool patch_save(const Patch &patch, const std::string &path, std::string *error,
-                const PresetStore *presets)
+                const PresetStore *presets, std::vector<std::string> *warnings)
 {
     std::string text, why;
     bool made = false;
@@ -259,7 +259,11 @@ bool patch_save(const Patch &patch, const std::string &path, std::string *error,
         *error = path + ": cannot save: " + why;
         return false;
     }
-    if (!write_file_atomically(path, text, &why)) {
+    std::string note;
+    bool written = write_file_atomically(path, text, &why, &note);
+    if (warnings && !note.empty())
+        warnings->push_back(path + ": " + note);
+    if (!written) {
         *error = path + ": cannot save: " + why;
         return false;
     }

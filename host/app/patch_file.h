@@ -37,9 +37,10 @@ namespace hostra::app {
 // dictionary key that is not UTF-8 fails the save. Never throws. Each box dictionary holds every attribute
 // with the "save" property on, then what the box's "jsave" routine adds.
 // With `presets`, its slots go under "presets". False with *error (naming
-// the file) on failure.
+// the file) on failure. What the save did besides (leftovers of an
+// interrupted save removed) goes to *warnings, naming the file, when given.
 bool patch_save(const Patch &patch, const std::string &path, std::string *error,
-                const PresetStore *presets = nullptr);
+                const PresetStore *presets = nullptr, std::vector<std::string> *warnings = nullptr);
 
 // Reads path, checks all of it, and builds the boxes and wiring into a new
 // patch; only when everything is good does it replace `patch`, and the

@@ -7,15 +7,7 @@
 
 namespace hostra::app {
 
-void Runner::cmd_save(const ScriptLine &line)
-{
-    need(line, 2, 2, "save FILE.json");
-    std::string error;
-    if (!patch_save(patch_, line.words[1].text, &error, &presets_))
-        throw CommandError{run_failed, error};
-}
-
-// Prints each warning of a load as "warning TEXT" where errors go.
+// Prints each warning of a load or save as "warning TEXT" where errors go.
 static void print_warnings(std::ostream &out, std::ostream &err,
                            const std::vector<std::string> &warnings)
 {
@@ -23,6 +15,17 @@ static void print_warnings(std::ostream &out, std::ostream &err,
     for (const std::string &w : warnings)
         err << "warning " << w << '\n';
     err.flush();
+}
+
+void Runner::cmd_save(const ScriptLine &line)
+{
+    need(line, 2, 2, "save FILE.json");
+    std::string error;
+    std::vector<std::string> warnings;
+    bool saved = patch_save(patch_, line.words[1].text, &error, &presets_, &warnings);
+    print_warnings(out_, err_, warnings);
+    if (!saved)
+        throw CommandError{run_failed, error};
 }
 
 void Runner::cmd_load(const ScriptLine &line)
