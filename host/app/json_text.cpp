@@ -4,6 +4,7 @@
 // insert searches many keys and no member is copied.
 #include "json_text.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -21,7 +22,10 @@ members &storage(json &object)
 
 class Builder {
 public:
-    Builder(json *root, int max_nesting) : root_(root), max_nesting_(max_nesting) {}
+    Builder(json *root, int max_nesting, const std::string &text)
+        : root_(root), max_nesting_(max_nesting), text_(text)
+    {
+    }
 
     bool null() { return place(json(nullptr)); }
     bool boolean(bool v) { return place(json(v)); }
@@ -64,12 +68,30 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &ex)
+    bool parse_error(std::size_t position, const std::string &,
+                     const nlohmann::detail::exception &ex)
     {
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
         std::string what = ex.what();
         std::size_t at = what.find(" at line ");
-        error_ = at == std::string::npos ? what : what.substr(at + 4);
+        if (at != std::string::npos) {
+            error_ = what.substr(at + 4);
+            return false;
+        }
+        // Other errors ("[json.exception.out_of_range.406] number overflow
+        // parsing '1e400'") carry no place: count it from the position.
+        std::size_t tag = what.find("] ");
+        if (what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos)
+            what = what.substr(tag + 2);
+        std::size_t end = std::min(position, text_.size());
+        std::size_t line = 1, line_start = 0;
+        for (std::size_t i = 0; i < end; i++)
+            if (text_[i] == '\n') {
+                line++;
+                line_start = i + 1;
+            }
+        error_ = "line " + std::to_string(line) + ", column " + std::to_string(end - line_start) +
+                 ": " + what;
         return false;
     }
 
@@ -141,6 +163,7 @@ private:
 
     json *root_;
     int max_nesting_;
+    const std::string &text_;
     std::vector<Frame> frames_;
     std::string error_;
 };
@@ -150,7 +173,7 @@ private:
 bool parse_json(const std::string &text, int max_nesting, json *out, std::string *error)
 {
     json result;
-    Builder builder(&result, max_nesting);
+    Builder builder(&result, max_nesting, text);
     bool ok = false;
     try {
         ok = json::sax_parse(text, &builder);

@@ -1,6 +1,7 @@
 // Box creation, wiring and deletion for the patch.
 #include "patch.h"
 
+#include "utf8_text.h"
 #include "api/hostra_host.h"
 
 #include <algorithm>
@@ -16,6 +17,11 @@ method class_routine(t_class *c, const char *name)
         if (m.name == s)
             return m.fn;
     return nullptr;
+}
+
+bool valid_box_name(const std::string &name)
+{
+    return !name.empty() && name.find('\0') == std::string::npos && is_utf8(name);
 }
 
 t_object *Patch::new_object(t_symbol *class_name, long argc, t_atom *argv)
@@ -44,6 +50,8 @@ CreateResult Patch::create_with_atoms(const std::string &name, t_symbol *class_n
 CreateResult Patch::create(const std::string &name, t_symbol *class_name, const BoxSetup &setup,
                            PatchBox **out)
 {
+    if (!valid_box_name(name))
+        return CreateResult::bad_name;
     t_class *c = class_findbyname(CLASS_BOX, class_name);
     if (!c)
         return CreateResult::unknown_class;
@@ -73,6 +81,8 @@ CreateResult Patch::create(const std::string &name, t_symbol *class_name, const 
 CreateResult Patch::create_from_dictionary(const std::string &name, t_symbol *class_name,
                                            t_dictionary *d, PatchBox **out)
 {
+    if (!valid_box_name(name))
+        return CreateResult::bad_name;
     if (!class_findbyname(CLASS_BOX, class_name))
         return CreateResult::unknown_class;
     t_atom dict_atom;

@@ -45,7 +45,12 @@ template <class Routine> Routine routine_cast(method m)
     return reinterpret_cast<Routine>(reinterpret_cast<void (*)()>(m));
 }
 
-enum class CreateResult { ok, unknown_class, refused };
+// bad_name: the name is empty, not UTF-8 or holds a NUL (a patch file
+// could not store it).
+enum class CreateResult { ok, unknown_class, refused, bad_name };
+
+// True when a box may have this name: UTF-8 text, not empty, with no NUL.
+bool valid_box_name(const std::string &name);
 
 class Patch {
 public:
@@ -58,7 +63,8 @@ public:
     // The box dictionary holds the "stdargs" conversion of setup.args (when
     // the class has that routine and there are args), then setup.entries;
     // the constructor gets the args followed by the dictionary. On success
-    // *out is the new box; otherwise nothing changed.
+    // *out is the new box; otherwise nothing changed. A name that is not
+    // valid_box_name is refused first.
     CreateResult create(const std::string &name, t_symbol *class_name, const BoxSetup &setup,
                         PatchBox **out);
     // Creates a box of class `class_name` from a whole box dictionary (as a

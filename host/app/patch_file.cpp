@@ -25,6 +25,12 @@ static const char *const patch_format = "hostra-patch";
 static const int format_version = 1;
 static const int max_depth = 32; // nested dictionaries a file may hold
 static const std::size_t max_patch_bytes = std::size_t(256) << 20; // largest file a load reads
+// A symbol ends at its first NUL, so a text holding one would load cut short.
+static const char *const holds_nul = "the text holds a NUL character (\\u0000)";
+// Warnings of one kind a load lists before it sums up the rest in one line.
+static const std::size_t warnings_of_a_kind = 10;
+
+static bool has_nul(const std::string &text) { return text.find('\0') != std::string::npos; }
 
 // ---- dictionary -> JSON --------------------------------------------------
 
@@ -272,7 +278,9 @@ bool patch_save(const Patch &patch, const std::string &path, std::string *error,
 
 // ---- JSON -> dictionary --------------------------------------------------
 
-static t_dictionary *json_to_dictionary(const json &j, int depth, std::string *error);
+static t_dictionary *json_to_dictionary(const json &j, int depth, std::string *error,
+                                        t_class *attributes_of = nullptr,
+                                        std::vector<std::string> *dropped = nullptr);
 
 static bool json_to_atom(const json &j, int depth, t_atom *out, std::string *error)
 {
@@ -285,7 +293,12 @@ static bool json_to_atom(const json &j, int depth, t_atom *out, std::string *err
     } else if (j.is_number_float()) {
         atom_setfloat(out, j.get<double>());
     } else if (j.is_string()) {
-        atom_setsym(out, gensym(j.get<std::string>().c_str()));
+        const std::string &text = j.get_ref<const std::string &>();
+        if (text.find('\0') != std::string::npos) {
+            *error = holds_nul;
+            return false;
+        }
+        atom_setsym(out, gensym(text.c_str()));
     } else if (j.is_object() && j.size() == 1 && j.contains("#bytes")) {
         const json &v = j["#bytes"];
         std::string bytes;
@@ -310,7 +323,7 @@ static bool json_to_atom(const json &j, int depth, t_atom *out, std::string *err
         }
     } else if (j.is_object()) {
         if (depth >= max_depth) {
-            *error = "dictionaries nested too deeply";
+            *error = "dictionaries nested more than " + std::to_string(max_depth) + " deep";
             return false;
         }
         t_dictionary *sub = json_to_dictionary(j, depth + 1, error);
@@ -332,7 +345,25 @@ static void free_atoms(std::vector<t_atom> &atoms)
     atoms.clear();
 }
 
-static t_dictionary *json_to_dictionary(const json &j, int depth, std::string *error)
+// True when the value (one atom or an array of them) holds a float that is
+// not a number or an infinity.
+static bool holds_special_float(const json &value)
+{
+    if (value.is_array()) {
+        for (const json &element : value)
+            if (holds_special_float(element))
+                return true;
+        return false;
+    }
+    return value.is_object() && value.size() == 1 && value.contains("#float");
+}
+
+// The box dictionary of j. With attributes_of, an entry for an attribute of
+// that class whose value is not a finite number is left out (no attribute
+// takes one: a setter would clip it to a bound or drop it unsaid) and its
+// key goes to *dropped.
+static t_dictionary *json_to_dictionary(const json &j, int depth, std::string *error,
+                                        t_class *attributes_of, std::vector<std::string> *dropped)
 {
     if (!j.is_object()) {
         *error = "a dictionary must be a JSON object";
@@ -347,6 +378,16 @@ static t_dictionary *json_to_dictionary(const json &j, int depth, std::string *e
     for (const auto &[key, value] : j.items()) {
         atoms.clear();
         bool ok = true;
+        if (has_nul(key)) {
+            *error = "a key holds a NUL character (\\u0000)";
+            object_free(d);
+            return nullptr;
+        }
+        if (attributes_of && holds_special_float(value) &&
+            class_attr_get(attributes_of, gensym(key.c_str()))) {
+            dropped->push_back(key);
+            continue;
+        }
         if (value.is_array()) {
             for (const json &element : value) {
                 t_atom a;
@@ -371,7 +412,9 @@ static t_dictionary *json_to_dictionary(const json &j, int depth, std::string *e
                                           atoms.empty() ? nullptr : atoms.data()) != ERR_NONE) {
             if (ok)
                 *error = "cannot store entry";
-            *error = "entry \"" + cut_name(key) + "\": " + *error;
+            // Too deep a nesting is named once, at the outermost key.
+            if (depth == 0 || error->rfind("dictionaries nested more than", 0) != 0)
+                *error = "entry \"" + cut_name(key) + "\": " + *error;
             free_atoms(atoms);
             object_free(d);
             return nullptr;
@@ -382,19 +425,49 @@ static t_dictionary *json_to_dictionary(const json &j, int depth, std::string *e
 
 // ---- JSON -> preset store ------------------------------------------------
 
+namespace {
+
+// The warnings of one load: the first few of each kind word for word, the
+// rest summed up in one line per kind at the end (a file of a million
+// misspelt keys gives a dozen lines, not a million).
+struct LoadNotes {
+    enum Kind { unknown_key, repeated_connection, dropped_value, kinds };
+    std::vector<std::string> lines;
+    std::size_t counts[kinds] = {};
+
+    // True when a warning of this kind is still listed; count it either way.
+    bool wants(Kind kind) { return counts[kind]++ < warnings_of_a_kind; }
+    void add(Kind kind, std::string text)
+    {
+        if (wants(kind))
+            lines.push_back(std::move(text));
+    }
+    void finish()
+    {
+        static const char *const what[kinds] = {"unknown keys", "repeated connections",
+                                                "values that are not finite numbers"};
+        for (int k = 0; k < kinds; k++)
+            if (counts[k] > warnings_of_a_kind)
+                lines.push_back("\u2026 and " + std::to_string(counts[k] - warnings_of_a_kind) +
+                                " more " + what[k] + " (ignored)");
+    }
+};
+
+} // namespace
+
 // A warning "unknown key "K" PLACE (ignored)" for each key of object that is
 // not one of known (a misspelt key would otherwise vanish without a word).
 static void warn_unknown_keys(const json &object, std::initializer_list<std::string_view> known,
-                              const std::string &place, std::vector<std::string> *warnings)
+                              const std::string &place, LoadNotes *notes)
 {
-    if (!warnings || !object.is_object())
+    if (!object.is_object())
         return;
     for (const auto &[key, value] : object.items()) {
         bool found = false;
         for (std::string_view k : known)
             found = found || k == key;
-        if (!found)
-            warnings->push_back("unknown key \"" + cut_name(key) + "\" " + place + " (ignored)");
+        if (!found && notes->wants(LoadNotes::unknown_key))
+            notes->lines.push_back("unknown key \"" + cut_name(key) + "\" " + place + " (ignored)");
     }
 }
 
@@ -427,7 +500,7 @@ static bool json_to_slot(const json &j, long *slot)
 }
 
 static bool json_to_preset_entry(const json &b, const std::string &where, PresetEntry *entry,
-                                 std::string *error, std::vector<std::string> *warnings)
+                                 std::string *error, LoadNotes *warnings)
 {
     if (!b.is_object() || !b.contains("name") || !b["name"].is_string() || !b.contains("class") ||
         !b["class"].is_string() || !b.contains("lines") || !b["lines"].is_array()) {
@@ -436,8 +509,12 @@ static bool json_to_preset_entry(const json &b, const std::string &where, Preset
         return false;
     }
     entry->box_name = b["name"].get<std::string>();
-    entry->class_name = gensym(b["class"].get<std::string>().c_str());
     std::string box_where = where + ", box " + format_name(entry->box_name);
+    if (has_nul(entry->box_name) || has_nul(b["class"].get_ref<const std::string &>())) {
+        *error = box_where + ": the name or class holds a NUL character (\\u0000)";
+        return false;
+    }
+    entry->class_name = gensym(b["class"].get<std::string>().c_str());
     warn_unknown_keys(b, {"name", "class", "lines"}, "in " + box_where, warnings);
     const json &lines = b["lines"];
     for (size_t k = 0; k < lines.size(); k++) {
@@ -445,6 +522,10 @@ static bool json_to_preset_entry(const json &b, const std::string &where, Preset
         std::string at = box_where + ", line " + std::to_string(k + 1);
         if (!l.is_array() || l.empty() || !l[0].is_string() || l[0].get<std::string>().empty()) {
             *error = at + ": needs [MESSAGE, ARGS...] with a message name";
+            return false;
+        }
+        if (has_nul(l[0].get_ref<const std::string &>())) {
+            *error = at + ": the message name holds a NUL character (\\u0000)";
             return false;
         }
         PresetLine line;
@@ -465,7 +546,7 @@ static bool json_to_preset_entry(const json &b, const std::string &where, Preset
 
 // Reads the "presets" array into slots; false with *error on the first fault.
 static bool json_to_presets(const json &j, std::map<long, Preset> *slots, std::string *error,
-                            std::vector<std::string> *warnings)
+                            LoadNotes *warnings)
 {
     if (!j.is_array()) {
         *error = "\"presets\" must be an array";
@@ -547,7 +628,7 @@ bool patch_load(Patch &patch, const std::string &path, std::string *error, Prese
     if (!parse_json(text, max_nesting, &file, &why))
         return fail(error, path, "not valid JSON: " + why);
     text = std::string(); // the parsed value holds it all now
-    std::vector<std::string> notes;
+    LoadNotes notes;
     if (!file.is_object() || file.value("format", json()) != patch_format)
         return fail(error, path, "not a hostra patch (\"format\" must be \"hostra-patch\")");
     if (file.value("version", json()) != format_version)
@@ -572,18 +653,27 @@ bool patch_load(Patch &patch, const std::string &path, std::string *error, Prese
             return fail(error, path, where + ": needs a \"name\" and a \"class\" string");
         BoxPlan plan;
         plan.name = b["name"].get<std::string>();
+        if (has_nul(plan.name))
+            return fail(error, path, where + ": the name holds a NUL character (\\u0000)");
         where = "box " + format_name(plan.name);
         if (plan.name.empty() || !names.insert(plan.name).second)
             return fail(error, path, where + ": empty or repeated name");
+        if (has_nul(b["class"].get_ref<const std::string &>()))
+            return fail(error, path, where + ": the class holds a NUL character (\\u0000)");
         warn_unknown_keys(b, {"name", "class", "rect", "dictionary"}, "in " + where, &notes);
         plan.class_name = gensym(b["class"].get<std::string>().c_str());
         if (!class_findbyname(CLASS_BOX, plan.class_name))
             return fail(error, path,
                         where + ": unknown class \"" + cut_name(plan.class_name->s_name) + "\"");
         const json &dictionary = b.contains("dictionary") ? b["dictionary"] : no_dictionary;
-        plan.dictionary = json_to_dictionary(dictionary, 0, &why);
+        std::vector<std::string> dropped;
+        plan.dictionary = json_to_dictionary(
+            dictionary, 0, &why, class_findbyname(CLASS_BOX, plan.class_name), &dropped);
         if (!plan.dictionary)
             return fail(error, path, where + ": " + why);
+        for (const std::string &key : dropped)
+            notes.add(LoadNotes::dropped_value, "attribute \"" + cut_name(key) + "\" in " + where +
+                                                    " is not a finite number (ignored)");
         if (b.contains("rect")) {
             const json &r = b["rect"];
             bool good = r.is_array() && r.size() == 4;
@@ -603,6 +693,7 @@ bool patch_load(Patch &patch, const std::string &path, std::string *error, Prese
     // A connection given twice is made once: the host wires a pair only once.
     std::map<std::tuple<std::string, long, std::string>, size_t> wires;
     std::vector<bool> repeated(connections.size(), false);
+    std::vector<long> outlets(connections.size(), 0);
     for (size_t i = 0; i < connections.size(); i++) {
         const json &c = connections[i];
         std::string where = "connection " + std::to_string(i + 1);
@@ -610,14 +701,21 @@ bool patch_load(Patch &patch, const std::string &path, std::string *error, Prese
             !c[2].is_string() || !names.count(c[0].get<std::string>()) ||
             !names.count(c[2].get<std::string>()))
             return fail(error, path, where + ": needs [FROM, OUTLET, TO] with names of boxes");
+        // An outlet number past what a long holds is no outlet of any box
+        // (and must not be read as a wrapped-around negative one).
+        if (!json_to_slot(c[1], &outlets[i]) || outlets[i] < 0)
+            return fail(error, path,
+                        where + ": " + format_name(c[0].get<std::string>()) + " has no outlet " +
+                            c[1].dump());
         auto [first, fresh] = wires.try_emplace(
-            {c[0].get<std::string>(), c[1].get<long>(), c[2].get<std::string>()}, i + 1);
+            {c[0].get<std::string>(), outlets[i], c[2].get<std::string>()}, i + 1);
         if (!fresh) {
             repeated[i] = true;
-            notes.push_back(where + " repeats connection " + std::to_string(first->second) +
-                            " from " + format_name(c[0].get<std::string>()) + " outlet " +
-                            std::to_string(c[1].get<long>()) + " to " +
-                            format_name(c[2].get<std::string>()) + " (ignored)");
+            if (notes.wants(LoadNotes::repeated_connection))
+                notes.lines.push_back(
+                    where + " repeats connection " + std::to_string(first->second) + " from " +
+                    format_name(c[0].get<std::string>()) + " outlet " + std::to_string(outlets[i]) +
+                    " to " + format_name(c[2].get<std::string>()) + " (ignored)");
         }
     }
     std::map<long, Preset> slots;
@@ -643,10 +741,10 @@ bool patch_load(Patch &patch, const std::string &path, std::string *error, Prese
         const json &c = connections[i];
         PatchBox *from = fresh.find(c[0].get<std::string>());
         PatchBox *to = fresh.find(c[2].get<std::string>());
-        if (!fresh.connect(from, c[1].get<long>(), to))
+        if (!fresh.connect(from, outlets[i], to))
             return fail(error, path,
                         "connection " + std::to_string(i + 1) + ": " + format_name(from->name) +
-                            " has no outlet " + std::to_string(c[1].get<long>()));
+                            " has no outlet " + std::to_string(outlets[i]));
     }
     patch.swap(fresh); // the old boxes go with `fresh`
     if (presets) {
@@ -654,8 +752,9 @@ bool patch_load(Patch &patch, const std::string &path, std::string *error, Prese
         for (auto &[slot, preset] : slots)
             presets->set(slot, std::move(preset));
     }
+    notes.finish();
     if (warnings)
-        for (const std::string &note : notes)
+        for (const std::string &note : notes.lines)
             warnings->push_back(path + ": " + note);
     return true;
 }

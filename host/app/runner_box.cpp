@@ -60,6 +60,10 @@ void Runner::cmd_new(const ScriptLine &line)
     if (commands().count(name.text) || number_kind(name.text) != NumberKind::none ||
         name.text.empty())
         throw CommandError{run_script_error, "bad box name " + format_name(name.text)};
+    if (!valid_box_name(name.text))
+        throw CommandError{run_script_error,
+                           "bad box name " + format_name(name.text) +
+                               ": not UTF-8 text, which a patch file cannot hold"};
     if (patch_.find(name.text))
         throw CommandError{run_script_error, "box " + format_name(name.text) + " exists"};
     t_symbol *cls = gensym(line.words[2].text.c_str());
@@ -87,6 +91,8 @@ void Runner::cmd_new(const ScriptLine &line)
     case CreateResult::refused:
         throw CommandError{run_failed, "the " + format_name(cls->s_name) + " box " +
                                            format_name(name.text) + " could not be created"};
+    case CreateResult::bad_name:
+        throw CommandError{run_script_error, "bad box name " + format_name(name.text)};
     }
 }
 

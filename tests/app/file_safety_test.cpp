@@ -225,18 +225,19 @@ TEST(FileSafety, SymbolsThatAreNotUtf8)
         EXPECT_EQ(read_file(dir + "/again.json"), read_file(dir + "/p.json"));
     }
     {
-        dir = fresh_folder("utf8_name");
+        // A name a patch file cannot hold never enters the patch, so no
+        // later save (nor a preset that stored the box) can fail on it.
         Patch patch;
-        make(patch, "ok");
-        write_file(dir + "/p.json", "old text");
-        PatchBox *bad = make(patch, "bo\xffx");
-        ASSERT_NE(bad, nullptr);
-        std::string error;
-        EXPECT_FALSE(hostra::app::patch_save(patch, dir + "/p.json", &error));
-        EXPECT_NE(error.find("box bo\\xffx: the name is not UTF-8"), std::string::npos) << error;
-        EXPECT_EQ(read_file(dir + "/p.json"), "old text");
-        EXPECT_EQ(patch.boxes().size(), 2u);
-        EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"p.json"}));
+        PatchBox *box = nullptr;
+        EXPECT_EQ(patch.create("bo\xffx", gensym("envel"), {}, &box),
+                  hostra::app::CreateResult::bad_name);
+        EXPECT_EQ(patch.create(std::string("a\0b", 3), gensym("envel"), {}, &box),
+                  hostra::app::CreateResult::bad_name);
+        t_dictionary *d = dictionary_new();
+        EXPECT_EQ(patch.create_from_dictionary("bo\xffx", gensym("envel"), d, &box),
+                  hostra::app::CreateResult::bad_name);
+        object_free(d);
+        EXPECT_TRUE(patch.boxes().empty());
     }
 }
 

@@ -43,6 +43,8 @@ TEST(Runner, ScriptErrorsStopWithTheLineNumberAndStatusTwo)
         {"attr nobody domain\n", "error t.hostra:1: unknown box nobody\n"},
         {"connect a 0 b\n", "error t.hostra:1: unknown box a\n"},
         {"new quit envel\n", "error t.hostra:1: bad box name quit\n"},
+        {"new bo\xffx envel\n", "error t.hostra:1: bad box name bo\\xffx: not UTF-8 text, which "
+                                 "a patch file cannot hold\n"},
         {"events maybe\n", "error t.hostra:1: events wants on or off, got maybe\n"},
         {"preset frob 1\n",
          "error t.hostra:1: preset wants store, recall, interp or multi, got frob\n"},
