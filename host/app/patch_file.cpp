@@ -355,7 +355,10 @@ static bool holds_special_float(const json &value)
                 return true;
         return false;
     }
-    return value.is_object() && value.size() == 1 && value.contains("#float");
+    if (!value.is_object() || value.size() != 1 || !value.contains("#float"))
+        return false;
+    const json &text = value["#float"]; // a bad one is refused by the reading
+    return text == "nan" || text == "inf" || text == "-inf";
 }
 
 // The box dictionary of j. With attributes_of, an entry for an attribute of
