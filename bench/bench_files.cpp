@@ -1,7 +1,7 @@
 // Patch file and patch size benchmarks: loading a saved patch against a bare
 // nlohmann::json parse of the same file, the parse of objects with many keys
-// at two sizes, and the whole life of a patch (make every box, free them
-// all) at two sizes, per box.
+// at two sizes, the whole life of a patch (make every box, free them all)
+// at two sizes, per box, and freeing each box of a wired chain one by one.
 #include <benchmark/benchmark.h>
 
 #include "bench_host.h"
@@ -16,7 +16,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -156,6 +158,44 @@ void BM_BoxLife(benchmark::State &state)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BoxLife)->Arg(10)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Frees each box of a chain of n boxes (each wired to the next) one by one,
+// in creation order, or every other one first and then the rest; the time
+// is per free, and making the patch is not timed.
+void BM_FreeEachBox(benchmark::State &state)
+{
+    bench::ensure_host();
+    long boxes = (long)state.range(0);
+    bool every_other = state.range(1) != 0;
+    hostra::app::BoxSetup setup;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto patch = std::make_unique<hostra::app::Patch>();
+        std::vector<hostra::app::PatchBox *> made;
+        for (long i = 0; i < boxes; i++) {
+            hostra::app::PatchBox *box = nullptr;
+            patch->create("b" + std::to_string(i), gensym("envel"), setup, &box);
+            if (!made.empty())
+                patch->connect(made.back(), 0, box);
+            made.push_back(box);
+        }
+        state.ResumeTiming();
+        for (int pass = 0; pass < (every_other ? 2 : 1); pass++)
+            for (size_t i = size_t(pass); i < made.size(); i += every_other ? 2 : 1)
+                patch->free_box(made[i]);
+        state.PauseTiming();
+        patch.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * boxes);
+}
+BENCHMARK(BM_FreeEachBox)
+    ->ArgNames({"boxes", "every_other"})
+    ->Args({1000, 0})
+    ->Args({100000, 0})
+    ->Args({1000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

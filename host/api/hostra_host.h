@@ -123,6 +123,14 @@ t_err object_attr_set_checked(t_object *x, t_symbol *name, long argc, t_atom *ar
 // inlet of `to` (typed dispatch by selector).
 t_err outlet_connect(t_object *from, long outlet, t_object *to);
 void outlet_disconnect_all(t_object *box); // both directions
+// Removes the wire from outlet `outlet` of from to `to`; the outlet's other
+// wires keep their order. False when there is none.
+bool outlet_disconnect(t_object *from, long outlet, t_object *to);
+// Moves each wire that ends at `old` and starts at another object's outlet
+// over to `now`, in its place in that outlet's order (a box made again as a
+// new object keeps its incoming wiring). Wires from old's own outlets stay.
+// ERR_OUT_OF_MEM with nothing changed when `now` has no room for them.
+t_err outlet_retarget(t_object *old, t_object *now);
 long object_outlet_count(t_object *x);
 
 // Views: one headless view per box (the runner), or several (the window).

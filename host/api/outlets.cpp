@@ -124,6 +124,50 @@ void outlet_disconnect_all(t_object *box)
     rec->incoming.clear();
 }
 
+bool outlet_disconnect(t_object *from, long outlet, t_object *to)
+{
+    ObjectRecord *rec = existing_record(from);
+    if (!rec || outlet < 0 || outlet >= long(rec->outlets.size()))
+        return false;
+    t_outlet *o = rec->outlets[size_t(outlet)];
+    auto &cs = o->connections;
+    auto it = std::find_if(cs.begin(), cs.end(), [to](const Connection &c) { return c.to == to; });
+    if (it == cs.end())
+        return false;
+    cs.erase(it);
+    erase_incoming(to, o);
+    return true;
+}
+
+t_err outlet_retarget(t_object *old, t_object *now)
+{
+    ObjectRecord *from = existing_record(old);
+    if (!from)
+        return ERR_NONE;
+    ObjectRecord *to = object_record(now);
+    if (!to)
+        return ERR_OUT_OF_MEM;
+    std::vector<t_outlet *> own; // wires of old to itself stay with old
+    try {
+        to->incoming.reserve(to->incoming.size() + from->incoming.size());
+        own.reserve(from->incoming.size());
+    } catch (const std::bad_alloc &) {
+        return ERR_OUT_OF_MEM;
+    }
+    for (t_outlet *o : from->incoming) {
+        if (o->owner == old) {
+            own.push_back(o);
+            continue;
+        }
+        for (Connection &c : o->connections)
+            if (c.to == old)
+                c.to = now;
+        to->incoming.push_back(o);
+    }
+    from->incoming.swap(own);
+    return ERR_NONE;
+}
+
 long object_outlet_count(t_object *x)
 {
     ObjectRecord *rec = existing_record(x);

@@ -41,6 +41,7 @@ CreateResult Patch::create_with_atoms(const std::string &name, t_symbol *class_n
     box->object = object;
     box->view = hostra::view_new(object);
     *out = box.get();
+    places_[box.get()] = boxes_.size();
     by_name_.try_emplace(name, box.get()); // the first box of a name is found, as before
     by_object_[object] = box.get();
     boxes_.push_back(std::move(box));
@@ -97,34 +98,79 @@ bool Patch::connect(PatchBox *from, long outlet, PatchBox *to)
     if (hostra::outlet_connect(from->object, outlet, to->object) != ERR_NONE)
         return false;
     connections_.push_back({from, outlet, to});
+    from->wires.push_back(connections_.size() - 1);
+    if (to != from)
+        to->wires.push_back(connections_.size() - 1);
     return true;
+}
+
+void Patch::remove_wire(size_t index)
+{
+    PatchConnection &c = connections_[index];
+    if (!c.from)
+        return;
+    c = PatchConnection{};
+    removed_wires_++;
+}
+
+void Patch::compact() const
+{
+    if (freed_boxes_ > 0) {
+        std::erase_if(boxes_, [](const auto &b) { return !b; });
+        for (size_t i = 0; i < boxes_.size(); i++)
+            places_[boxes_[i].get()] = i;
+        freed_boxes_ = 0;
+    }
+    if (removed_wires_ > 0) {
+        std::erase_if(connections_, [](const PatchConnection &c) { return !c.from; });
+        for (const auto &b : boxes_)
+            b->wires.clear();
+        for (size_t i = 0; i < connections_.size(); i++) {
+            connections_[i].from->wires.push_back(i);
+            if (connections_[i].to != connections_[i].from)
+                connections_[i].to->wires.push_back(i);
+        }
+        removed_wires_ = 0;
+    }
+}
+
+void Patch::compact_when_sparse() const
+{
+    if ((freed_boxes_ > 64 && freed_boxes_ * 2 > boxes_.size()) ||
+        (removed_wires_ > 64 && removed_wires_ * 2 > connections_.size()))
+        compact();
 }
 
 bool Patch::disconnect(PatchBox *from, long outlet, PatchBox *to)
 {
-    auto it = std::find_if(connections_.begin(), connections_.end(), [&](const PatchConnection &c) {
-        return c.from == from && c.outlet == outlet && c.to == to;
-    });
-    if (it == connections_.end())
-        return false;
-    connections_.erase(it);
-    rewire();
-    return true;
+    for (size_t index : from->wires) {
+        const PatchConnection &c = connections_[index];
+        if (c.from == from && c.outlet == outlet && c.to == to) {
+            hostra::outlet_disconnect(from->object, outlet, to->object);
+            remove_wire(index);
+            compact_when_sparse();
+            return true;
+        }
+    }
+    return false;
 }
 
 void Patch::rewire()
 {
+    compact();
     for (const auto &b : boxes_)
         hostra::outlet_disconnect_all(b->object);
     // Each wire was accepted once; a refusal now (out of memory) loses it.
-    std::erase_if(connections_, [](const PatchConnection &c) {
-        return hostra::outlet_connect(c.from->object, c.outlet, c.to->object) != ERR_NONE;
-    });
+    for (size_t i = 0; i < connections_.size(); i++) {
+        const PatchConnection &c = connections_[i];
+        if (hostra::outlet_connect(c.from->object, c.outlet, c.to->object) != ERR_NONE)
+            remove_wire(i);
+    }
 }
 
 CreateResult Patch::rebuild(PatchBox *box, t_dictionary *d)
 {
-    if (index_of(box) == boxes_.size())
+    if (!places_.count(box))
         return CreateResult::refused;
     if (!class_findbyname(CLASS_BOX, box->class_name))
         return CreateResult::unknown_class;
@@ -133,6 +179,9 @@ CreateResult Patch::rebuild(PatchBox *box, t_dictionary *d)
     t_object *object = new_object(box->class_name, 1, &dict_atom);
     if (!object)
         return CreateResult::refused;
+    // The wires into the box move to the new object in their places; the
+    // box's own wires are made again from it, in connection order.
+    bool retargeted = hostra::outlet_retarget(box->object, object) == ERR_NONE;
     hostra::outlet_disconnect_all(box->object);
     if (box->view)
         hostra::view_free(box->view);
@@ -143,7 +192,16 @@ CreateResult Patch::rebuild(PatchBox *box, t_dictionary *d)
     box->view = hostra::view_new(object);
     box->last_mouse = t_pt{0, 0};
     object_free(old);
-    rewire();
+    if (!retargeted) {
+        rewire();
+        return CreateResult::ok;
+    }
+    for (size_t index : box->wires) {
+        const PatchConnection &c = connections_[index];
+        // A refusal (the new object has fewer outlets, or no memory) loses it.
+        if (c.from == box && hostra::outlet_connect(object, c.outlet, c.to->object) != ERR_NONE)
+            remove_wire(index);
+    }
     return CreateResult::ok;
 }
 
@@ -156,34 +214,38 @@ void Patch::place(PatchBox *box, size_t index)
     boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(from));
     index = std::min(index, boxes_.size());
     boxes_.insert(boxes_.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+    for (size_t i = std::min(from, index); i < boxes_.size(); i++)
+        places_[boxes_[i].get()] = i;
 }
 
 size_t Patch::index_of(const PatchBox *box) const
 {
-    for (size_t i = 0; i < boxes_.size(); i++)
-        if (boxes_[i].get() == box)
-            return i;
-    return boxes_.size();
+    compact();
+    auto it = places_.find(box);
+    return it == places_.end() ? boxes_.size() : it->second;
 }
 
 bool Patch::connected(const PatchBox *from, long outlet, const PatchBox *to) const
 {
-    for (const PatchConnection &c : connections_)
+    if (!places_.count(from))
+        return false;
+    for (size_t index : from->wires) {
+        const PatchConnection &c = connections_[index];
         if (c.from == from && c.outlet == outlet && c.to == to)
             return true;
+    }
     return false;
 }
 
 void Patch::free_box(PatchBox *box)
 {
-    // From the back: clear() frees the last box first.
-    auto found = std::find_if(boxes_.rbegin(), boxes_.rend(),
-                              [box](const auto &b) { return b.get() == box; });
-    if (found == boxes_.rend())
+    auto place = places_.find(box);
+    if (place == places_.end())
         return;
-    auto it = std::next(found).base();
-    std::erase_if(connections_,
-                  [box](const PatchConnection &c) { return c.from == box || c.to == box; });
+    size_t at = place->second;
+    for (size_t index : box->wires)
+        remove_wire(index);
+    box->wires.clear();
     if (auto named = by_name_.find(box->name); named != by_name_.end() && named->second == box)
         by_name_.erase(named);
     by_object_.erase(box->object);
@@ -193,16 +255,27 @@ void Patch::free_box(PatchBox *box)
     t_object *object = box->object;
     // Forget the name before the destructor runs, so that anything the box
     // reports while it goes is not printed under a dangling record.
-    std::unique_ptr<PatchBox> owned = std::move(*it);
-    boxes_.erase(it);
+    std::unique_ptr<PatchBox> owned = std::move(boxes_[at]);
+    places_.erase(place);
+    freed_boxes_++;
     object_free(object);
 }
 
 void Patch::clear()
 {
     connections_.clear(); // the host side goes with each box
-    while (!boxes_.empty())
+    removed_wires_ = 0;
+    for (const auto &b : boxes_)
+        if (b)
+            b->wires.clear();
+    while (!boxes_.empty()) {
+        if (!boxes_.back()) {
+            boxes_.pop_back();
+            freed_boxes_--;
+            continue;
+        }
         free_box(boxes_.back().get());
+    }
 }
 
 PatchBox *Patch::find(const std::string &name) const

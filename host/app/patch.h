@@ -20,6 +20,9 @@ struct PatchBox {
     t_object *object = nullptr;
     t_object *view = nullptr; // the headless view used for paint and mouse
     t_pt last_mouse{0, 0};    // last position delivered to the box
+    // Where the box's wires are in the patch's connection list, in
+    // connection order (kept by Patch; some may name removed wires).
+    std::vector<size_t> wires;
 };
 
 struct PatchConnection {
@@ -106,23 +109,46 @@ public:
         connections_.swap(other.connections_);
         by_name_.swap(other.by_name_);
         by_object_.swap(other.by_object_);
+        places_.swap(other.places_);
+        std::swap(freed_boxes_, other.freed_boxes_);
+        std::swap(removed_wires_, other.removed_wires_);
     }
 
     PatchBox *find(const std::string &name) const;
     PatchBox *find_object(const void *object) const;
-    const std::vector<std::unique_ptr<PatchBox>> &boxes() const { return boxes_; }
-    const std::vector<PatchConnection> &connections() const { return connections_; }
+    // Both lists as they are now; a free_box or disconnect changes them (as
+    // an erase would), so take them again after one.
+    const std::vector<std::unique_ptr<PatchBox>> &boxes() const
+    {
+        compact();
+        return boxes_;
+    }
+    const std::vector<PatchConnection> &connections() const
+    {
+        compact();
+        return connections_;
+    }
 
 private:
     // Drops every wire in the host and makes them again in connections_
     // order, so each outlet sends in the order the wires were made.
     void rewire();
+    // A freed box leaves an empty place in boxes_ and a removed wire a
+    // cleared entry (from NULL) in connections_, so that freeing one box or
+    // wire costs what it touches; the lists close up when next read (the
+    // wires also once half of them are gaps).
+    void compact() const;
+    void compact_when_sparse() const;
+    void remove_wire(size_t index);
     t_object *new_object(t_symbol *class_name, long argc, t_atom *argv);
     CreateResult create_with_atoms(const std::string &name, t_symbol *class_name, long argc,
                                    t_atom *argv, PatchBox **out);
 
-    std::vector<std::unique_ptr<PatchBox>> boxes_; // creation order
-    std::vector<PatchConnection> connections_;     // connection order
+    mutable std::vector<std::unique_ptr<PatchBox>> boxes_;        // creation order
+    mutable std::vector<PatchConnection> connections_;            // connection order
+    mutable std::unordered_map<const PatchBox *, size_t> places_; // each box's index in boxes_
+    mutable size_t freed_boxes_ = 0;                              // empty places in boxes_
+    mutable size_t removed_wires_ = 0;                            // cleared connections_
     // Lookups by name and by object, so a patch of many boxes finds each
     // in constant time.
     std::unordered_map<std::string, PatchBox *> by_name_;
