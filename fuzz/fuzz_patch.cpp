@@ -1,13 +1,20 @@
 // Fuzz target: the bytes are a patch file handed to the runner's patch
 // loader, with a preset store for its "presets". A patch that loads is
-// checked, saved and loaded once more, and its slots recalled; the second
-// save must give the same text as the first (one load later where a restore
-// left sustain marks outside the autosustain rule).
+// checked against a reading of the file of its own (plain nlohmann::json
+// and a decoder of the atom forms written here): its preset lines and its
+// text attributes must be what the file says. It is then saved and loaded
+// once more, and its slots recalled; the second save must give the same
+// text as the first (one load later where a restore left sustain marks
+// outside the autosustain rule).
 #include "fuzz_support.h"
 
 #include "app/patch_file.h"
 #include "app/presets.h"
 
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -61,6 +68,154 @@ bool marks_outside_the_rule()
     return false;
 }
 
+// ---- what the file says, read apart from the loader ----------------------
+
+// One atom as the file writes it: an integer, a number, a string, or
+// {"#bytes": HEX} / {"#float": "nan" | "inf" | "-inf"}. False for anything
+// else.
+bool file_atom(const nlohmann::json &j, t_atom *out)
+{
+    if (j.is_number_integer()) {
+        atom_setlong(out, j.get<std::int64_t>());
+        return true;
+    }
+    if (j.is_number_float()) {
+        atom_setfloat(out, j.get<double>());
+        return true;
+    }
+    if (j.is_string()) {
+        atom_setsym(out, gensym(j.get<std::string>().c_str()));
+        return true;
+    }
+    if (!j.is_object() || j.size() != 1)
+        return false;
+    if (j.contains("#bytes") && j["#bytes"].is_string()) {
+        const std::string &hex = j["#bytes"].get_ref<const std::string &>();
+        std::string bytes;
+        for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+            char pair[3] = {hex[i], hex[i + 1], 0};
+            bytes += char(strtol(pair, nullptr, 16));
+        }
+        atom_setsym(out, gensym(bytes.c_str()));
+        return true;
+    }
+    if (j.contains("#float") && j["#float"].is_string()) {
+        const std::string &f = j["#float"].get_ref<const std::string &>();
+        atom_setfloat(out, f == "nan" ? NAN : f == "inf" ? INFINITY : -INFINITY);
+        return true;
+    }
+    return false;
+}
+
+bool same_atom(const t_atom &a, const t_atom &b)
+{
+    if (a.a_type != b.a_type)
+        return false;
+    switch (a.a_type) {
+    case A_LONG:
+        return a.a_w.w_long == b.a_w.w_long;
+    case A_FLOAT:
+        return (std::isnan(a.a_w.w_float) && std::isnan(b.a_w.w_float)) ||
+               !memcmp(&a.a_w.w_float, &b.a_w.w_float, sizeof(double));
+    case A_SYM:
+        return a.a_w.w_sym == b.a_w.w_sym;
+    default:
+        return false;
+    }
+}
+
+// The symbol attribute `name` of x, or NULL when it holds no one symbol.
+t_symbol *symbol_attr(t_object *x, t_symbol *name)
+{
+    long argc = 0;
+    t_atom *argv = nullptr;
+    object_attr_getvalueof(x, name, &argc, &argv);
+    t_symbol *s = argc == 1 && argv[0].a_type == A_SYM ? argv[0].a_w.w_sym : nullptr;
+    sysmem_freeptr(argv);
+    return s;
+}
+
+// The loaded preset store holds each line of the file's "presets" as written.
+void check_presets(const nlohmann::json &file, const hostra::app::PresetStore &presets)
+{
+    if (!file.contains("presets"))
+        return;
+    for (const nlohmann::json &s : file["presets"]) {
+        long slot = s["slot"].get<long>();
+        if (!presets.has(slot)) {
+            fuzz::violation("a preset slot of the file is not in the store");
+            continue;
+        }
+        const hostra::app::Preset &preset = presets.slots().at(slot);
+        for (const nlohmann::json &b : s["boxes"]) {
+            const hostra::app::PresetEntry *entry = nullptr;
+            for (const hostra::app::PresetEntry &e : preset)
+                if (e.box_name == b["name"].get<std::string>())
+                    entry = &e;
+            if (!entry || entry->class_name != gensym(b["class"].get<std::string>().c_str()) ||
+                entry->lines.size() != b["lines"].size()) {
+                fuzz::violation("a preset entry is not what the file says");
+                continue;
+            }
+            for (size_t k = 0; k < entry->lines.size(); k++) {
+                const nlohmann::json &l = b["lines"][k];
+                const hostra::app::PresetLine &line = entry->lines[k];
+                bool same = line.message == gensym(l[0].get<std::string>().c_str()) &&
+                            line.args.size() + 1 == l.size();
+                for (size_t m = 0; same && m < line.args.size(); m++) {
+                    t_atom a;
+                    same = file_atom(l[m + 1], &a) && same_atom(a, line.args[m]);
+                }
+                if (!same)
+                    fuzz::violation("a preset line is not what the file says");
+            }
+        }
+    }
+}
+
+// Each text attribute of a loaded box holds the file's text, where a fresh
+// box of its class takes that text when set to it alone (a setter may refuse
+// a text; then the file cannot be held to it).
+void check_text_attributes(const nlohmann::json &file, const hostra::app::Patch &patch)
+{
+    hostra::app::Patch probes;
+    for (const nlohmann::json &b : file["boxes"]) {
+        hostra::app::PatchBox *box = patch.find(b["name"].get<std::string>());
+        if (!box) {
+            fuzz::violation("a box of the file is not in the patch");
+            continue;
+        }
+        if (!b.contains("dictionary"))
+            continue;
+        for (const auto &[key, value] : b["dictionary"].items()) {
+            t_atom a;
+            t_symbol *name = gensym(key.c_str());
+            if (!file_atom(value, &a) || a.a_type != A_SYM || !object_attr_get(box->object, name))
+                continue;
+            std::string probe_name = "probe" + std::to_string(probes.boxes().size());
+            hostra::app::PatchBox *probe = nullptr;
+            if (probes.create(probe_name, box->class_name, {}, &probe) !=
+                hostra::app::CreateResult::ok)
+                continue;
+            object_attr_setvalueof(probe->object, name, 1, &a);
+            bool taken = symbol_attr(probe->object, name) == a.a_w.w_sym;
+            probes.free_box(probe);
+            if (taken && symbol_attr(box->object, name) != a.a_w.w_sym)
+                fuzz::violation("a text attribute is not what the file says");
+        }
+    }
+}
+
+void check_faithful(const uint8_t *data, size_t size, const hostra::app::Patch &patch,
+                    const hostra::app::PresetStore &presets)
+{
+    nlohmann::json file = nlohmann::json::parse(data, data + size, nullptr, false);
+    if (file.is_discarded())
+        return; // deeper than this parser's own limit, or the like
+    check_presets(file, presets);
+    check_text_attributes(file, patch);
+}
+
 void run_patch(const uint8_t *data, size_t size)
 {
     fuzz::init();
@@ -80,6 +235,7 @@ void run_patch(const uint8_t *data, size_t size)
     if (hostra::app::patch_load(patch, path, &error, &presets, &warnings)) {
         if (!error.empty())
             fuzz::violation("a patch loaded with an error text");
+        check_faithful(data, size, patch, presets);
         track(patch);
         fuzz::check_all();
         bool settles_later = marks_outside_the_rule();
