@@ -178,6 +178,8 @@ void check_presets(const nlohmann::json &file, const hostra::app::PresetStore &p
 // a text; then the file cannot be held to it).
 void check_text_attributes(const nlohmann::json &file, const hostra::app::Patch &patch)
 {
+    if (!file.contains("boxes"))
+        return;
     hostra::app::Patch probes;
     for (const nlohmann::json &b : file["boxes"]) {
         hostra::app::PatchBox *box = patch.find(b["name"].get<std::string>());
