@@ -198,6 +198,9 @@ std::vector<std::string> trace_take();
 // Failure injection for tests: the nth sysmem allocation from now fails
 // (n >= 1); 0 turns it off.
 void sysmem_fail_nth(long n);
+// How many sysmem allocations have failed (injected or not) since start:
+// a caller that sees it grow across a refused step knows memory ran out.
+unsigned long sysmem_failures();
 
 // Symbol binding for named receivers: several objects may be bound to one
 // name; messages sent to the symbol's s_thing reach each of them. False, and

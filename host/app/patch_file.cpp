@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <new>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -621,8 +622,8 @@ constexpr int max_nesting = 256;
 
 } // namespace
 
-bool patch_load(Patch &patch, const std::string &path, std::string *error, PresetStore *presets,
-                std::vector<std::string> *warnings)
+static bool load_guarded(Patch &patch, const std::string &path, std::string *error,
+                         PresetStore *presets, std::vector<std::string> *warnings)
 {
     std::string text, why;
     if (!read_whole_file(path, max_patch_bytes, &text, &why))
@@ -731,12 +732,15 @@ bool patch_load(Patch &patch, const std::string &path, std::string *error, Prese
     Patch fresh;
     for (BoxPlan &plan : plans) {
         PatchBox *box = nullptr;
+        unsigned long failures = hostra::sysmem_failures();
         CreateResult made =
             fresh.create_from_dictionary(plan.name, plan.class_name, plan.dictionary, &box);
         object_free(plan.dictionary);
         plan.dictionary = nullptr;
         if (made != CreateResult::ok)
-            return fail(error, path, "box " + format_name(plan.name) + " could not be created");
+            return fail(error, path,
+                        "box " + format_name(plan.name) + " could not be created" +
+                            (hostra::sysmem_failures() != failures ? ": out of memory" : ""));
     }
     for (size_t i = 0; i < connections.size(); i++) {
         if (repeated[i])
@@ -744,10 +748,14 @@ bool patch_load(Patch &patch, const std::string &path, std::string *error, Prese
         const json &c = connections[i];
         PatchBox *from = fresh.find(c[0].get<std::string>());
         PatchBox *to = fresh.find(c[2].get<std::string>());
+        unsigned long failures = hostra::sysmem_failures();
         if (!fresh.connect(from, outlets[i], to))
             return fail(error, path,
-                        "connection " + std::to_string(i + 1) + ": " + format_name(from->name) +
-                            " has no outlet " + std::to_string(outlets[i]));
+                        "connection " + std::to_string(i + 1) + ": " +
+                            (hostra::sysmem_failures() != failures
+                                 ? std::string("out of memory")
+                                 : format_name(from->name) + " has no outlet " +
+                                       std::to_string(outlets[i])));
     }
     patch.swap(fresh); // the old boxes go with `fresh`
     if (presets) {
@@ -760,6 +768,18 @@ bool patch_load(Patch &patch, const std::string &path, std::string *error, Prese
         for (const std::string &note : notes.lines)
             warnings->push_back(path + ": " + note);
     return true;
+}
+
+bool patch_load(Patch &patch, const std::string &path, std::string *error, PresetStore *presets,
+                std::vector<std::string> *warnings)
+{
+    // The host's own containers throw when memory runs out; the patch
+    // being built aside goes, and the open one stays.
+    try {
+        return load_guarded(patch, path, error, presets, warnings);
+    } catch (const std::bad_alloc &) {
+        return fail(error, path, "out of memory");
+    }
 }
 
 // ---- one box's saved state ---------------------------------------------

@@ -5,6 +5,7 @@
 #include "app/patch_file.h"
 
 #include "app_env.h"
+#include "api/hostra_host.h"
 #include "support/files.h"
 
 #include <gtest/gtest.h>
@@ -128,4 +129,41 @@ TEST(LoadMessages, ManyWarningsOfAKindAreSummedUp)
               path + ": connection 2 repeats connection 1 from e outlet 0 to e (ignored)");
     EXPECT_EQ(warnings[20], path + ": \u2026 and 19990 more unknown keys (ignored)");
     EXPECT_EQ(warnings[21], path + ": \u2026 and 2 more repeated connections (ignored)");
+}
+
+// A load that runs out of memory at any allocation of the host says so and
+// keeps the open patch; one that succeeds lost nothing on the way.
+TEST(LoadMessages, RunningOutOfMemorySaysSoAndKeepsThePatch)
+{
+    (void)app_test::host();
+    std::string path = support::temp_path("app_load_", "oom.json");
+    write_file(path, head + R"("boxes": [
+        {"name": "a", "class": "envel", "dictionary": {"addpoints": [0, 0, 0, 100, 1, 2]}},
+        {"name": "b", "class": "nx.envel", "dictionary": {"chans": 2}},
+        {"name": "c", "class": "envel", "dictionary": {"fontname": "Arial"}}],
+        "connections": [["a", 0, "b"], ["b", 0, "c"]]})");
+    int failed = 0;
+    for (long n = 1; n < 5000; n++) {
+        Patch patch;
+        app_test::make(patch, "keep");
+        std::string error;
+        unsigned long before = hostra::sysmem_failures();
+        hostra::sysmem_fail_nth(n);
+        bool loaded = hostra::app::patch_load(patch, path, &error);
+        hostra::sysmem_fail_nth(0);
+        if (hostra::sysmem_failures() == before) {
+            ASSERT_TRUE(loaded) << error;
+            EXPECT_EQ(patch.boxes().size(), 3u);
+            EXPECT_EQ(patch.connections().size(), 2u);
+            break;
+        }
+        if (loaded)
+            continue; // a box or the host absorbed the failure and went on
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        failed++;
+        EXPECT_NE(error.find("out of memory"), std::string::npos) << error;
+        EXPECT_NE(patch.find("keep"), nullptr);
+        EXPECT_EQ(patch.boxes().size(), 1u);
+    }
+    EXPECT_GT(failed, 10);
 }
