@@ -192,8 +192,10 @@ void BM_FreeEachBox(benchmark::State &state)
 BENCHMARK(BM_FreeEachBox)
     ->ArgNames({"boxes", "every_other"})
     ->Args({1000, 0})
+    ->Args({10000, 0})
     ->Args({100000, 0})
     ->Args({1000, 1})
+    ->Args({10000, 1})
     ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond);
 
