@@ -11,11 +11,15 @@ std::wstring widen(const std::string &text)
 {
     if (text.empty())
         return std::wstring();
-    int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), (int)text.size(), nullptr, 0);
+    // Strict: bytes that are not UTF-8 would otherwise become U+FFFD, and a
+    // file name would quietly name another file.
+    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), (int)text.size(),
+                                nullptr, 0);
     if (n <= 0)
         return std::wstring();
     std::wstring wide((size_t)n, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), (int)text.size(), wide.data(), n);
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), (int)text.size(), wide.data(),
+                        n);
     return wide;
 }
 
