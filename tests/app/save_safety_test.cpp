@@ -3,7 +3,9 @@
 // leftovers of saves that were killed, long names, read-only files and
 // folders the user may not write.
 #include "app/file_io.h"
+#include "app/patch_file.h"
 
+#include "app_env.h"
 #include "support/files.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +231,24 @@ TEST(SaveSafety, LeftoversOfAKilledSaveAreRemoved)
     write_file(dir + "/" + gone[0], "x");
     ASSERT_TRUE(write_file_atomically(dir + "/p.json", "new", &error, &note)) << error;
     EXPECT_EQ(note, "removed 1 leftover temporary file of an interrupted save");
+}
+
+// A patch save passes the note on as a warning naming the file.
+TEST(SaveSafety, PatchSaveWarnsOfRemovedLeftovers)
+{
+    (void)app_test::host();
+    std::string dir = fresh_folder("patch_leftovers");
+    write_file(dir + "/.p.json.save-" + std::to_string(ended_process()) + "-0-0", "x");
+    hostra::app::Patch patch;
+    app_test::make(patch, "e");
+    std::string error;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(hostra::app::patch_save(patch, dir + "/p.json", &error, nullptr, &warnings))
+        << error;
+    EXPECT_EQ(warnings,
+              std::vector<std::string>{
+                  dir + "/p.json: removed 1 leftover temporary file of an interrupted save"});
+    EXPECT_EQ(folder_names(dir), std::vector<std::string>{"p.json"});
 }
 
 // A name up to the longest the folder allows saves (its temporary name is
