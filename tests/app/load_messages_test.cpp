@@ -70,7 +70,7 @@ TEST(LoadMessages, RefusalsNameTheTextAndPlace)
         {"dictionaries nested too deep", one_box(nested),
          "box e: entry \"a\": dictionaries nested more than 32 deep"},
     };
-    std::string path = support::temp_path("app_load_", "p.json");
+    std::string path = support::temp_path("app_load_", "refusals.json");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         write_file(path, c.text);
@@ -88,7 +88,7 @@ TEST(LoadMessages, RefusalsNameTheTextAndPlace)
 TEST(LoadMessages, AttributeValuesThatAreNotNumbersAreWarnedAbout)
 {
     (void)app_test::host();
-    std::string path = support::temp_path("app_load_", "p.json");
+    std::string path = support::temp_path("app_load_", "not_numbers.json");
     for (const char *special : {"nan", "inf", "-inf"}) {
         SCOPED_TRACE(special);
         write_file(path, one_box(std::string(R"({"domain": {"#float": ")") + special +
@@ -116,7 +116,7 @@ TEST(LoadMessages, ManyWarningsOfAKindAreSummedUp)
     for (int i = 0; i < 13; i++)
         text += std::string(i ? "," : "") + "[\"e\", 0, \"e\"]";
     text += "]}";
-    std::string path = support::temp_path("app_load_", "p.json");
+    std::string path = support::temp_path("app_load_", "many_warnings.json");
     write_file(path, text);
     Patch patch;
     std::string error;
