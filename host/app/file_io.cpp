@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <string_view>
 #include <system_error>
 
 #ifdef _WIN32
@@ -50,6 +51,34 @@ std::string unique_suffix(unsigned long pid)
 
 // The longest suffix unique_suffix makes.
 constexpr std::size_t max_suffix_bytes = 6 + 10 + 1 + 10 + 1 + 10;
+
+// The process id of a temporary name prefix + ".save-PID-N-T", or 0 when
+// name is not one.
+unsigned long leftover_pid(const char *name, const std::string &prefix)
+{
+    std::string_view rest(name);
+    if (rest.substr(0, prefix.size()) != prefix)
+        return 0;
+    rest.remove_prefix(prefix.size());
+    if (rest.substr(0, 6) != ".save-")
+        return 0;
+    rest.remove_prefix(6);
+    unsigned long numbers[3] = {0, 0, 0};
+    for (int k = 0; k < 3; k++) {
+        std::size_t digits = 0;
+        while (digits < rest.size() && digits < 10 && rest[digits] >= '0' && rest[digits] <= '9')
+            numbers[k] = numbers[k] * 10 + static_cast<unsigned long>(rest[digits++] - '0');
+        if (digits == 0)
+            return 0;
+        rest.remove_prefix(digits);
+        if (k < 2) {
+            if (rest.empty() || rest[0] != '-')
+                return 0;
+            rest.remove_prefix(1);
+        }
+    }
+    return rest.empty() ? numbers[0] : 0;
+}
 
 } // namespace
 
@@ -122,14 +151,19 @@ bool read_whole_file(const std::string &path, std::size_t max_bytes, std::string
     return ok;
 }
 
-// The temporary name of a save of path: path and a unique suffix, with the
-// file name part cut (at a character's start) where the whole name would
-// pass the 255 characters a name may have.
-std::wstring temp_name(const std::string &path)
+// Where the file name starts in path.
+std::size_t name_start(const std::string &path)
 {
     std::size_t slash = path.find_last_of("\\/");
-    std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-    std::string stem = path;
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
+// The temporary names of a save of path start with this stem: path, with
+// the file name part cut (at a character's start) where the whole name with
+// its unique suffix would pass the 255 characters a name may have.
+std::string temp_stem(const std::string &path)
+{
+    std::size_t start = name_start(path);
     std::size_t length = path.size();
     while (length > start + 1 &&
            widen(path.substr(start, length - start)).size() + max_suffix_bytes > 255) {
@@ -137,8 +171,48 @@ std::wstring temp_name(const std::string &path)
         while (length > start + 1 && (static_cast<unsigned char>(path[length]) & 0xC0) == 0x80)
             length--;
     }
-    stem.resize(length);
-    return widen(stem + unique_suffix(GetCurrentProcessId()));
+    return path.substr(0, length);
+}
+
+// True when no process of this id runs any more.
+bool process_gone(unsigned long pid)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (!process)
+        return GetLastError() == ERROR_INVALID_PARAMETER;
+    DWORD code = 0;
+    bool gone = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
+    CloseHandle(process);
+    return gone;
+}
+
+// Removes the temporary files of earlier saves of this stem whose process
+// is gone (a save killed mid-way); a file of a live process or of this one
+// is left. (A user's folders on Windows are the user's own.) Returns how
+// many went.
+std::size_t remove_leftovers(const std::string &stem)
+{
+    std::size_t start = name_start(stem);
+    std::string folder = stem.substr(0, start);
+    std::string prefix = stem.substr(start);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(widen(stem + ".save-*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    std::size_t removed = 0;
+    unsigned long self = GetCurrentProcessId();
+    do {
+        if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
+            continue;
+        std::string name = narrow(found.cFileName);
+        unsigned long pid = leftover_pid(name.c_str(), prefix);
+        if (pid == 0 || pid == self || !process_gone(pid))
+            continue;
+        if (DeleteFileW(widen(folder + name).c_str()))
+            removed++;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return removed;
 }
 
 bool write_file_atomically(const std::string &path, const std::string &data, std::string *error,
@@ -162,10 +236,17 @@ bool write_file_atomically(const std::string &path, const std::string &data, std
         *error = "the file is read-only";
         return false;
     }
+    std::string stem = temp_stem(path);
+    std::size_t removed = remove_leftovers(stem);
+    if (note && removed == 1)
+        *note = "removed 1 leftover temporary file of an interrupted save";
+    else if (note && removed > 1)
+        *note = "removed " + std::to_string(removed) +
+                " leftover temporary files of an interrupted save";
     std::wstring temp;
     HANDLE h = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; attempt++) {
-        temp = temp_name(path);
+        temp = widen(stem + unique_suffix(GetCurrentProcessId()));
         h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                         nullptr);
         if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
@@ -283,34 +364,6 @@ std::string temp_prefix(const std::string &folder, const std::string &base)
     while (cut > 1 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
         cut--;
     return "." + base.substr(0, cut);
-}
-
-// The process id of a temporary name prefix + ".save-PID-N-T", or 0 when
-// name is not one.
-unsigned long leftover_pid(const char *name, const std::string &prefix)
-{
-    std::string_view rest(name);
-    if (rest.substr(0, prefix.size()) != prefix)
-        return 0;
-    rest.remove_prefix(prefix.size());
-    if (rest.substr(0, 6) != ".save-")
-        return 0;
-    rest.remove_prefix(6);
-    unsigned long numbers[3] = {0, 0, 0};
-    for (int k = 0; k < 3; k++) {
-        std::size_t digits = 0;
-        while (digits < rest.size() && digits < 10 && rest[digits] >= '0' && rest[digits] <= '9')
-            numbers[k] = numbers[k] * 10 + static_cast<unsigned long>(rest[digits++] - '0');
-        if (digits == 0)
-            return 0;
-        rest.remove_prefix(digits);
-        if (k < 2) {
-            if (rest.empty() || rest[0] != '-')
-                return 0;
-            rest.remove_prefix(1);
-        }
-    }
-    return rest.empty() ? numbers[0] : 0;
 }
 
 // Removes the temporary files of earlier saves of this name that were cut

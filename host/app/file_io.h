@@ -29,8 +29,9 @@ bool read_whole_file(const std::string &path, std::size_t max_bytes, std::string
 // False with *error set to the reason (no path in it); the old file is then
 // untouched and no temporary file is left.
 // Temporary files of earlier saves of the same name whose process is gone
-// (a save killed mid-way) are removed first when they are ours; *note (when
-// given) then says so in one line, and is empty otherwise.
+// (a save killed mid-way) are removed first when they are ours (on Windows,
+// where a user's folders are the user's, any such file); *note (when given)
+// then says so in one line, and is empty otherwise.
 bool write_file_atomically(const std::string &path, const std::string &data, std::string *error,
                            std::string *note = nullptr);
 
