@@ -52,6 +52,14 @@ std::vector<InspectorRow> inspector_rows(t_object *box)
         row.category = property_text(attr, "category");
         row.label = property_text(attr, "label");
         row.style = property_text(attr, "style");
+        row.default_value = property_text(attr, "default");
+        row.saved = property_on(attr, "save");
+        long item_count = 0;
+        t_atom *items = nullptr;
+        if (attr_getproperty(attr, gensym("enumvals"), &item_count, &items) == ERR_NONE)
+            for (long k = 0; k < item_count; k++)
+                row.items.push_back(items[k].a_type == A_SYM ? items[k].a_w.w_sym->s_name
+                                                             : format_atom(items[k]));
         long argc = 0;
         t_atom *argv = nullptr;
         if (object_attr_getvalueof(box, names[i], &argc, &argv) == ERR_NONE && argc > 0)

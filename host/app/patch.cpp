@@ -278,6 +278,17 @@ void Patch::clear()
     }
 }
 
+bool Patch::rename(PatchBox *box, const std::string &name)
+{
+    if (name.empty() || find(name))
+        return false;
+    if (auto named = by_name_.find(box->name); named != by_name_.end() && named->second == box)
+        by_name_.erase(named);
+    box->name = name;
+    by_name_.try_emplace(name, box);
+    return true;
+}
+
 PatchBox *Patch::find(const std::string &name) const
 {
     auto it = by_name_.find(name);

@@ -96,6 +96,9 @@ public:
     // connection once).
     bool connected(const PatchBox *from, long outlet, const PatchBox *to) const;
 
+    // Gives the box another name; false when the name is empty or another
+    // box has it (nothing changed then). Wiring and order stay.
+    bool rename(PatchBox *box, const std::string &name);
     // Disconnects the box both ways, frees its view and the box itself.
     void free_box(PatchBox *box);
     // Frees every box, last created first.

@@ -6,12 +6,12 @@
 
 namespace hostra::tool {
 
-Layout layout_for(int width, int height, bool inspector)
+Layout layout_for(int width, int height, bool inspector, double wanted)
 {
     Layout l;
     double w = std::max(0, width), h = std::max(0, height);
     double strip = std::min(strip_height, h);
-    double side = inspector ? std::min(inspector_width, w / 2) : 0;
+    double side = inspector ? std::min(wanted, w / 2) : 0;
     l.canvas = Rect{0, 0, w - side, h - strip};
     l.inspector = Rect{w - side, 0, side, h - strip};
     l.strip = Rect{0, h - strip, w, strip};
@@ -47,6 +47,17 @@ long port_at(const Rect &box, long count, bool outlet, double x, double y)
         }
     }
     return best;
+}
+
+Rect band_rect(double x0, double y0, double x1, double y1)
+{
+    return Rect{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+}
+
+bool rects_touch(const Rect &a, const Rect &b)
+{
+    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height &&
+           b.y <= a.y + a.height;
 }
 
 double distance_to_segment(double px, double py, double x0, double y0, double x1, double y1)

@@ -25,7 +25,8 @@ struct Layout {
 constexpr double strip_height = 150;
 constexpr double inspector_width = 340;
 
-Layout layout_for(int width, int height, bool inspector);
+// `side`: the inspector's wanted width; it takes at most half the window.
+Layout layout_for(int width, int height, bool inspector, double side = inspector_width);
 
 // Inlets sit on a box's top edge, outlets on its bottom edge, spread from
 // the left corner to the right one as patchers place them.
@@ -47,6 +48,11 @@ double distance_to_segment(double px, double py, double x0, double y0, double x1
 // A console line cut into pieces of at most `columns` characters (UTF-8
 // characters, at spaces where one falls in the last third); never empty.
 std::vector<std::string> wrap_line(const std::string &text, size_t columns);
+
+// The rectangle a rubber band spans from its press to the pointer, either
+// way round; a box is taken when its rectangle touches it.
+Rect band_rect(double x0, double y0, double x1, double y1);
+bool rects_touch(const Rect &a, const Rect &b);
 
 // The bottom right corner of a box where a press resizes it in edit mode.
 constexpr double resize_grip = 7;

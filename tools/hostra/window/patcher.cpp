@@ -21,7 +21,7 @@ namespace hostra::tool {
 Patcher::Patcher(Host *host, app::Runner &runner, ConsoleLog &log, std::ostream &notes,
                const WindowOptions &options)
     : host_(host), runner_(runner), log_(log), notes_(notes), options_(options),
-      printing_(runner.printing_observer())
+      printing_(runner.printing_observer()), save_path_(options.save_path)
 {
 }
 
@@ -122,6 +122,11 @@ void Patcher::forget_missing_boxes()
     }
     if (gone(selected_))
         selected_ = nullptr;
+    std::erase_if(selection_, gone);
+    if (gone(text_box_)) {
+        text_box_ = nullptr;
+        new_box_open_ = false;
+    }
     if (gone(hovered_))
         hovered_ = nullptr;
     if (gone(pressed_))
@@ -166,12 +171,16 @@ bool Patcher::open(std::string *error)
     width_ = w;
     height_ = h;
     const auto &boxes = runner_.patch().boxes();
-    selected_ = boxes.empty() ? nullptr : boxes.front().get();
+    select(boxes.empty() ? nullptr : boxes.front().get());
     host_set_observer(host_, make_observer(printing_));
     return true;
 }
 
-Layout Patcher::layout() const { return layout_for(width_, height_, inspector_shown_); }
+Layout Patcher::layout() const
+{
+    return layout_for(width_, height_, inspector_shown_,
+                      inspector_shown_ ? inspector_side() : inspector_width);
+}
 
 Rect Patcher::visible_canvas() const
 {

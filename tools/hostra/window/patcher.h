@@ -61,8 +61,8 @@ private:
     // The mouse routines a box may have, in the order of MouseRoutines.
     enum class MouseRoutine { down, drag, up, move, enter, leave, double_click, drag_delta, count };
     using MouseRoutines = std::array<method, static_cast<size_t>(MouseRoutine::count)>;
-    enum class Overlay { none, shortcuts, save_prompt };
-    enum class EditKind { none, move, resize, cord };
+    enum class Overlay { none, shortcuts, save_prompt, menu };
+    enum class EditKind { none, move, resize, cord, band };
     struct EditGesture {
         EditKind kind = EditKind::none;
         app::PatchBox *box = nullptr;
@@ -70,7 +70,12 @@ private:
         double start_x = 0, start_y = 0; // canvas position of the press
         t_rect start_rect{0, 0, 0, 0};
         bool moved = false;
+        // move: every selected box with its rectangle at the press;
+        // band: the selection the band adds to (Shift held)
+        std::vector<std::pair<app::PatchBox *, t_rect>> group;
     };
+    // What Return does with the entry line.
+    enum class EntryPurpose { message, save_as };
 
     // window_app.cpp
     Observer make_observer(const Observer &printing);
@@ -90,6 +95,9 @@ private:
     void draw_cords(t_jgraphics *g);
     void draw_new_box_field(t_jgraphics *g);
     void draw_tooltip(t_jgraphics *g);
+    void draw_box_tooltip(t_jgraphics *g);
+    void draw_band(t_jgraphics *g);
+    void draw_menu(t_jgraphics *g);
     void draw_overlay(t_jgraphics *g, int width, int height);
     void draw_inspector(t_jgraphics *g, const Rect &area);
 
@@ -110,7 +118,7 @@ private:
     void clamp_scroll();
 
     // window_edit.cpp
-    bool edit_press(double x, double y, bool twice);
+    bool edit_press(double x, double y, bool twice, long mods);
     void edit_drag(double x, double y);
     void edit_release(double x, double y);
     void cancel_edit_gesture();
@@ -118,6 +126,19 @@ private:
     void create_typed_box();
     void delete_selection();
     void select(app::PatchBox *box);
+    bool is_selected(const app::PatchBox *box) const;
+    void toggle_selected(app::PatchBox *box);
+    void select_all();
+    void update_band(double x, double y);
+    std::vector<app::PatchBox *> selection_in_order() const;
+    void open_box_text(app::PatchBox *box);
+    void remake_box();
+
+    // patcher_clipboard.cpp
+    void copy_selection(bool cut);
+    void paste(const std::string &text, const std::string &verb);
+    void paste_clipboard();
+    void duplicate_selection();
 
     // window_keys.cpp
     void handle_key(const Event &e);
@@ -132,18 +153,23 @@ private:
     void open_help();
     void inspector_click(double x, double y);
     void note(const std::string &text);
+    void set_entry(const std::string &text);
     void edit_begin();
     void edit_commit(const std::string &label);
 
     // window_prompt.cpp
     void request_quit();
     bool save();
+    void begin_save_as(bool then_quit);
+    void finish_save_as();
+    void cancel_save_as();
     void update_title();
     std::string patch_label() const;
 
     Layout layout() const;
     // The part of the canvas the window shows, in canvas coordinates.
     Rect visible_canvas() const;
+    double inspector_side() const;
 
     Host *host_;
     app::Runner &runner_;
@@ -169,11 +195,22 @@ private:
     Mode mode_ = Mode::run;
     Overlay overlay_ = Overlay::none;
     bool inspector_shown_ = false;
-    double inspector_scroll_ = 0;        // pixels the rows are scrolled up
-    double inspector_height_ = 0;        // of all rows, as last drawn
+    size_t inspector_scroll_ = 0;        // lines (headers and rows) scrolled off the top
+    size_t inspector_lines_ = 0;         // of all rows and headers, as last drawn
+    size_t inspector_shown_lines_ = 0;   // that fit in the panel, as last drawn
     double scroll_x_ = 0, scroll_y_ = 0; // canvas position at the window's top left
 
-    app::PatchBox *selected_ = nullptr;
+    std::string save_path_; // where Ctrl+S writes ("" = untitled: it asks for a path)
+    bool prompt_save_failed_ = false; // the prompt's save failed: it offers Save As
+    bool quit_after_save_ = false;    // a Save As answered the prompt's S
+    bool swallow_text_ = false; // the prompt took a key: its text event is dropped too
+
+    app::PatchBox *selected_ = nullptr;          // the entry's and the inspector's box
+    std::vector<app::PatchBox *> selection_;     // every selected box, selected_ among them
+    std::string clipboard_;                      // boxes copied in this window
+    long paste_count_ = 0;                       // pastes since the last copy: each lies further
+    app::PatchBox *text_box_ = nullptr;          // the box whose text the field edits (NULL: new)
+    std::string text_box_shown_;                 // that text as the field opened with it
     long selected_cord_ = -1; // index into the patch's connections
     app::PatchBox *hovered_ = nullptr;
     app::PatchBox *pressed_ = nullptr;
@@ -187,12 +224,31 @@ private:
     std::string new_box_text_;
 
     std::string entry_;
+    EntryPurpose entry_purpose_ = EntryPurpose::message;
+    std::string stashed_entry_; // the message typed before Save As took the entry
     std::vector<std::string> entry_history_;
     size_t history_pos_ = 0;    // == size(): the line being typed
     std::string typed_line_;    // kept while walking the history
     size_t console_scroll_ = 0; // lines scrolled back from the newest
 
-    std::vector<std::pair<Rect, std::string>> inspector_hits_; // row, "attr NAME VALUES"
+    struct InspectorHit {
+        Rect rect;
+        std::string attr, value, style; // the row's attribute, its value text and style
+        std::vector<std::string> items; // an enum's item names
+        double value_x = 0;             // where the value column starts
+    };
+    std::vector<InspectorHit> inspector_hits_;
+    // The menu of an enum row, opened by a click on it.
+    struct Menu {
+        std::string attr;
+        std::vector<std::string> items;
+        std::vector<std::string> values; // what each item sets
+        long current = -1;
+        double x = 0, y = 0;
+        std::vector<Rect> rects;
+    };
+    Menu menu_;
+    void set_attribute_from_inspector(const std::string &attr, const std::string &value);
     std::vector<std::pair<Rect, long>> prompt_hits_;    // save prompt answers
 
     UndoHistory history_;

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <sstream>
 
 namespace hostra::tool {
 namespace {
@@ -74,7 +76,8 @@ void Patcher::paint_box(app::PatchBox *box, BoxPicture &entry)
 
 void Patcher::draw_frame(t_jgraphics *g, int width, int height)
 {
-    Layout l = layout_for(width, height, inspector_shown_);
+    Layout l = layout_for(width, height, inspector_shown_,
+                          inspector_shown_ ? inspector_side() : inspector_width);
     set_rgb(g, mode_ == Mode::edit ? edit_background : background);
     paint_all(g);
 
@@ -92,8 +95,10 @@ void Patcher::draw_frame(t_jgraphics *g, int width, int height)
     }
     draw_boxes(g);
     draw_cords(g);
+    draw_band(g);
     draw_new_box_field(g);
     draw_tooltip(g);
+    draw_box_tooltip(g);
     jgraphics_restore(g);
 
     if (inspector_shown_)
@@ -101,7 +106,9 @@ void Patcher::draw_frame(t_jgraphics *g, int width, int height)
     StripText strip;
     strip.status =
         title_ + (mode_ == Mode::edit ? "  [edit mode: Ctrl+E to lock]" : "") + "  F1 shortcuts";
-    strip.target = selected_ ? selected_->name : "";
+    strip.target = entry_purpose_ == EntryPurpose::save_as ? "save as"
+                   : selected_                             ? selected_->name
+                                                           : "";
     strip.entry = entry_;
     strip.scroll = console_scroll_;
     console_scroll_ = console_strip_draw(g, font_, l.strip, log_, strip);
@@ -142,13 +149,21 @@ void Patcher::draw_boxes(t_jgraphics *g)
         if (entry.canvas)
             canvas_paint(g, entry.canvas, x, y);
         draw_ports(g, box.get());
-        if (box.get() == selected_) {
-            set_rgb(g, selection);
+        if (mode_ == Mode::edit) {
+            // The box's name, small, on a tag at its top left below the inlet.
+            double w = text_width(font_, box->name) + 6;
+            set_rgb(g, 0xffffff, 0.8);
+            fill_rect(g, x + 1, y + port_height + 1, w, console_line_height);
+            draw_text(g, font_, x + 4, y + port_height + console_line_height - 2, box->name,
+                      0x30333a);
+        }
+        if (is_selected(box.get())) {
+            set_rgb(g, selection, box.get() == selected_ ? 1.0 : 0.6);
             jgraphics_set_line_width(g, 1);
             jgraphics_rectangle(g, x - 1.5, y - 1.5, canvas_width(entry.canvas) + 3,
                                 canvas_height(entry.canvas) + 3);
             jgraphics_stroke(g);
-            if (mode_ == Mode::edit) {
+            if (mode_ == Mode::edit && box.get() == selected_) {
                 // The resize grip at the bottom right corner.
                 double gx = x + r.width, gy = y + r.height;
                 jgraphics_move_to(g, gx, gy - resize_grip);
@@ -224,6 +239,40 @@ void Patcher::draw_new_box_field(t_jgraphics *g)
 
 using assist_routine = void (*)(void *x, void *box, long kind, long index, char *text);
 
+// The rubber band while it is dragged.
+void Patcher::draw_band(t_jgraphics *g)
+{
+    if (edit_.kind != EditKind::band)
+        return;
+    Rect band = band_rect(edit_.start_x, edit_.start_y, pointer_x_ + scroll_x_,
+                          pointer_y_ + scroll_y_);
+    set_rgb(g, selection, 0.12);
+    fill_rect(g, band.x, band.y, band.width, band.height);
+    set_rgb(g, selection);
+    outline_rect(g, band.x, band.y, band.width, band.height);
+}
+
+// Over a box's body (no port under the pointer, no gesture): its name and
+// class.
+void Patcher::draw_box_tooltip(t_jgraphics *g)
+{
+    if (hover_port_.box || edit_.kind != EditKind::none || pressed_ || new_box_open_ ||
+        overlay_ != Overlay::none)
+        return;
+    app::PatchBox *box = box_at(pointer_x_, pointer_y_);
+    if (!box)
+        return;
+    std::string shown = printable(box->name + " (" + box->class_name->s_name + ")");
+    double w = text_width(font_, shown) + 10, h = console_line_height + 6;
+    Rect r = box_rect(box);
+    double tx = r.x, ty = r.y + r.height + 6;
+    set_rgb(g, 0xfff6c8);
+    fill_rect(g, tx, ty, w, h);
+    set_rgb(g, 0x6b5d20);
+    outline_rect(g, tx, ty, w, h);
+    draw_text(g, font_, tx + 5, ty + h - 5, shown, 0x1a1a1a);
+}
+
 void Patcher::draw_tooltip(t_jgraphics *g)
 {
     if (!hover_port_.box || edit_.kind != EditKind::none || pressed_)
@@ -251,6 +300,111 @@ void Patcher::draw_tooltip(t_jgraphics *g)
     draw_text(g, font_, x + 5, y + h - 5, shown, 0x1a1a1a);
 }
 
+// ---- the inspector -----------------------------------------------------
+
+namespace {
+
+// A row as the inspector shows it: "Label (name)", or the name alone.
+std::string row_title(const app::InspectorRow &row)
+{
+    return row.label.empty() || row.label == row.name ? row.name : row.label + " (" + row.name + ")";
+}
+
+// An enum's value as its item name: enumindex values count from 0, enum
+// values are the item itself. -1 when it names none.
+long item_index(const app::InspectorRow &row)
+{
+    if (row.items.empty())
+        return -1;
+    if (row.style == "enum") {
+        for (size_t i = 0; i < row.items.size(); i++)
+            if (row.items[i] == row.value)
+                return static_cast<long>(i);
+        return -1;
+    }
+    char *end = nullptr;
+    double v = std::strtod(row.value.c_str(), &end);
+    if (end == row.value.c_str() || v < 0 || v >= static_cast<double>(row.items.size()))
+        return -1;
+    return static_cast<long>(v);
+}
+
+bool is_onoff(const app::InspectorRow &row) { return row.style == "onoff"; }
+bool is_enum(const app::InspectorRow &row)
+{
+    return !row.items.empty() && (row.style == "enumindex" || row.style == "enum");
+}
+bool is_colour(const app::InspectorRow &row) { return row.style == "rgba" || row.style == "rgb"; }
+
+// What the value column shows as text (a checkbox shows none).
+std::string row_value_text(const app::InspectorRow &row)
+{
+    if (is_onoff(row))
+        return "";
+    if (is_enum(row)) {
+        long i = item_index(row);
+        return i < 0 ? row.value : row.items[static_cast<size_t>(i)];
+    }
+    return row.value;
+}
+
+constexpr double mark_size = 10; // checkbox and swatch
+
+// Text cut into lines no wider than `width` as drawn in font: at spaces, or
+// inside a word longer than a line.
+std::vector<std::string> wrap_to_width(t_jfont *font, const std::string &text, double width)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    auto fits = [&](const std::string &t) { return text_width(font, t) <= width; };
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word) {
+        std::string joined = line.empty() ? word : line + " " + word;
+        if (fits(joined)) {
+            line = joined;
+            continue;
+        }
+        if (!line.empty())
+            lines.push_back(line);
+        line.clear();
+        // A word wider than a line goes in pieces.
+        while (!fits(word) && word.size() > 1) {
+            size_t n = word.size() - 1;
+            while (n > 1 && !fits(word.substr(0, n)))
+                n--;
+            while (n > 1 && (static_cast<unsigned char>(word[n]) & 0xc0) == 0x80)
+                n--;
+            lines.push_back(word.substr(0, n));
+            word = word.substr(n);
+        }
+        line = word;
+    }
+    if (!line.empty() || lines.empty())
+        lines.push_back(line);
+    return lines;
+}
+constexpr double inspector_pad = 8;
+
+} // namespace
+
+// The inspector asks for room for its longest title and value; the layout
+// gives it at most half the window, and what does not fit then wraps.
+double Patcher::inspector_side() const
+{
+    if (!selected_ || !font_)
+        return inspector_width;
+    double titles = 0, values = 0;
+    for (const app::InspectorRow &row : app::inspector_rows(selected_->object)) {
+        titles = std::max(titles, text_width(font_, row_title(row)));
+        double v = text_width(font_, row_value_text(row));
+        if (is_onoff(row) || is_colour(row))
+            v += mark_size + 6;
+        values = std::max(values, v);
+    }
+    return std::max(inspector_width, 2 * inspector_pad + 6 + titles + 12 + values);
+}
+
 void Patcher::draw_inspector(t_jgraphics *g, const Rect &area)
 {
     if (area.width <= 0 || area.height <= 0)
@@ -262,7 +416,7 @@ void Patcher::draw_inspector(t_jgraphics *g, const Rect &area)
     paint_all(g);
     set_rgb(g, 0xb8bcc4);
     fill_rect(g, area.x, area.y, 1, area.height);
-    double x = area.x + 8, y = area.y + console_line_height;
+    double x = area.x + inspector_pad, y = area.y + console_line_height;
     if (!selected_) {
         draw_text(g, bold_font_, x, y, "Inspector: no box selected", 0x1a1a1a);
         jgraphics_restore(g);
@@ -271,37 +425,128 @@ void Patcher::draw_inspector(t_jgraphics *g, const Rect &area)
     draw_text(g, bold_font_, x, y,
               "Inspector: " + selected_->name + " (" + selected_->class_name->s_name + ")",
               0x1a1a1a);
-    // The rows below the title scroll (the wheel over the panel).
     double rows_top = y + 4;
     clip_rect(g, area.x, rows_top, area.width, area.height - (rows_top - area.y));
-    y -= inspector_scroll_;
     std::vector<app::InspectorRow> rows = app::inspector_rows(selected_->object);
-    std::string category;
-    double label_width = 0;
+
+    // Columns: titles as wide as the longest (wrapping beyond 55% of the
+    // panel), values in the rest (wrapping too).
+    double title_width = 0;
     for (const app::InspectorRow &row : rows)
-        label_width = std::max(label_width, text_width(font_, row.label));
-    label_width = std::min(label_width + 8, area.width * 0.55);
-    y += 4;
+        title_width = std::max(title_width, text_width(font_, row_title(row)));
+    double inner = area.width - 2 * inspector_pad;
+    double value_width = 0;
+    for (const app::InspectorRow &row : rows)
+        value_width = std::max(value_width, text_width(font_, row_value_text(row)) +
+                                                (is_onoff(row) || is_colour(row) ? mark_size + 6 : 0));
+    if (title_width + 12 + value_width > inner)
+        title_width = std::max(inner * 0.35, std::min(title_width, inner - 12 - value_width));
+    title_width = std::min(title_width, inner * 0.55);
+    double value_x = x + title_width + 12;
+    double value_room = std::max(40.0, area.x + area.width - inspector_pad - value_x);
+
+    // Lines: a category header is one, a row as many as its wrapped texts;
+    // the first inspector_scroll_ of them are scrolled off.
+    struct Item {
+        const app::InspectorRow *row = nullptr; // NULL: the header `header`
+        std::string header;
+        std::vector<std::string> titles, values;
+    };
+    std::vector<Item> items;
+    std::string category;
+    bool first = true;
     for (const app::InspectorRow &row : rows) {
-        if (row.category != category) {
+        if (first || row.category != category) {
+            first = false;
             category = row.category;
-            y += console_line_height + 2;
-            draw_text(g, bold_font_, x, y, category.empty() ? "(no category)" : category,
-                      0x4a5160);
+            items.push_back(Item{nullptr, category.empty() ? "(no category)" : category, {}, {}});
         }
-        y += console_line_height;
-        if (!row.disabled && y - console_line_height + 3 >= rows_top)
-            inspector_hits_.emplace_back(
-                Rect{area.x, y - console_line_height + 3, area.width, console_line_height},
-                "attr " + row.name + (row.value.empty() ? "" : " " + row.value));
-        jgraphics_save(g);
-        clip_rect(g, x, y - console_line_height, label_width, console_line_height + 4);
-        draw_text(g, font_, x + 6, y, row.label.empty() ? row.name : row.label,
-                  row.disabled ? 0xa8abb2 : 0x2a2d33);
-        jgraphics_restore(g);
-        draw_text(g, font_, x + 6 + label_width, y, row.value, row.disabled ? 0xa8abb2 : 0x10305f);
+        Item item;
+        item.row = &row;
+        item.titles = wrap_to_width(font_, row_title(row), title_width);
+        std::string value = row_value_text(row);
+        double marks = is_colour(row) ? mark_size + 6 : 0;
+        item.values = wrap_to_width(font_, value, value_room - marks);
+        items.push_back(std::move(item));
     }
-    inspector_height_ = y + inspector_scroll_ + 6 - rows_top;
+    inspector_lines_ = items.size();
+    size_t fit = static_cast<size_t>(
+        std::max(1.0, (area.y + area.height - rows_top) / (console_line_height + 2)));
+    inspector_shown_lines_ = std::min(fit, items.size());
+    inspector_scroll_ = std::min(inspector_scroll_, items.size() > fit ? items.size() - fit : 0);
+    y = rows_top;
+    for (size_t i = inspector_scroll_; i < items.size() && y < area.y + area.height; i++) {
+        const Item &item = items[i];
+        if (!item.row) {
+            y += console_line_height + 2;
+            draw_text(g, bold_font_, x, y - 3, item.header, 0x4a5160);
+            continue;
+        }
+        const app::InspectorRow &row = *item.row;
+        size_t lines = std::max(item.titles.size(), item.values.size());
+        double top = y + 2;
+        unsigned ink = row.disabled ? 0xa8abb2 : 0x2a2d33;
+        for (size_t k = 0; k < item.titles.size(); k++)
+            draw_text(g, font_, x + 6, top + (k + 1) * console_line_height - 3, item.titles[k], ink);
+        double vx = value_x;
+        double mark_y = top + (console_line_height - mark_size) / 2;
+        if (is_onoff(row)) {
+            // A checkbox, ticked when on.
+            bool on = std::strtod(row.value.c_str(), nullptr) != 0;
+            set_rgb(g, 0xffffff);
+            fill_rect(g, vx, mark_y, mark_size, mark_size);
+            set_rgb(g, row.disabled ? 0xa8abb2 : 0x4a5160);
+            outline_rect(g, vx, mark_y, mark_size, mark_size);
+            if (on) {
+                set_rgb(g, row.disabled ? 0xa8abb2 : selection);
+                jgraphics_set_line_width(g, 2);
+                jgraphics_move_to(g, vx + 2, mark_y + 5);
+                jgraphics_line_to(g, vx + 4.5, mark_y + 8);
+                jgraphics_line_to(g, vx + 8.5, mark_y + 2);
+                jgraphics_stroke(g);
+            }
+        } else if (is_colour(row)) {
+            // A swatch of the colour over white, beside its numbers.
+            std::istringstream in(row.value);
+            double c[4] = {0, 0, 0, 1};
+            for (double &v : c)
+                if (!(in >> v))
+                    break;
+            t_jrgba colour{c[0], c[1], c[2], std::clamp(c[3], 0.0, 1.0)};
+            set_rgb(g, 0xffffff);
+            fill_rect(g, vx, mark_y, mark_size, mark_size);
+            jgraphics_set_source_jrgba(g, &colour);
+            fill_rect(g, vx, mark_y, mark_size, mark_size);
+            set_rgb(g, 0x4a5160);
+            outline_rect(g, vx, mark_y, mark_size, mark_size);
+            vx += mark_size + 6;
+        }
+        if (is_enum(row)) {
+            // The menu's mark: a small triangle pointing down.
+            double end = vx + text_width(font_, item.values[0]) + 5;
+            set_rgb(g, row.disabled ? 0xa8abb2 : 0x4a5160);
+            jgraphics_move_to(g, end, top + 5);
+            jgraphics_line_to(g, end + 7, top + 5);
+            jgraphics_line_to(g, end + 3.5, top + 9);
+            jgraphics_close_path(g);
+            jgraphics_fill(g);
+        }
+        for (size_t k = 0; k < item.values.size(); k++)
+            draw_text(g, font_, vx, top + (k + 1) * console_line_height - 3, item.values[k],
+                      row.disabled ? 0xa8abb2 : 0x10305f);
+        double height = lines * console_line_height + 2;
+        if (!row.disabled) {
+            InspectorHit hit;
+            hit.rect = Rect{area.x, top - 1, area.width, height};
+            hit.attr = row.name;
+            hit.value = row.value;
+            hit.style = is_onoff(row) ? "onoff" : is_enum(row) ? row.style : "";
+            hit.items = row.items;
+            hit.value_x = value_x;
+            inspector_hits_.push_back(std::move(hit));
+        }
+        y += height;
+    }
     jgraphics_restore(g);
 }
 
@@ -315,12 +560,47 @@ void Patcher::draw_overlay(t_jgraphics *g, int width, int height)
                             s.action);
         draw_panel(g, font_, width, height, lines);
     } else if (overlay_ == Overlay::save_prompt) {
+        std::string first = prompt_save_failed_
+                                ? "Saving " + patch_label() + " failed (see the console)."
+                                : "Save the changes to " + patch_label() + " before closing?";
         std::vector<Rect> rows = draw_panel(
             g, font_, width, height,
-            {"Save the changes to " + patch_label() + " before closing?", "", "S  save and close",
-             "D  discard the changes and close", "Esc or C  cancel: keep working"});
+            {first, "", prompt_save_failed_ ? "S  try again" : "S  save and close",
+             "A  save as another file and close", "D  discard the changes and close",
+             "Esc or C  cancel: keep working"});
         // The answers take a click as well as their key.
-        prompt_hits_ = {{rows[2], 's'}, {rows[3], 'd'}, {rows[4], key_escape}};
+        prompt_hits_ = {{rows[2], 's'}, {rows[3], 'a'}, {rows[4], 'd'}, {rows[5], key_escape}};
+    } else if (overlay_ == Overlay::menu) {
+        draw_menu(g);
+    }
+}
+
+// An enum row's menu: its items below the row, the current one marked.
+void Patcher::draw_menu(t_jgraphics *g)
+{
+    double w = 0;
+    for (const std::string &item : menu_.items)
+        w = std::max(w, text_width(font_, item));
+    w += 28;
+    double h = console_line_height + 4;
+    double x = std::min(menu_.x, std::max(0.0, width_ - w - 2));
+    double y = std::min(menu_.y, std::max(0.0, height_ - h * menu_.items.size() - 2));
+    set_rgb(g, 0x000000, 0.2);
+    fill_rect(g, x + 2, y + 2, w, h * menu_.items.size());
+    set_rgb(g, 0xffffff);
+    fill_rect(g, x, y, w, h * menu_.items.size());
+    set_rgb(g, 0x4a5160);
+    outline_rect(g, x, y, w, h * menu_.items.size());
+    menu_.rects.clear();
+    for (size_t i = 0; i < menu_.items.size(); i++) {
+        Rect r{x, y + i * h, w, h};
+        menu_.rects.push_back(r);
+        bool current = static_cast<long>(i) == menu_.current;
+        if (current) {
+            set_rgb(g, selection);
+            fill_rect(g, r.x + 1, r.y + 1, r.width - 2, r.height - 2);
+        }
+        draw_text(g, font_, r.x + 16, r.y + h - 5, menu_.items[i], current ? 0xffffff : 0x1a1a1a);
     }
 }
 

@@ -227,6 +227,17 @@ void Patcher::handle_button(const Event &e, bool down)
         frame_dirty_ = true;
         return;
     }
+    if (overlay_ == Overlay::menu) {
+        // An item sets the attribute; a click elsewhere closes the menu.
+        overlay_ = Overlay::none;
+        frame_dirty_ = true;
+        for (size_t i = 0; i < menu_.rects.size(); i++)
+            if (menu_.rects[i].contains(e.x, e.y)) {
+                set_attribute_from_inspector(menu_.attr, menu_.values[i]);
+                return;
+            }
+        return;
+    }
     Layout l = layout();
     if (inspector_shown_ && l.inspector.contains(e.x, e.y)) {
         inspector_click(e.x, e.y);
@@ -235,7 +246,7 @@ void Patcher::handle_button(const Event &e, bool down)
     if (!l.canvas.contains(e.x, e.y))
         return;
     if (mode_ == Mode::edit) {
-        edit_press(e.x, e.y, e.clicks >= 2);
+        edit_press(e.x, e.y, e.clicks >= 2, mods);
         return;
     }
     app::PatchBox *box = box_at(e.x, e.y);
@@ -271,8 +282,13 @@ void Patcher::handle_wheel(const Event &e)
     }
     Rect panel = layout().inspector;
     if (inspector_shown_ && panel.contains(x, y)) {
-        double most = std::max(0.0, inspector_height_ - (panel.height - console_line_height - 4));
-        inspector_scroll_ = std::clamp(inspector_scroll_ - dy * 3 * console_line_height, 0.0, most);
+        // Whole rows at a time, as far as the last one comes into view.
+        size_t most = inspector_lines_ > inspector_shown_lines_
+                          ? inspector_lines_ - inspector_shown_lines_
+                          : 0;
+        long step = -3L * dy;
+        long next = static_cast<long>(inspector_scroll_) + step;
+        inspector_scroll_ = static_cast<size_t>(std::clamp(next, 0L, static_cast<long>(most)));
         frame_dirty_ = true;
         return;
     }

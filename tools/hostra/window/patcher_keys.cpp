@@ -9,6 +9,7 @@
 
 #include "../module_loader.h"
 
+#include <cstdlib>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -81,8 +82,19 @@ void Patcher::handle_key(const Event &e)
     long mods = e.mods;
     long key = e.key;
     bool command = shortcut_key(mods);
+    swallow_text_ = false; // a text event belongs to the key just before it
     if (overlay_ != Overlay::none && handle_overlay_key(key))
         return;
+    if (entry_purpose_ == EntryPurpose::save_as && !command) {
+        if (key == key_escape) {
+            cancel_save_as();
+            return;
+        }
+        if (key == key_return) {
+            finish_save_as();
+            return;
+        }
+    }
     if (key == key_escape) {
         escape();
     } else if (key == key_f1) {
@@ -90,8 +102,19 @@ void Patcher::handle_key(const Event &e)
         frame_dirty_ = true;
     } else if (command && key == 'q') {
         request_quit();
+    } else if (command && key == 's' && (mods & eShiftKey)) {
+        begin_save_as(false);
     } else if (command && key == 's') {
         save();
+    } else if (command && key == 'a') {
+        select_all();
+    } else if (command && (key == 'c' || key == 'x')) {
+        if (!pressed_ && edit_.kind == EditKind::none)
+            copy_selection(key == 'x');
+    } else if (command && key == 'v') {
+        paste_clipboard();
+    } else if (command && key == 'd') {
+        duplicate_selection();
     } else if (command && key == 'z') {
         undo_redo((mods & eShiftKey) != 0);
     } else if (command && key == 'y') {
@@ -148,8 +171,9 @@ void Patcher::handle_key(const Event &e)
     }
 }
 
-// The save prompt answers S (or Return), D and C (or Esc); the shortcut list
-// closes on any key. True when the key was taken.
+// The save prompt answers S (or Return), A (save as), D and C (or Esc); it
+// takes every key, and the text the key types with it. The shortcut list
+// closes on any key; a menu on Esc. True when the key was taken.
 bool Patcher::handle_overlay_key(long key)
 {
     frame_dirty_ = true;
@@ -157,10 +181,26 @@ bool Patcher::handle_overlay_key(long key)
         overlay_ = Overlay::none;
         return key == key_escape || key == key_f1;
     }
+    if (overlay_ == Overlay::menu) {
+        if (key == key_escape)
+            overlay_ = Overlay::none;
+        return true;
+    }
+    swallow_text_ = true;
     if (key == 's' || key == key_return) {
-        overlay_ = Overlay::none;
-        if (save())
+        if (save_path_.empty()) {
+            overlay_ = Overlay::none;
+            begin_save_as(true);
+        } else if (save()) {
+            overlay_ = Overlay::none;
             quit_ = true;
+        } else {
+            // The prompt stays, now offering Save As.
+            prompt_save_failed_ = true;
+        }
+    } else if (key == 'a') {
+        overlay_ = Overlay::none;
+        begin_save_as(true);
     } else if (key == 'd') {
         overlay_ = Overlay::none;
         note("closed without saving");
@@ -177,6 +217,10 @@ void Patcher::handle_text(const Event &e)
     // Shortcuts are not text, though some systems also report them as such.
     if (shortcut_key(e.mods))
         return;
+    if (swallow_text_) {
+        swallow_text_ = false;
+        return;
+    }
     if (overlay_ != Overlay::none)
         return;
     (new_box_open_ ? new_box_text_ : entry_) += e.text;
@@ -186,8 +230,12 @@ void Patcher::handle_text(const Event &e)
 // Esc takes back what is in progress, one thing at a time; it never quits.
 void Patcher::escape()
 {
-    if (new_box_open_) {
+    if (overlay_ == Overlay::menu) {
+        overlay_ = Overlay::none;
+        frame_dirty_ = true;
+    } else if (new_box_open_) {
         new_box_open_ = false;
+        text_box_ = nullptr;
         new_box_text_.clear();
         frame_dirty_ = true;
     } else if (edit_.kind != EditKind::none) {
@@ -315,17 +363,56 @@ void Patcher::undo_redo(bool redo)
     update_title();
 }
 
+// A click on an inspector row: an on/off row toggles, an enum row opens
+// the menu of its items, any other row puts its attribute and value into
+// the entry, to edit and send with Return.
 void Patcher::inspector_click(double x, double y)
 {
-    for (const auto &[rect, text] : inspector_hits_)
-        if (rect.contains(x, y)) {
-            // The row's attribute and value go into the entry, to edit and
-            // send with Return.
-            entry_ = text;
-            history_pos_ = entry_history_.size();
+    for (const InspectorHit &hit : inspector_hits_) {
+        if (!hit.rect.contains(x, y))
+            continue;
+        if (hit.style == "onoff") {
+            bool on = std::strtod(hit.value.c_str(), nullptr) != 0;
+            set_attribute_from_inspector(hit.attr, on ? "0" : "1");
+            return;
+        }
+        if (!hit.items.empty() && (hit.style == "enumindex" || hit.style == "enum")) {
+            menu_ = Menu{};
+            menu_.attr = hit.attr;
+            menu_.items = hit.items;
+            for (size_t i = 0; i < hit.items.size(); i++) {
+                menu_.values.push_back(hit.style == "enum" ? quoted(hit.items[i])
+                                                           : std::to_string(i));
+                if (hit.style == "enum" ? hit.items[i] == hit.value
+                                        : std::to_string(i) == hit.value)
+                    menu_.current = static_cast<long>(i);
+            }
+            menu_.x = hit.value_x;
+            menu_.y = hit.rect.y + hit.rect.height;
+            overlay_ = Overlay::menu;
             frame_dirty_ = true;
             return;
         }
+        set_entry("attr " + hit.attr + (hit.value.empty() ? "" : " " + hit.value));
+        return;
+    }
+}
+
+// One undo step, as the entry's `attr ATTR VALUES` would make it.
+void Patcher::set_attribute_from_inspector(const std::string &attr, const std::string &value)
+{
+    if (!selected_ || pressed_ || edit_.kind != EditKind::none)
+        return;
+    run_entry_command("attr " + attr + " " + value);
+}
+
+void Patcher::set_entry(const std::string &text)
+{
+    if (entry_purpose_ == EntryPurpose::save_as)
+        return; // the entry holds a path being typed
+    entry_ = text;
+    history_pos_ = entry_history_.size();
+    frame_dirty_ = true;
 }
 
 // The selected box's help patch, examples/CLASS-help.json, in a window of

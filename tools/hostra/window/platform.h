@@ -33,6 +33,15 @@ public:
     // While on, the window keeps getting the pointer outside its area (a
     // drag that leaves the window).
     virtual void capture_pointer(bool on) = 0;
+    // The system's clipboard text, for copying boxes between windows and
+    // programs. A system without one keeps the default: false, and the
+    // window keeps its own clipboard.
+    virtual bool clipboard(std::string *text)
+    {
+        (void)text;
+        return false;
+    }
+    virtual void set_clipboard(const std::string &text) { (void)text; }
 };
 
 // Whether this system has a display to open windows on; false with *why.

@@ -48,20 +48,17 @@ bool parse(int argc, char **argv, Options *o)
     return true;
 }
 
-// Ctrl+S writes the patch file it was opened from, or next to the script
-// (demo.hostra -> demo.json).
+// Ctrl+S writes the patch file it was opened from, or patch.json for an
+// empty window. A script's patch and a help patch are untitled (""): the
+// first save asks for a path, so neither the script nor the shipped help
+// file is written over.
 std::string save_path(const Options &o)
 {
     if (!o.patch.empty())
-        return o.patch;
+        return ends_with(o.patch, "-help.json") ? "" : o.patch;
     if (o.script.empty())
         return "patch.json";
-    std::string path = o.script;
-    size_t slash = path.find_last_of("/\\");
-    size_t dot = path.rfind('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-        path.erase(dot);
-    return path + ".json";
+    return "";
 }
 
 int run_with_host(const Options &o, Host *host)

@@ -102,6 +102,19 @@ SDL_SystemCursor system_cursor(long shape)
 
 class SdlWindow : public PlatformWindow {
 public:
+    bool clipboard(std::string *text) override
+    {
+        if (!SDL_HasClipboardText())
+            return false;
+        char *got = SDL_GetClipboardText();
+        if (!got)
+            return false;
+        *text = got;
+        SDL_free(got);
+        return true;
+    }
+    void set_clipboard(const std::string &text) override { SDL_SetClipboardText(text.c_str()); }
+
     ~SdlWindow() override
     {
         if (texture_)
