@@ -65,10 +65,8 @@ struct Window {
     {
         options.screenshot_path = "unused.png"; // offscreen: no display
         patcher = std::make_unique<hostra::tool::Patcher>(scene.host, *scene.runner, log,
-                                                          quiet(), options);
-        std::string error;
-        if (!patcher->open(&error))
-            std::abort();
+                                                          quiet(), options, nullptr, 800, 600);
+        patcher->start();
         Event size;
         size.kind = Event::Kind::resize;
         size.x = 800;

@@ -19,22 +19,22 @@
 namespace hostra::tool {
 
 Patcher::Patcher(Host *host, app::Runner &runner, ConsoleLog &log, std::ostream &notes,
-               const WindowOptions &options)
+                 const WindowOptions &options, PlatformWindow *platform, int width, int height)
     : host_(host), runner_(runner), log_(log), notes_(notes), options_(options),
-      printing_(runner.printing_observer()), save_path_(options.save_path)
+      printing_(runner.printing_observer()), platform_(platform), width_(width), height_(height),
+      save_path_(options.save_path)
 {
 }
 
+// The window (patcher_window.cpp) puts the host's observer back for the
+// tabs that stay.
 Patcher::~Patcher()
 {
-    // From here on the runner prints as before and nothing points at us.
-    host_set_observer(host_, printing_);
     for (auto &[box, entry] : pictures_)
         canvas_free(entry.canvas);
     canvas_free(frame_);
     jfont_destroy(font_);
     jfont_destroy(bold_font_);
-    platform_.reset();
 }
 
 app::PatchBox *Patcher::box_of(t_object *object) const
@@ -140,40 +140,32 @@ void Patcher::forget_missing_boxes()
     mark_all_dirty();
 }
 
-bool Patcher::open(std::string *error)
+void Patcher::start()
 {
     font_ = jfont_create(window_font_family, 0, 0, console_font_size);
     bold_font_ = jfont_create(window_font_family, 0, 1, console_font_size);
-    double right = 0, bottom = 0;
-    for (const auto &box : runner_.patch().boxes()) {
-        t_rect r = box_get_rect(box->object);
-        right = std::max(right, r.x + r.width);
-        bottom = std::max(bottom, r.y + r.height);
-    }
-    int w = std::clamp(static_cast<int>(std::ceil(right)) + 20, 480, 1600);
-    int h = std::clamp(static_cast<int>(std::ceil(bottom)) + 20, 160, 1000) +
-            static_cast<int>(strip_height);
     update_title();
-    // Only a screenshot may be made without a display.
-    std::string why;
-    if (!platform_has_display(&why)) {
-        if (options_.screenshot_path.empty()) {
-            *error = "cannot open a window: " + why + "; only --screenshot works without one";
-            return false;
-        }
-        offscreen_ = true;
-    } else {
-        platform_ = platform_open(title_, w, h, options_.replay, error);
-        if (!platform_)
-            return false;
-        platform_->drawable_size(&w, &h);
-    }
-    width_ = w;
-    height_ = h;
     const auto &boxes = runner_.patch().boxes();
     select(boxes.empty() ? nullptr : boxes.front().get());
-    host_set_observer(host_, make_observer(printing_));
-    return true;
+}
+
+void Patcher::set_tabs(const std::string &strip_text, const std::string &title_suffix)
+{
+    if (strip_text == tabs_text_ && title_suffix == title_suffix_)
+        return;
+    tabs_text_ = strip_text;
+    if (title_suffix != title_suffix_)
+        title_.clear(); // shown again with the new ending
+    title_suffix_ = title_suffix;
+    frame_dirty_ = true;
+}
+
+bool Patcher::refresh()
+{
+    if (log_.take_changed())
+        frame_dirty_ = true;
+    update_title();
+    return frame_dirty_;
 }
 
 Layout Patcher::layout() const
@@ -225,85 +217,18 @@ void Patcher::render(Picture *capture)
         *capture = std::move(frame);
 }
 
-bool Patcher::write_screenshot()
+bool Patcher::write_screenshot(const std::string &path)
 {
     Picture shot;
     render(&shot);
     std::string error;
     if (shot.width <= 0 || shot.height <= 0)
         error = "the window shows nothing";
-    else if (picture_write_png(shot, options_.screenshot_path, &error))
+    else if (picture_write_png(shot, path, &error))
         return true;
-    std::cerr << "hostra: cannot write the screenshot " << options_.screenshot_path << ": " << error
+    std::cerr << "hostra: cannot write the screenshot " << path << ": " << error
               << '\n';
     return false;
-}
-
-// Waits up to timeout_ms for the system's events and handles them, then
-// shows a new frame when something changed. During a replay the system's
-// input is dropped, so that the real pointer (wherever it is) cannot
-// interfere; what the window needs to show itself still counts.
-void Patcher::drain_events(int timeout_ms)
-{
-    platform_reap();
-    if (platform_)
-        platform_->poll(timeout_ms, [this](const Event &e) {
-            using Kind = Event::Kind;
-            if (!replaying_)
-                handle(e);
-            else if (e.kind == Kind::expose)
-                frame_dirty_ = true;
-        });
-    if (log_.take_changed())
-        frame_dirty_ = true;
-    update_title();
-    if (frame_dirty_ && platform_)
-        render(nullptr);
-}
-
-int Patcher::run()
-{
-    if (options_.replay || offscreen_) {
-        // A replay is a test or a demonstration: it closes at its end
-        // without asking, unsaved edits or not.
-        replaying_ = true;
-        drain_events(0);
-        for (const ReplayEvent &event : options_.events) {
-            if (quit_)
-                break;
-            std::string error;
-            if (!play(event, &error)) {
-                std::cerr << "hostra: replay line " << event.line << ": " << error << '\n';
-                end_gesture();
-                return 2;
-            }
-            drain_events(0);
-        }
-        replaying_ = false;
-        end_gesture();
-        drain_events(0);
-        if (!options_.screenshot_path.empty())
-            return write_screenshot() ? 0 : 1;
-        return 0;
-    }
-    while (!quit_)
-        drain_events(100);
-    end_gesture();
-    if (!options_.screenshot_path.empty())
-        return write_screenshot() ? 0 : 1;
-    return 0;
-}
-
-int window_run(Host *host, app::Runner &runner, ConsoleLog &log, std::ostream &notes,
-               const WindowOptions &options)
-{
-    Patcher window(host, runner, log, notes, options);
-    std::string error;
-    if (!window.open(&error)) {
-        std::cerr << "hostra: " << error << '\n';
-        return 1;
-    }
-    return window.run();
 }
 
 } // namespace hostra::tool

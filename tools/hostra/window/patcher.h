@@ -17,6 +17,7 @@
 #include "platform.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -31,23 +32,48 @@ struct Port {
 
 class Patcher {
 public:
+    // One patch of the window (a tab). `platform` is the window's, shared by
+    // every tab (NULL offscreen); the caller keeps it and the runner.
     Patcher(Host *host, app::Runner &runner, ConsoleLog &log, std::ostream &notes,
-           const WindowOptions &options);
+            const WindowOptions &options, PlatformWindow *platform, int width, int height);
     Patcher(const Patcher &) = delete;
     Patcher &operator=(const Patcher &) = delete;
     ~Patcher();
 
-    // Opens the platform's window (or, without a display, prepares an
-    // offscreen frame for the screenshot).
-    bool open(std::string *error);
-    // The event loop; returns the exit status.
-    int run();
-
-    // One input event, as the loop and replays hand them in.
+    // Fonts, the title, the first box selected. Before any other call.
+    void start();
+    // The window's input, for the shown tab.
     void handle(const Event &e);
-    // Draws a frame, shows it on the platform's window (if any) and, with
-    // capture, keeps a copy.
+    bool play(const ReplayEvent &event, std::string *error);
+    // Composes the frame and shows it (and, when not NULL, copies it).
     void render(Picture *capture);
+    bool write_screenshot(const std::string &path);
+    // After a round of events: the title, and whether a frame is due.
+    bool refresh();
+    void end_gesture();
+    void request_quit();
+    void mark_all_dirty();
+    void set_replaying(bool on) { replaying_ = on; }
+    // The tab asked to close (its save prompt answered, or nothing to save).
+    bool closed() const { return quit_; }
+    // The save prompt shows, or a Save As answers it.
+    bool asking_to_close() const
+    {
+        return overlay_ == Overlay::save_prompt || (quit_after_save_ && !quit_);
+    }
+    bool modified() const { return history_.modified(); }
+    const std::string &title() const { return title_; }
+    std::string patch_label() const;
+    // What the strip shows of the tabs, and the platform title's ending.
+    void set_tabs(const std::string &strip_text, const std::string &title_suffix);
+    // The window's clipboard, shared by its tabs.
+    void share_clipboard(std::string *clipboard) { clipboard_ = clipboard; }
+    // Asked to open a help patch (a tab of the window); false with *error.
+    std::function<bool(const std::string &path, std::string *error)> open_help_tab;
+    app::Runner &runner() { return runner_; }
+    Observer make_observer(const Observer &printing);
+    const Observer &printing_observer() const { return printing_; }
+
     // Bytes of saved text the undo history holds.
     size_t undo_bytes() const { return history_.held_bytes(); }
 
@@ -77,13 +103,8 @@ private:
     // What Return does with the entry line.
     enum class EntryPurpose { message, save_as };
 
-    // window_app.cpp
-    Observer make_observer(const Observer &printing);
+    // patcher.cpp
     void mark_dirty(t_object *box);
-    void mark_all_dirty();
-    bool play(const ReplayEvent &event, std::string *error);
-    void drain_events(int timeout_ms);
-    bool write_screenshot();
     void forget_missing_boxes();
     app::PatchBox *box_of(t_object *object) const;
 
@@ -112,7 +133,6 @@ private:
     const MouseRoutines &mouse_routines(t_class *c);
     void hover(app::PatchBox *box, double x, double y, long mods);
     void update_hover_port(double x, double y);
-    void end_gesture();
     void apply_cursor(long shape);
     void scroll_by(double dx, double dy);
     void clamp_scroll();
@@ -158,13 +178,11 @@ private:
     void edit_commit(const std::string &label);
 
     // window_prompt.cpp
-    void request_quit();
     bool save();
     void begin_save_as(bool then_quit);
     void finish_save_as();
     void cancel_save_as();
     void update_title();
-    std::string patch_label() const;
 
     Layout layout() const;
     // The part of the canvas the window shows, in canvas coordinates.
@@ -178,12 +196,12 @@ private:
     const WindowOptions &options_;
     Observer printing_;
 
-    std::unique_ptr<PlatformWindow> platform_; // NULL offscreen
+    PlatformWindow *platform_; // the window's; NULL offscreen
     Canvas *frame_ = nullptr;                  // the last frame drawn, kept for the next
     t_jfont *font_ = nullptr, *bold_font_ = nullptr;
     std::map<app::PatchBox *, BoxPicture> pictures_;
     std::map<t_class *, MouseRoutines> mouse_routines_;
-    bool offscreen_ = false; // no display: only a screenshot is made
+    std::string tabs_text_, title_suffix_;
 
     int width_ = 0, height_ = 0; // the size the window last reported
     bool frame_dirty_ = true;
@@ -195,6 +213,7 @@ private:
     Mode mode_ = Mode::run;
     Overlay overlay_ = Overlay::none;
     bool inspector_shown_ = false;
+    size_t shortcuts_scroll_ = 0; // lines of the shortcut list scrolled off
     size_t inspector_scroll_ = 0;        // lines (headers and rows) scrolled off the top
     size_t inspector_lines_ = 0;         // of all rows and headers, as last drawn
     size_t inspector_shown_lines_ = 0;   // that fit in the panel, as last drawn
@@ -207,7 +226,8 @@ private:
 
     app::PatchBox *selected_ = nullptr;          // the entry's and the inspector's box
     std::vector<app::PatchBox *> selection_;     // every selected box, selected_ among them
-    std::string clipboard_;                      // boxes copied in this window
+    std::string own_clipboard_;
+    std::string *clipboard_ = &own_clipboard_;   // boxes copied in this window
     long paste_count_ = 0;                       // pastes since the last copy: each lies further
     app::PatchBox *text_box_ = nullptr;          // the box whose text the field edits (NULL: new)
     std::string text_box_shown_;                 // that text as the field opened with it

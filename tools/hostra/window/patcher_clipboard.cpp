@@ -37,10 +37,10 @@ void Patcher::copy_selection(bool cut)
         note(std::string("nothing selected to ") + (cut ? "cut" : "copy"));
         return;
     }
-    clipboard_ = clipboard_text(runner_.patch(), boxes);
+    *clipboard_ = clipboard_text(runner_.patch(), boxes);
     paste_count_ = 0;
     if (platform_)
-        platform_->set_clipboard(clipboard_);
+        platform_->set_clipboard(*clipboard_);
     if (!cut) {
         note("copied " + names_of(boxes));
         return;
@@ -60,13 +60,13 @@ void Patcher::copy_selection(bool cut)
 
 void Patcher::paste_clipboard()
 {
-    std::string text = clipboard_;
+    std::string text = *clipboard_;
     if (platform_) {
         std::string system;
-        if (platform_->clipboard(&system) && !system.empty() && system != clipboard_) {
+        if (platform_->clipboard(&system) && !system.empty() && system != *clipboard_) {
             text = system; // copied elsewhere since
             paste_count_ = 0;
-            clipboard_ = system;
+            *clipboard_ = system;
         }
     }
     if (text.empty()) {

@@ -104,8 +104,8 @@ void Patcher::draw_frame(t_jgraphics *g, int width, int height)
     if (inspector_shown_)
         draw_inspector(g, l.inspector);
     StripText strip;
-    strip.status =
-        title_ + (mode_ == Mode::edit ? "  [edit mode: Ctrl+E to lock]" : "") + "  F1 shortcuts";
+    strip.status = (tabs_text_.empty() ? title_ : tabs_text_) +
+                   (mode_ == Mode::edit ? "  [edit mode: Ctrl+E to lock]" : "") + "  F1 shortcuts";
     strip.target = entry_purpose_ == EntryPurpose::save_as ? "save as"
                    : selected_                             ? selected_->name
                                                            : "";
@@ -554,10 +554,32 @@ void Patcher::draw_overlay(t_jgraphics *g, int width, int height)
 {
     if (overlay_ == Overlay::shortcuts) {
         std::vector<std::string> lines = {"Shortcuts (Esc closes this list)"};
+        size_t column = 0;
         for (const Shortcut &s : window_shortcuts())
-            lines.push_back(std::string(s.keys) +
-                            std::string(std::max<size_t>(1, 22 - std::string(s.keys).size()), ' ') +
-                            s.action);
+            column = std::max(column, std::string(s.keys).size() + 2);
+        std::vector<std::string> all;
+        // An action too long for the window goes on under itself.
+        size_t room = static_cast<size_t>(std::max(
+            10.0, (width - 40.0) / console_char_width - static_cast<double>(column) - 1));
+        for (const Shortcut &s : window_shortcuts()) {
+            std::vector<std::string> parts = wrap_line(s.action, room);
+            for (size_t i = 0; i < parts.size(); i++)
+                all.push_back((i == 0 ? std::string(s.keys) : std::string()) +
+                              std::string(column - (i == 0 ? std::string(s.keys).size() : 0), ' ') +
+                              parts[i]);
+        }
+        // What does not fit scrolls (Up, Down, PageUp, PageDown, the wheel).
+        size_t fit = static_cast<size_t>(std::max(3.0, (height - 24) / console_line_height - 2));
+        if (all.size() + 1 > fit) {
+            shortcuts_scroll_ = std::min(shortcuts_scroll_, all.size() - (fit - 1));
+            lines[0] = "Shortcuts (Up, Down scroll; Esc closes this list)";
+            for (size_t i = shortcuts_scroll_; i < all.size() && lines.size() < fit; i++)
+                lines.push_back(all[i]);
+            lines.push_back(shortcuts_scroll_ + fit - 2 < all.size() ? "  ... more below" : "");
+        } else {
+            shortcuts_scroll_ = 0;
+            lines.insert(lines.end(), all.begin(), all.end());
+        }
         draw_panel(g, font_, width, height, lines);
     } else if (overlay_ == Overlay::save_prompt) {
         std::string first = prompt_save_failed_

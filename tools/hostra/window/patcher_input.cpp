@@ -272,6 +272,14 @@ void Patcher::handle_wheel(const Event &e)
     double x = e.x, y = e.y;
     int dx = static_cast<int>(std::lround(std::clamp(e.dx, -1e6, 1e6)));
     int dy = static_cast<int>(std::lround(std::clamp(e.dy, -1e6, 1e6)));
+    if (overlay_ == Overlay::shortcuts) {
+        if (dy > 0)
+            shortcuts_scroll_ -= std::min(shortcuts_scroll_, static_cast<size_t>(dy) * 3);
+        else
+            shortcuts_scroll_ += static_cast<size_t>(-static_cast<long>(dy)) * 3;
+        frame_dirty_ = true;
+        return;
+    }
     if (layout().strip.contains(x, y)) {
         if (dy > 0)
             console_scroll_ += static_cast<size_t>(dy) * 3;

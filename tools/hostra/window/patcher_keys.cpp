@@ -99,6 +99,7 @@ void Patcher::handle_key(const Event &e)
         escape();
     } else if (key == key_f1) {
         overlay_ = Overlay::shortcuts;
+        shortcuts_scroll_ = 0;
         frame_dirty_ = true;
     } else if (command && key == 'q') {
         request_quit();
@@ -178,6 +179,14 @@ bool Patcher::handle_overlay_key(long key)
 {
     frame_dirty_ = true;
     if (overlay_ == Overlay::shortcuts) {
+        if (key == key_down || key == key_pagedown) {
+            shortcuts_scroll_ += key == key_down ? 1 : 8;
+            return true;
+        }
+        if (key == key_up || key == key_pageup) {
+            shortcuts_scroll_ -= std::min<size_t>(shortcuts_scroll_, key == key_up ? 1 : 8);
+            return true;
+        }
         overlay_ = Overlay::none;
         return key == key_escape || key == key_f1;
     }
@@ -415,8 +424,8 @@ void Patcher::set_entry(const std::string &text)
     frame_dirty_ = true;
 }
 
-// The selected box's help patch, examples/CLASS-help.json, in a window of
-// its own.
+// The selected box's help patch, examples/CLASS-help.json, in a tab of
+// the window.
 void Patcher::open_help()
 {
     if (!selected_) {
@@ -437,15 +446,10 @@ void Patcher::open_help()
         note("error: no help patch " + file + " for " + selected_->name);
         return;
     }
-    if (replaying_) {
-        note("help patch " + found + " (not opened during a replay)");
-        return;
-    }
     std::string error;
-    if (platform_spawn_self({"window", found}, &error))
-        note("opened help patch " + found);
-    else
-        note("error: cannot open the help patch " + found + ": " + error);
+    if (open_help_tab && open_help_tab(found, &error))
+        return;
+    note("error: cannot open the help patch " + found + ": " + error);
 }
 
 } // namespace hostra::tool

@@ -55,19 +55,32 @@ std::string refusal(const std::string &path)
 
 } // namespace
 
-std::string Patcher::patch_label() const
+namespace {
+
+std::string file_name(const std::string &path)
 {
-    const std::string &path = save_path_;
-    if (path.empty())
-        return "untitled";
     size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+// The file's name; an untitled patch says what it was opened from
+// ("envel-help.json (untitled)").
+std::string Patcher::patch_label() const
+{
+    if (!save_path_.empty())
+        return file_name(save_path_);
+    if (!options_.source.empty())
+        return file_name(options_.source) + " (untitled)";
+    return "untitled";
 }
 
 // "demo.json * - hostra" while there are unsaved changes.
 void Patcher::update_title()
 {
-    std::string title = patch_label() + (history_.modified() ? " *" : "") + " - hostra";
+    std::string title =
+        patch_label() + (history_.modified() ? " *" : "") + " - hostra" + title_suffix_;
     if (title == title_)
         return;
     title_ = title;

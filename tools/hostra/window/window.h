@@ -22,6 +22,7 @@ struct WindowOptions {
     bool replay = false;   // play `events` instead of waiting for input
     std::vector<ReplayEvent> events;
     std::string screenshot_path; // written as the window closes ("" = none)
+    std::string source;          // the patch or script it was opened from ("" = none)
 };
 
 // Opens the window, runs it until the user quits (Ctrl+Q or closing it,

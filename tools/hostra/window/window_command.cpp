@@ -74,6 +74,7 @@ int run_with_host(const Options &o, Host *host)
     }
     window.screenshot_path = o.screenshot;
     window.save_path = save_path(o);
+    window.source = o.patch.empty() ? o.script : o.patch;
 
     ConsoleLog log;
     ConsoleStreamBuf out_buf(log, std::cout, false), err_buf(log, std::cerr, true);
