@@ -8,14 +8,6 @@ namespace {
 
 using namespace window_test;
 
-size_t count_lines(const std::string &out, const std::string &line)
-{
-    size_t n = 0;
-    for (const std::string &l : lines_of(out))
-        n += l == line;
-    return n;
-}
-
 // Console rows of a 480 x 292 window: the entry band is the last 18 pixels,
 // row k (0 = newest) has its baseline 23 + 14 k pixels above the bottom.
 int row_top(int height, int k) { return height - 23 - 14 * k - 10; }
@@ -80,8 +72,9 @@ TEST_F(WindowTest, ConsoleScrollsBackAndTheEntryRemembers)
 TEST_F(WindowTest, InspectorRowsAreEditedByTyping)
 {
     // The panel takes the right half of a 480 pixel window; its first row is
-    // Patching Rectangle, its value goes into the entry to be edited.
-    RunResult run = replay("key ctrl+i\ndown 300 28\nup 300 28\n"
+    // Patching Rectangle (below the "(no category)" header), its value goes
+    // into the entry to be edited.
+    RunResult run = replay("key ctrl+i\ndown 300 50\nup 300 50\n"
                            "key backspace\nkey backspace\nkey backspace\nkey backspace\n"
                            "key backspace\ntext 60.0\nkey return\n"
                            "text attr patching_rect\nkey return\nkey ctrl+z\n");
@@ -92,12 +85,13 @@ TEST_F(WindowTest, InspectorRowsAreEditedByTyping)
     EXPECT_EQ(rgb_at(dir_ / "shot.png", 470, 150), 0xf7f7f8) << "the panel";
 }
 
-// Rows of disabled attributes are greyed: of the rows of text in the label
-// column, only the one of the attribute disabled at the start (Shadow
-// Reflection Point) has no dark pixel.
+// Rows of disabled attributes are greyed: scrolled to the Shadow category,
+// of the lines of text in the panel only those of the attribute disabled at
+// the start (Shadow Reflection Point: two lines of title, one of value) have
+// no dark pixel.
 TEST_F(WindowTest, InspectorGreysDisabledAttributes)
 {
-    RunResult run = replay("resize 700 766\nkey ctrl+i\n");
+    RunResult run = replay("resize 700 766\nkey ctrl+i\nmove 500 300\nwheel 0 -5\n");
     ASSERT_EQ(run.status, 0) << run.err;
     Shot shot(dir_ / "shot.png");
     auto grey = [](long p) { return (((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff)) / 3; };
@@ -116,7 +110,7 @@ TEST_F(WindowTest, InspectorGreysDisabledAttributes)
             (band_darkest > 140 ? greyed : dark)++;
         }
     }
-    EXPECT_EQ(greyed, 1);
+    EXPECT_EQ(greyed, 3);
     EXPECT_GT(dark, 30) << "every other row and heading";
 }
 
@@ -159,10 +153,12 @@ TEST_F(WindowTest, ShortcutListAndHelpPatch)
     RunResult closed = replay("key f1\nkey esc\n");
     EXPECT_EQ(rgb_at(dir_ / "shot.png", 2, 2), 0xecece7);
 
-    RunResult help = replay("key ctrl+h\n");
-    ASSERT_EQ(help.status, 0) << help.err;
-    EXPECT_NE(help.out.find("envel-help.json (not opened during a replay)"), std::string::npos)
-        << help.out;
+    // Every gesture is listed, the locked mode's mouse among them; the list
+    // scrolls when the window is too short for it.
+    RunResult scrolled = replay("key f1\nkey pagedown\nkey pagedown\nkey pagedown\n"
+                                "key pagedown\nkey pagedown\n");
+    ASSERT_EQ(scrolled.status, 0) << scrolled.err;
+    EXPECT_NE(rgb_at(dir_ / "shot.png", 2, 2), 0xecece7) << "still listed after scrolling";
 }
 
 } // namespace

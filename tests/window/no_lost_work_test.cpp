@@ -12,6 +12,11 @@ using namespace window_test;
 // (the dump after the answer ran), and what was written.
 TEST_F(WindowTest, ClosingWithUnsavedChangesAsks)
 {
+    // The patch file of the box: the script's patch saved under a name.
+    RunResult named = replay("key ctrl+shift+s\ntext box.json\nkey return\n");
+    ASSERT_EQ(named.status, 0) << named.err;
+    const std::string pristine = read_file(dir_ / "box.json");
+    ASSERT_FALSE(pristine.empty()) << named.out;
     struct Case {
         const char *name;
         std::string events;
@@ -23,29 +28,37 @@ TEST_F(WindowTest, ClosingWithUnsavedChangesAsks)
         {"discard", "key d\n", false, false, "window: closed without saving"},
         {"cancel with esc", "key esc\n", false, true, "window: close cancelled"},
         {"cancel with c", "key c   # keeps the window\n", false, true, "window: close cancelled"},
-        // The prompt's lines in a 480 x 310 window: S at y 148..162, D below.
-        {"click save", "down 200 155\nup 200 155\n", true, false, "window: saved box.json"},
-        {"click discard", "down 200 169\nup 200 169\n", false, false,
+        {"save as", "key a\ntext other.json\nkey return\n", false, false,
+         "window: saved other.json"},
+        // The prompt's lines in a 480 x 310 window: S at y 141..155, D two below.
+        {"click save", "down 200 148\nup 200 148\n", true, false, "window: saved box.json"},
+        {"click discard", "down 200 176\nup 200 176\n", false, false,
          "window: closed without saving"},
         {"click beside the prompt, then esc", "down 10 10\nup 10 10\nkey esc\n", false, true,
          "window: close cancelled"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove(dir_ / "box.json");
-        RunResult run = replay(std::string("text add 500 0.5\nkey return\nclose\n") + c.events +
-                               "text dump\nkey return\n");
+        write_file(dir_ / "box.json", pristine);
+        fs::remove(dir_ / "other.json");
+        RunResult run = replay(std::string("text add 500 0.5\nkey return\nclose\nclose\n") +
+                                   c.events + "text dump\nkey return\n",
+                               {"box.json"});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_TRUE(has_line(run.out, "window: title box.json * - hostra")) << run.out;
         EXPECT_TRUE(has_line(run.out, c.note)) << run.out;
-        EXPECT_EQ(fs::exists(dir_ / "box.json"), c.saved);
+        // A second close while the prompt shows says nothing more.
+        EXPECT_EQ(count_lines(run.out, "window: unsaved changes: S saves, D discards, Esc cancels"),
+                  1u)
+            << run.out;
+        EXPECT_EQ(read_file(dir_ / "box.json") != pristine, c.saved);
         EXPECT_EQ(dumps(run.out).size(), c.went_on ? 1u : 0u) << run.out;
         if (c.saved) {
             EXPECT_TRUE(has_line(run.out, "window: title box.json - hostra")) << run.out;
         }
     }
     // Nothing changed: the close is at once.
-    RunResult clean = replay("close\ntext dump\nkey return\n");
+    RunResult clean = replay("close\ntext dump\nkey return\n", {"box.json"});
     ASSERT_EQ(clean.status, 0) << clean.err;
     EXPECT_TRUE(dumps(clean.out).empty()) << clean.out;
     EXPECT_FALSE(has_line(clean.out, "window: title box.json * - hostra"));
@@ -99,7 +112,7 @@ TEST_F(WindowTest, UndoNamesEachEditAndGoesBackInOrder)
     EXPECT_EQ(d[0].size(), 2u) << "the drag's point is undone";
     EXPECT_EQ(d[1].size(), 3u) << "and redone";
     // Undone to where it began: the title loses its mark.
-    EXPECT_TRUE(has_line(run.out, "window: title box.json - hostra")) << run.out;
+    EXPECT_TRUE(has_line(run.out, "window: title box.hostra (untitled) - hostra")) << run.out;
 }
 
 // A box given a new rectangle by message is shown at its new size, and the

@@ -151,9 +151,17 @@ TEST_F(WindowTest, BadPatcherInputSaysWhatAndKeepsThePatch)
          "bad outlet number 9 for e (outlets 0 to 3)"},
         {"inlet of a box that does not exist", "text connect 1 nobody\nkey return\n",
          "unknown box nobody"},
-        {"save where it cannot be written",
-         "text add 500 0.5\nkey return\nkey ctrl+z\nkey ctrl+s\n",
-         "window: error: box.json: cannot save: "},
+        {"save as into a folder",
+         "text add 500 0.5\nkey return\nkey ctrl+z\nkey ctrl+s\ntext box.json\nkey return\n"
+         "key esc\n",
+         "window: error: not saved: box.json is a folder"},
+        {"save as under no name", "key ctrl+shift+s\ntext   \nkey return\nkey esc\n",
+         "window: error: not saved: no file name given"},
+        {"save as over the script", "key ctrl+shift+s\ntext box.hostra\nkey return\nkey esc\n",
+         "window: error: not saved: box.hostra is a script"},
+        {"save as where it cannot be written",
+         "key ctrl+shift+s\ntext box.json/inside/x.json\nkey return\nkey esc\n",
+         "window: error: box.json/inside/x.json: cannot save: "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,9 +171,10 @@ TEST_F(WindowTest, BadPatcherInputSaysWhatAndKeepsThePatch)
         auto d = dumps(run.out);
         ASSERT_EQ(d.size(), 1u) << run.out;
         EXPECT_EQ(d[0].size(), 2u) << run.out;
-        EXPECT_FALSE(has_text(run.out, "title box.json - hostra\nwindow: saved"));
+        EXPECT_FALSE(has_text(run.out, "window: saved"));
     }
     EXPECT_TRUE(fs::is_directory(dir_ / "box.json"));
+    EXPECT_EQ(read_file(dir_ / "box.hostra"), box_script);
 }
 
 } // namespace

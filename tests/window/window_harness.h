@@ -178,6 +178,15 @@ inline bool has_line(const std::string &out, const std::string &line)
     return false;
 }
 
+// How many of the output's lines are exactly `line`.
+inline size_t count_lines(const std::string &out, const std::string &line)
+{
+    size_t n = 0;
+    for (const std::string &l : lines_of(out))
+        n += l == line;
+    return n;
+}
+
 // The outputs of each "dump" typed into the entry: the "e.2: list ..."
 // lines that follow the entry's echo.
 inline std::vector<std::vector<std::string>> dumps(const std::string &out)

@@ -95,8 +95,10 @@ TEST_F(WindowTest, CurveGestureGoesThroughDragDelta)
 
 TEST_F(WindowTest, SaveWritesTheEditedPatchAndItLoadsBack)
 {
-    RunResult made = replay(std::string(drag_gesture) + "key ctrl+s\n");
+    // The script's patch is untitled: Ctrl+S asks for the path.
+    RunResult made = replay(std::string(drag_gesture) + "key ctrl+s\ntext box.json\nkey return\n");
     ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_TRUE(has_line(made.out, "window: title box.json - hostra")) << made.out;
     EXPECT_NE(made.out.find("window: saved box.json"), std::string::npos) << made.out;
     RunResult reopened = replay("text dump\nkey return\n", {"box.json"});
     ASSERT_EQ(reopened.status, 0) << reopened.err;

@@ -215,14 +215,13 @@ private:
     bool inspector_shown_ = false;
     size_t shortcuts_scroll_ = 0; // lines of the shortcut list scrolled off
     size_t inspector_scroll_ = 0;        // lines (headers and rows) scrolled off the top
-    size_t inspector_lines_ = 0;         // of all rows and headers, as last drawn
-    size_t inspector_shown_lines_ = 0;   // that fit in the panel, as last drawn
+    size_t inspector_most_scroll_ = 0;   // the last row at the bottom, as last drawn
     double scroll_x_ = 0, scroll_y_ = 0; // canvas position at the window's top left
 
     std::string save_path_; // where Ctrl+S writes ("" = untitled: it asks for a path)
     bool prompt_save_failed_ = false; // the prompt's save failed: it offers Save As
     bool quit_after_save_ = false;    // a Save As answered the prompt's S
-    bool swallow_text_ = false; // the prompt took a key: its text event is dropped too
+    long swallow_key_ = 0; // the prompt took this printable key: its text event is dropped too
 
     app::PatchBox *selected_ = nullptr;          // the entry's and the inspector's box
     std::vector<app::PatchBox *> selection_;     // every selected box, selected_ among them
@@ -255,7 +254,7 @@ private:
         Rect rect;
         std::string attr, value, style; // the row's attribute, its value text and style
         std::vector<std::string> items; // an enum's item names
-        double value_x = 0;             // where the value column starts
+        double value_x = 0, value_y = 0; // where the value starts, and its line ends
     };
     std::vector<InspectorHit> inspector_hits_;
     // The menu of an enum row, opened by a click on it.

@@ -429,22 +429,22 @@ void Patcher::draw_inspector(t_jgraphics *g, const Rect &area)
     clip_rect(g, area.x, rows_top, area.width, area.height - (rows_top - area.y));
     std::vector<app::InspectorRow> rows = app::inspector_rows(selected_->object);
 
-    // Columns: titles as wide as the longest (wrapping beyond 55% of the
-    // panel), values in the rest (wrapping too).
+    // Columns: titles as wide as the longest, values beside them; a panel
+    // too narrow for both puts each value under its title, indented. Either
+    // way what is still too long wraps.
     double title_width = 0;
     for (const app::InspectorRow &row : rows)
         title_width = std::max(title_width, text_width(font_, row_title(row)));
-    double inner = area.width - 2 * inspector_pad;
+    double inner = area.width - 2 * inspector_pad - 6;
     double value_width = 0;
     for (const app::InspectorRow &row : rows)
         value_width = std::max(value_width, text_width(font_, row_value_text(row)) +
                                                 (is_onoff(row) || is_colour(row) ? mark_size + 6 : 0));
-    if (title_width + 12 + value_width > inner)
-        title_width = std::max(inner * 0.35, std::min(title_width, inner - 12 - value_width));
-    title_width = std::min(title_width, inner * 0.55);
-    double value_x = x + title_width + 12;
+    bool stacked = title_width + 12 + value_width > inner;
+    if (stacked)
+        title_width = inner;
+    double value_x = stacked ? x + 22 : x + 6 + title_width + 12;
     double value_room = std::max(40.0, area.x + area.width - inspector_pad - value_x);
-
     // Lines: a category header is one, a row as many as its wrapped texts;
     // the first inspector_scroll_ of them are scrolled off.
     struct Item {
@@ -469,11 +469,23 @@ void Patcher::draw_inspector(t_jgraphics *g, const Rect &area)
         item.values = wrap_to_width(font_, value, value_room - marks);
         items.push_back(std::move(item));
     }
-    inspector_lines_ = items.size();
-    size_t fit = static_cast<size_t>(
-        std::max(1.0, (area.y + area.height - rows_top) / (console_line_height + 2)));
-    inspector_shown_lines_ = std::min(fit, items.size());
-    inspector_scroll_ = std::min(inspector_scroll_, items.size() > fit ? items.size() - fit : 0);
+    // Scrolled at most so far that the last row shows at the bottom.
+    double room = area.y + area.height - rows_top, used = 0;
+    size_t most = items.size();
+    while (most > 0) {
+        const Item &item = items[most - 1];
+        double h = !item.row ? console_line_height + 2
+                   : stacked ? (item.titles.size() + item.values.size()) * console_line_height + 2
+                             : std::max(item.titles.size(), item.values.size()) *
+                                       console_line_height +
+                                   2;
+        if (used + h > room)
+            break;
+        used += h;
+        most--;
+    }
+    inspector_most_scroll_ = most;
+    inspector_scroll_ = std::min(inspector_scroll_, most);
     y = rows_top;
     for (size_t i = inspector_scroll_; i < items.size() && y < area.y + area.height; i++) {
         const Item &item = items[i];
@@ -483,13 +495,15 @@ void Patcher::draw_inspector(t_jgraphics *g, const Rect &area)
             continue;
         }
         const app::InspectorRow &row = *item.row;
-        size_t lines = std::max(item.titles.size(), item.values.size());
+        size_t lines = stacked ? item.titles.size() + item.values.size()
+                               : std::max(item.titles.size(), item.values.size());
         double top = y + 2;
         unsigned ink = row.disabled ? 0xa8abb2 : 0x2a2d33;
         for (size_t k = 0; k < item.titles.size(); k++)
             draw_text(g, font_, x + 6, top + (k + 1) * console_line_height - 3, item.titles[k], ink);
         double vx = value_x;
-        double mark_y = top + (console_line_height - mark_size) / 2;
+        double value_top = stacked ? top + item.titles.size() * console_line_height : top;
+        double mark_y = value_top + (console_line_height - mark_size) / 2;
         if (is_onoff(row)) {
             // A checkbox, ticked when on.
             bool on = std::strtod(row.value.c_str(), nullptr) != 0;
@@ -525,14 +539,14 @@ void Patcher::draw_inspector(t_jgraphics *g, const Rect &area)
             // The menu's mark: a small triangle pointing down.
             double end = vx + text_width(font_, item.values[0]) + 5;
             set_rgb(g, row.disabled ? 0xa8abb2 : 0x4a5160);
-            jgraphics_move_to(g, end, top + 5);
-            jgraphics_line_to(g, end + 7, top + 5);
-            jgraphics_line_to(g, end + 3.5, top + 9);
+            jgraphics_move_to(g, end, value_top + 5);
+            jgraphics_line_to(g, end + 7, value_top + 5);
+            jgraphics_line_to(g, end + 3.5, value_top + 9);
             jgraphics_close_path(g);
             jgraphics_fill(g);
         }
         for (size_t k = 0; k < item.values.size(); k++)
-            draw_text(g, font_, vx, top + (k + 1) * console_line_height - 3, item.values[k],
+            draw_text(g, font_, vx, value_top + (k + 1) * console_line_height - 3, item.values[k],
                       row.disabled ? 0xa8abb2 : 0x10305f);
         double height = lines * console_line_height + 2;
         if (!row.disabled) {
@@ -543,6 +557,7 @@ void Patcher::draw_inspector(t_jgraphics *g, const Rect &area)
             hit.style = is_onoff(row) ? "onoff" : is_enum(row) ? row.style : "";
             hit.items = row.items;
             hit.value_x = value_x;
+            hit.value_y = value_top + console_line_height;
             inspector_hits_.push_back(std::move(hit));
         }
         y += height;

@@ -23,6 +23,8 @@ using mouse_routine = void (*)(void *x, t_object *view, t_pt pt, long modifiers)
 void Patcher::handle(const Event &e)
 {
     using Kind = Event::Kind;
+    if (e.kind != Kind::text && e.kind != Kind::key && e.kind != Kind::pointer_move)
+        swallow_key_ = 0;
     switch (e.kind) {
     case Kind::pointer_move:
         handle_motion(e);
@@ -291,9 +293,7 @@ void Patcher::handle_wheel(const Event &e)
     Rect panel = layout().inspector;
     if (inspector_shown_ && panel.contains(x, y)) {
         // Whole rows at a time, as far as the last one comes into view.
-        size_t most = inspector_lines_ > inspector_shown_lines_
-                          ? inspector_lines_ - inspector_shown_lines_
-                          : 0;
+        size_t most = inspector_most_scroll_;
         long step = -3L * dy;
         long next = static_cast<long>(inspector_scroll_) + step;
         inspector_scroll_ = static_cast<size_t>(std::clamp(next, 0L, static_cast<long>(most)));

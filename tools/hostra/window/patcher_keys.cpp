@@ -9,6 +9,7 @@
 
 #include "../module_loader.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 #include <sys/stat.h>
@@ -82,7 +83,7 @@ void Patcher::handle_key(const Event &e)
     long mods = e.mods;
     long key = e.key;
     bool command = shortcut_key(mods);
-    swallow_text_ = false; // a text event belongs to the key just before it
+    swallow_key_ = 0; // a text event belongs to the key just before it
     if (overlay_ != Overlay::none && handle_overlay_key(key))
         return;
     if (entry_purpose_ == EntryPurpose::save_as && !command) {
@@ -195,7 +196,10 @@ bool Patcher::handle_overlay_key(long key)
             overlay_ = Overlay::none;
         return true;
     }
-    swallow_text_ = true;
+    // A printable key also comes as text (on systems that type it), which
+    // must not reach the entry.
+    if (key > ' ' && key < 127)
+        swallow_key_ = key;
     if (key == 's' || key == key_return) {
         if (save_path_.empty()) {
             overlay_ = Overlay::none;
@@ -226,10 +230,11 @@ void Patcher::handle_text(const Event &e)
     // Shortcuts are not text, though some systems also report them as such.
     if (shortcut_key(e.mods))
         return;
-    if (swallow_text_) {
-        swallow_text_ = false;
+    long swallowed = swallow_key_;
+    swallow_key_ = 0;
+    if (swallowed && e.text.size() == 1 &&
+        std::tolower(static_cast<unsigned char>(e.text[0])) == swallowed)
         return;
-    }
     if (overlay_ != Overlay::none)
         return;
     (new_box_open_ ? new_box_text_ : entry_) += e.text;
@@ -397,7 +402,7 @@ void Patcher::inspector_click(double x, double y)
                     menu_.current = static_cast<long>(i);
             }
             menu_.x = hit.value_x;
-            menu_.y = hit.rect.y + hit.rect.height;
+            menu_.y = hit.value_y + 1;
             overlay_ = Overlay::menu;
             frame_dirty_ = true;
             return;

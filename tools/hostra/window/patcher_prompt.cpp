@@ -142,10 +142,11 @@ void Patcher::begin_save_as(bool then_quit)
         stashed_entry_ = entry_;
         entry_purpose_ = EntryPurpose::save_as;
     }
-    entry_ = save_path_;
+    entry_.clear();
     history_pos_ = entry_history_.size();
     frame_dirty_ = true;
-    note("save as: type the file's path and press Return (Esc cancels)");
+    note("save as: type the file's path and press Return (Esc cancels)" +
+         (save_path_.empty() ? std::string() : "; now " + save_path_));
 }
 
 void Patcher::finish_save_as()
