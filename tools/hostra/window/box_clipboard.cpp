@@ -117,9 +117,12 @@ std::string unique_name(const std::string &name, const std::function<bool(const 
     size_t digits = name.size();
     while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9')
         digits--;
+    // A number too long to count on stays part of the name.
+    if (name.size() - digits >= 10)
+        digits = name.size();
     std::string stem = name.substr(0, digits);
     long first = 1;
-    if (digits < name.size() && name.size() - digits < 10)
+    if (digits < name.size())
         first = std::stol(name.substr(digits)) + 1;
     for (long n = first;; n++) {
         std::string candidate = stem + std::to_string(n);

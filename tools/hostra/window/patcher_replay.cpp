@@ -53,6 +53,14 @@ bool Patcher::play(const ReplayEvent &event, std::string *error)
         e.text = event.text;
         e.mods = 0;
         break;
+    case Kind::clipboard:
+        // As if copied in another program: the system's clipboard where
+        // there is one, else the window's own.
+        if (platform_)
+            platform_->set_clipboard(event.text);
+        *clipboard_ = event.text;
+        paste_count_ = 0;
+        return true;
     case Kind::resize:
         if (platform_ && event.x >= 1 && event.y >= 1)
             platform_->set_size(static_cast<int>(e.x), static_cast<int>(e.y));

@@ -126,11 +126,11 @@ bool replay_parse_line(const std::string &full_line, ReplayEvent *event, bool *s
         event->text = parts.back();
         return true;
     }
-    if (verb == "text") {
-        size_t start = line.find("text") + 4;
+    if (verb == "text" || verb == "clipboard") {
+        size_t start = line.find(verb) + verb.size();
         if (start < line.size() && (line[start] == ' ' || line[start] == '\t'))
             start++;
-        event->kind = ReplayEvent::Kind::text;
+        event->kind = verb == "text" ? ReplayEvent::Kind::text : ReplayEvent::Kind::clipboard;
         event->text = line.substr(start);
         return true;
     }

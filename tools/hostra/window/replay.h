@@ -12,6 +12,7 @@
 //   key KEYS            a key press: ctrl+z, ctrl+shift+z, ctrl+s, esc,
 //                       return, backspace, tab, f1, or a key name
 //   text WORDS...       typed text (the rest of the line)
+//   clipboard TEXT      another program put TEXT on the clipboard
 //   resize W H          the window reports a new size (0 allowed)
 //   close               the user closes the window
 //
@@ -25,11 +26,11 @@
 namespace hostra::tool {
 
 struct ReplayEvent {
-    enum class Kind { down, double_click, up, drag, move, wheel, key, text, resize, close };
+    enum class Kind { down, double_click, up, drag, move, wheel, key, text, clipboard, resize, close };
     Kind kind = Kind::move;
     double x = 0, y = 0; // mouse events; wheel: the movement; resize: width and height
     long mods = 0;       // mouse events: host bits; key: its modifier keys as host bits
-    std::string text;    // key: the key's name; text: the text
+    std::string text;    // key: the key's name; text, clipboard: the text
     long line = 0;
 };
 
