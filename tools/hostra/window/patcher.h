@@ -92,7 +92,7 @@ private:
     struct EditGesture {
         EditKind kind = EditKind::none;
         app::PatchBox *box = nullptr;
-        long outlet = 0;
+        long outlet = 0; // cord: its outlet; band: 1 when it adds to the selection (Shift)
         double start_x = 0, start_y = 0; // canvas position of the press
         t_rect start_rect{0, 0, 0, 0};
         bool moved = false;

@@ -169,13 +169,15 @@ std::vector<app::PatchBox *> Patcher::selection_in_order() const
     return boxes;
 }
 
-// The band selects every box it touches, besides those it started with.
+// The band selects every box it touches (with Shift, besides those it
+// started with).
 void Patcher::update_band(double x, double y)
 {
     Rect band = band_rect(edit_.start_x, edit_.start_y, x + scroll_x_, y + scroll_y_);
     selection_.clear();
-    for (const auto &[box, rect] : edit_.group)
-        selection_.push_back(box);
+    if (edit_.outlet == 1)
+        for (const auto &[box, rect] : edit_.group)
+            selection_.push_back(box);
     for (const auto &b : runner_.patch().boxes())
         if (!is_selected(b.get()) && rects_touch(band, rect_of(b.get())))
             selection_.push_back(b.get());
@@ -265,11 +267,16 @@ bool Patcher::edit_press(double x, double y, bool twice, long mods)
     }
     // On the empty canvas a drag draws a rubber band; Shift adds to the
     // selection.
-    if (!(mods & eShiftKey))
-        select(nullptr);
-    edit_ = EditGesture{EditKind::band, nullptr, 0, cx, cy, t_rect{cx, cy, 0, 0}, false, {}};
+    // The band's group is the selection before it (Esc goes back to it);
+    // with Shift the band adds to it.
+    edit_ = EditGesture{EditKind::band, nullptr, (mods & eShiftKey) ? 1 : 0, cx, cy,
+                        t_rect{cx, cy, 0, 0}, false, {}};
     for (app::PatchBox *b : selection_in_order())
         edit_.group.emplace_back(b, box_get_rect(b->object));
+    if (!(mods & eShiftKey)) {
+        selection_.clear();
+        selected_ = nullptr;
+    }
     selected_cord_ = -1;
     frame_dirty_ = true;
     return true;
