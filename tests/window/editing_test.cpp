@@ -364,3 +364,51 @@ TEST_F(WindowTest, InspectorHasCheckboxesMenusAndSwatches)
 }
 
 } // namespace
+
+namespace {
+
+// Ctrl+H opens the selected box's help patch as a tab of the same window. It
+// is untitled: its save asks for a path, refuses the shipped examples folder
+// and writes elsewhere, and the help file stays as shipped. Closing the
+// window asks about each modified tab in turn.
+TEST_F(WindowTest, HelpPatchIsAnUntitledTabThatSavesElsewhere)
+{
+    const fs::path help = fs::path(ENVEL_SOURCE_DIR) / "examples" / "envel-help.json";
+    const std::string shipped = read_file(help);
+    const fs::path refused = help.parent_path() / "mine.json";
+    RunResult r = replay("key ctrl+h\n"
+                         "text add 100 0.5\nkey return\n"
+                         "key ctrl+s\ntext " +
+                         refused.string() +
+                         "\nkey return\nkey esc\n"
+                         "key ctrl+s\ntext mine.json\nkey return\n"
+                         "key ctrl+1\ntext dump\nkey return\n"
+                         "key ctrl+tab\ntext add 200 0.5\nkey return\n"
+                         "key ctrl+1\ntext add 500 0.5\nkey return\n"
+                         "close\nkey d\nkey d\n"
+                         "text dump\nkey return\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has_line(r.out, "window: opened help patch " + help.string() + " in tab 2"))
+        << r.out;
+    EXPECT_TRUE(has_line(r.out, "window: title envel-help.json (untitled) - hostra (tab 2 of 2)"))
+        << r.out;
+    EXPECT_TRUE(r.out.find("is in the shipped examples folder: save it elsewhere") !=
+                std::string::npos)
+        << r.out;
+    EXPECT_TRUE(has_line(r.out, "window: saved mine.json")) << r.out;
+    EXPECT_TRUE(has_line(r.out, "window: title mine.json - hostra (tab 2 of 2)")) << r.out;
+    EXPECT_EQ(read_file(help), shipped);
+    EXPECT_FALSE(fs::exists(refused));
+    EXPECT_TRUE(fs::exists(dir_ / "mine.json"));
+    // Tab 1 is the script's patch, as it was.
+    auto d = dumps(r.out);
+    ASSERT_EQ(d.size(), 1u) << r.out;
+    EXPECT_EQ(d[0].size(), 2u);
+    // Both tabs modified: each asks once, and after both answers the window
+    // is gone (the last dump never ran).
+    EXPECT_EQ(count_lines(r.out, "window: unsaved changes: S saves, D discards, Esc cancels"), 2u)
+        << r.out;
+    EXPECT_EQ(count_lines(r.out, "window: closed without saving"), 2u) << r.out;
+}
+
+} // namespace

@@ -117,10 +117,11 @@ inline void write_file(const fs::path &path, const std::string &text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// Runs `hostra window ARGS...` inside dir on the virtual display; a run that
+// Starts `hostra window ARGS...` inside dir on the virtual display (or on
+// none), its output going to stdout.txt and stderr.txt there; a run that
 // hangs is killed after a minute.
-inline RunResult run_window(const fs::path &dir, const std::vector<std::string> &args,
-                            bool display = true)
+inline pid_t start_window(const fs::path &dir, const std::vector<std::string> &args,
+                          bool display = true)
 {
     std::string hostra = std::string(ENVEL_BIN_DIR) + "/hostra";
     pid_t pid = fork();
@@ -150,6 +151,12 @@ inline RunResult run_window(const fs::path &dir, const std::vector<std::string> 
         execv(hostra.c_str(), argv.data());
         _exit(127);
     }
+    return pid;
+}
+
+// Waits for a window started so and reads what it printed.
+inline RunResult finish_window(const fs::path &dir, pid_t pid)
+{
     RunResult run;
     int status = 0;
     if (pid > 0 && waitpid(pid, &status, 0) == pid)
@@ -157,6 +164,13 @@ inline RunResult run_window(const fs::path &dir, const std::vector<std::string> 
     run.out = read_file(dir / "stdout.txt");
     run.err = read_file(dir / "stderr.txt");
     return run;
+}
+
+// Runs `hostra window ARGS...` inside dir to its end.
+inline RunResult run_window(const fs::path &dir, const std::vector<std::string> &args,
+                            bool display = true)
+{
+    return finish_window(dir, start_window(dir, args, display));
 }
 
 inline std::vector<std::string> lines_of(const std::string &text)
