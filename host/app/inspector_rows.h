@@ -14,8 +14,8 @@ namespace hostra::app {
 struct InspectorRow {
     t_symbol *attr = nullptr;
     std::string name, category, label, style;
-    std::string value; // the values as the runner prints them ("" for none)
-    std::string default_value; // the "default" property's atoms ("" for none)
+    std::string value;              // the values as the runner prints them ("" for none)
+    std::string default_value;      // the "default" property's atoms ("" for none)
     std::vector<std::string> items; // an enum's item names ("enumvals"), in order
     bool disabled = false;
     bool saved = false; // stored with the patch

@@ -106,7 +106,8 @@ TEST_F(EditingTest, ShiftClickAndSelectAll)
          "down 300 60 shift\nup 300 60 shift\n",
          {"f"}},
         {"ctrl+a", "key ctrl+a\n", {}},
-        {"ctrl+a, then shift-click takes one out", "key ctrl+a\ndown 100 60 shift\nup 100 60 shift\n",
+        {"ctrl+a, then shift-click takes one out",
+         "key ctrl+a\ndown 100 60 shift\nup 100 60 shift\n",
          {"e"}},
         // A press on a selected box keeps the selection, to drag it all.
         {"a click on a selected box keeps them all", "key ctrl+a\ndown 300 60\nup 300 60\n", {}},
@@ -116,8 +117,8 @@ TEST_F(EditingTest, ShiftClickAndSelectAll)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        RunResult r = run("resize 700 500\nkey ctrl+e\n" + c.events + "key delete\n" +
-                          save_as("left.json"));
+        RunResult r =
+            run("resize 700 500\nkey ctrl+e\n" + c.events + "key delete\n" + save_as("left.json"));
         ASSERT_EQ(r.status, 0) << r.err;
         std::vector<std::string> left;
         json saved = read_json(dir_ / "left.json");

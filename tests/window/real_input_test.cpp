@@ -41,8 +41,8 @@ TEST_F(WindowTest, RealPointerAndKeysBandPasteAndThePrompt)
     for (const char *command :
          {"key ctrl+e", "mousemove --window %1 5 5", "mousedown 1", "mousemove --window %1 100 60",
           "mousemove --window %1 250 140", "mouseup 1", "key ctrl+c", "key ctrl+v", "key ctrl+q",
-          "key c", "key d u m p", "key Return", "key ctrl+shift+s",
-          "key r e a l period j s o n", "key Return"})
+          "key c", "key d u m p", "key Return", "key ctrl+shift+s", "key r e a l period j s o n",
+          "key Return"})
         failed += xdotool(command) != 0;
     xdotool("key ctrl+q"); // the window goes: xdotool may fail to let go of it
     RunResult run = finish_window(dir_, pid);

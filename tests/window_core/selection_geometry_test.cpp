@@ -40,12 +40,9 @@ TEST(RubberBand, TakesEveryBoxItTouches)
         Rect band;
         bool touches;
     } cases[] = {
-        {"around it", {90, 90, 80, 70}, true},
-        {"inside it", {110, 110, 5, 5}, true},
-        {"over its left edge", {60, 110, 41, 5}, true},
-        {"on its edge", {60, 110, 40, 5}, true},
-        {"left of it", {60, 110, 39, 5}, false},
-        {"below it", {100, 141, 50, 10}, false},
+        {"around it", {90, 90, 80, 70}, true},          {"inside it", {110, 110, 5, 5}, true},
+        {"over its left edge", {60, 110, 41, 5}, true}, {"on its edge", {60, 110, 40, 5}, true},
+        {"left of it", {60, 110, 39, 5}, false},        {"below it", {100, 141, 50, 10}, false},
         {"a line across it", {80, 120, 200, 0}, true},
     };
     for (const Case &c : cases) {
@@ -130,9 +127,8 @@ TEST(PastedNames, AreTheFirstFreeNumberAfterTheName)
     struct Case {
         const char *name, *expected;
     } cases[] = {
-        {"free", "free"},     {"e", "e2"},         {"e1", "e2"},
-        {"envel1", "envel3"}, {"envel4", "envel5"}, {"x9", "x10"},
-        {"9", "9"},
+        {"free", "free"},     {"e", "e2"},   {"e1", "e2"}, {"envel1", "envel3"},
+        {"envel4", "envel5"}, {"x9", "x10"}, {"9", "9"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(unique_name(c.name, taken), c.expected) << c.name;

@@ -92,8 +92,8 @@ bool clipboard_parse(const std::string &text, ClipboardBoxes *out, std::string *
             return false;
         }
         for (const json &w : wires) {
-            if (!w.is_array() || w.size() != 3 || !w[0].is_string() ||
-                !w[1].is_number_integer() || !w[2].is_string() || w[1].get<long>() < 0) {
+            if (!w.is_array() || w.size() != 3 || !w[0].is_string() || !w[1].is_number_integer() ||
+                !w[2].is_string() || w[1].get<long>() < 0) {
                 *error = "a cord on the clipboard is not [FROM, OUTLET, TO]";
                 return false;
             }
@@ -110,7 +110,8 @@ bool clipboard_parse(const std::string &text, ClipboardBoxes *out, std::string *
     return true;
 }
 
-std::string unique_name(const std::string &name, const std::function<bool(const std::string &)> &taken)
+std::string unique_name(const std::string &name,
+                        const std::function<bool(const std::string &)> &taken)
 {
     if (!taken(name))
         return name;

@@ -40,6 +40,7 @@ bool clipboard_parse(const std::string &text, ClipboardBoxes *out, std::string *
 
 // `name` when it is free, else the name with its trailing number replaced by
 // the first one that is free (envel1 -> envel2, e -> e1).
-std::string unique_name(const std::string &name, const std::function<bool(const std::string &)> &taken);
+std::string unique_name(const std::string &name,
+                        const std::function<bool(const std::string &)> &taken);
 
 } // namespace hostra::tool

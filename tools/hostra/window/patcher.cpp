@@ -226,8 +226,7 @@ bool Patcher::write_screenshot(const std::string &path)
         error = "the window shows nothing";
     else if (picture_write_png(shot, path, &error))
         return true;
-    std::cerr << "hostra: cannot write the screenshot " << path << ": " << error
-              << '\n';
+    std::cerr << "hostra: cannot write the screenshot " << path << ": " << error << '\n';
     return false;
 }
 

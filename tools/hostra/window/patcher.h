@@ -197,7 +197,7 @@ private:
     Observer printing_;
 
     PlatformWindow *platform_; // the window's; NULL offscreen
-    Canvas *frame_ = nullptr;                  // the last frame drawn, kept for the next
+    Canvas *frame_ = nullptr;  // the last frame drawn, kept for the next
     t_jfont *font_ = nullptr, *bold_font_ = nullptr;
     std::map<app::PatchBox *, BoxPicture> pictures_;
     std::map<t_class *, MouseRoutines> mouse_routines_;
@@ -213,24 +213,24 @@ private:
     Mode mode_ = Mode::run;
     Overlay overlay_ = Overlay::none;
     bool inspector_shown_ = false;
-    size_t shortcuts_scroll_ = 0; // lines of the shortcut list scrolled off
+    size_t shortcuts_scroll_ = 0;        // lines of the shortcut list scrolled off
     size_t inspector_scroll_ = 0;        // lines (headers and rows) scrolled off the top
     size_t inspector_most_scroll_ = 0;   // the last row at the bottom, as last drawn
     double scroll_x_ = 0, scroll_y_ = 0; // canvas position at the window's top left
 
-    std::string save_path_; // where Ctrl+S writes ("" = untitled: it asks for a path)
+    std::string save_path_;           // where Ctrl+S writes ("" = untitled: it asks for a path)
     bool prompt_save_failed_ = false; // the prompt's save failed: it offers Save As
     bool quit_after_save_ = false;    // a Save As answered the prompt's S
     long swallow_key_ = 0; // the prompt took this printable key: its text event is dropped too
 
-    app::PatchBox *selected_ = nullptr;          // the entry's and the inspector's box
-    std::vector<app::PatchBox *> selection_;     // every selected box, selected_ among them
+    app::PatchBox *selected_ = nullptr;      // the entry's and the inspector's box
+    std::vector<app::PatchBox *> selection_; // every selected box, selected_ among them
     std::string own_clipboard_;
-    std::string *clipboard_ = &own_clipboard_;   // boxes copied in this window
-    long paste_count_ = 0;                       // pastes since the last copy: each lies further
-    app::PatchBox *text_box_ = nullptr;          // the box whose text the field edits (NULL: new)
-    std::string text_box_shown_;                 // that text as the field opened with it
-    long selected_cord_ = -1; // index into the patch's connections
+    std::string *clipboard_ = &own_clipboard_; // boxes copied in this window
+    long paste_count_ = 0;                     // pastes since the last copy: each lies further
+    app::PatchBox *text_box_ = nullptr;        // the box whose text the field edits (NULL: new)
+    std::string text_box_shown_;               // that text as the field opened with it
+    long selected_cord_ = -1;                  // index into the patch's connections
     app::PatchBox *hovered_ = nullptr;
     app::PatchBox *pressed_ = nullptr;
     Port hover_port_; // inlet or outlet under the pointer
@@ -252,8 +252,8 @@ private:
 
     struct InspectorHit {
         Rect rect;
-        std::string attr, value, style; // the row's attribute, its value text and style
-        std::vector<std::string> items; // an enum's item names
+        std::string attr, value, style;  // the row's attribute, its value text and style
+        std::vector<std::string> items;  // an enum's item names
         double value_x = 0, value_y = 0; // where the value starts, and its line ends
     };
     std::vector<InspectorHit> inspector_hits_;
@@ -268,7 +268,7 @@ private:
     };
     Menu menu_;
     void set_attribute_from_inspector(const std::string &attr, const std::string &value);
-    std::vector<std::pair<Rect, long>> prompt_hits_;    // save prompt answers
+    std::vector<std::pair<Rect, long>> prompt_hits_; // save prompt answers
 
     UndoHistory history_;
 };

@@ -116,8 +116,8 @@ void Patcher::paste(const std::string &text, const std::string &verb)
         t_dictionary *d = app::box_state_dictionary(b.state, &why);
         if (!d)
             return fail("box " + b.name + ": " + why);
-        std::string name =
-            unique_name(b.name, [&patch](const std::string &n) { return patch.find(n) != nullptr; });
+        std::string name = unique_name(
+            b.name, [&patch](const std::string &n) { return patch.find(n) != nullptr; });
         app::PatchBox *box = nullptr;
         app::CreateResult result =
             patch.create_from_dictionary(name, gensym(b.class_name.c_str()), d, &box);

@@ -244,8 +244,8 @@ void Patcher::draw_band(t_jgraphics *g)
 {
     if (edit_.kind != EditKind::band)
         return;
-    Rect band = band_rect(edit_.start_x, edit_.start_y, pointer_x_ + scroll_x_,
-                          pointer_y_ + scroll_y_);
+    Rect band =
+        band_rect(edit_.start_x, edit_.start_y, pointer_x_ + scroll_x_, pointer_y_ + scroll_y_);
     set_rgb(g, selection, 0.12);
     fill_rect(g, band.x, band.y, band.width, band.height);
     set_rgb(g, selection);
@@ -307,7 +307,8 @@ namespace {
 // A row as the inspector shows it: "Label (name)", or the name alone.
 std::string row_title(const app::InspectorRow &row)
 {
-    return row.label.empty() || row.label == row.name ? row.name : row.label + " (" + row.name + ")";
+    return row.label.empty() || row.label == row.name ? row.name
+                                                      : row.label + " (" + row.name + ")";
 }
 
 // An enum's value as its item name: enumindex values count from 0, enum
@@ -438,8 +439,9 @@ void Patcher::draw_inspector(t_jgraphics *g, const Rect &area)
     double inner = area.width - 2 * inspector_pad - 6;
     double value_width = 0;
     for (const app::InspectorRow &row : rows)
-        value_width = std::max(value_width, text_width(font_, row_value_text(row)) +
-                                                (is_onoff(row) || is_colour(row) ? mark_size + 6 : 0));
+        value_width =
+            std::max(value_width, text_width(font_, row_value_text(row)) +
+                                      (is_onoff(row) || is_colour(row) ? mark_size + 6 : 0));
     bool stacked = title_width + 12 + value_width > inner;
     if (stacked)
         title_width = inner;
@@ -475,10 +477,9 @@ void Patcher::draw_inspector(t_jgraphics *g, const Rect &area)
     while (most > 0) {
         const Item &item = items[most - 1];
         double h = !item.row ? console_line_height + 2
-                   : stacked ? (item.titles.size() + item.values.size()) * console_line_height + 2
-                             : std::max(item.titles.size(), item.values.size()) *
-                                       console_line_height +
-                                   2;
+                   : stacked
+                       ? (item.titles.size() + item.values.size()) * console_line_height + 2
+                       : std::max(item.titles.size(), item.values.size()) * console_line_height + 2;
         if (used + h > room)
             break;
         used += h;
@@ -500,7 +501,8 @@ void Patcher::draw_inspector(t_jgraphics *g, const Rect &area)
         double top = y + 2;
         unsigned ink = row.disabled ? 0xa8abb2 : 0x2a2d33;
         for (size_t k = 0; k < item.titles.size(); k++)
-            draw_text(g, font_, x + 6, top + (k + 1) * console_line_height - 3, item.titles[k], ink);
+            draw_text(g, font_, x + 6, top + (k + 1) * console_line_height - 3, item.titles[k],
+                      ink);
         double vx = value_x;
         double value_top = stacked ? top + item.titles.size() * console_line_height : top;
         double mark_y = value_top + (console_line_height - mark_size) / 2;
@@ -574,8 +576,8 @@ void Patcher::draw_overlay(t_jgraphics *g, int width, int height)
             column = std::max(column, std::string(s.keys).size() + 2);
         std::vector<std::string> all;
         // An action too long for the window goes on under itself.
-        size_t room = static_cast<size_t>(std::max(
-            10.0, (width - 40.0) / console_char_width - static_cast<double>(column) - 1));
+        size_t room = static_cast<size_t>(
+            std::max(10.0, (width - 40.0) / console_char_width - static_cast<double>(column) - 1));
         for (const Shortcut &s : window_shortcuts()) {
             std::vector<std::string> parts = wrap_line(s.action, room);
             for (size_t i = 0; i < parts.size(); i++)
@@ -600,11 +602,11 @@ void Patcher::draw_overlay(t_jgraphics *g, int width, int height)
         std::string first = prompt_save_failed_
                                 ? "Saving " + patch_label() + " failed (see the console)."
                                 : "Save the changes to " + patch_label() + " before closing?";
-        std::vector<Rect> rows = draw_panel(
-            g, font_, width, height,
-            {first, "", prompt_save_failed_ ? "S  try again" : "S  save and close",
-             "A  save as another file and close", "D  discard the changes and close",
-             "Esc or C  cancel: keep working"});
+        std::vector<Rect> rows =
+            draw_panel(g, font_, width, height,
+                       {first, "", prompt_save_failed_ ? "S  try again" : "S  save and close",
+                        "A  save as another file and close", "D  discard the changes and close",
+                        "Esc or C  cancel: keep working"});
         // The answers take a click as well as their key.
         prompt_hits_ = {{rows[2], 's'}, {rows[3], 'a'}, {rows[4], 'd'}, {rows[5], key_escape}};
     } else if (overlay_ == Overlay::menu) {

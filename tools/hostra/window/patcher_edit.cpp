@@ -269,8 +269,9 @@ bool Patcher::edit_press(double x, double y, bool twice, long mods)
     // selection.
     // The band's group is the selection before it (Esc goes back to it);
     // with Shift the band adds to it.
-    edit_ = EditGesture{EditKind::band, nullptr, (mods & eShiftKey) ? 1 : 0, cx, cy,
-                        t_rect{cx, cy, 0, 0}, false, {}};
+    edit_ = EditGesture{
+        EditKind::band, nullptr, (mods & eShiftKey) ? 1 : 0, cx, cy, t_rect{cx, cy, 0, 0},
+        false,          {}};
     for (app::PatchBox *b : selection_in_order())
         edit_.group.emplace_back(b, box_get_rect(b->object));
     if (!(mods & eShiftKey)) {
@@ -425,8 +426,7 @@ void Patcher::remake_box()
     std::string name = box->name;
     size_t start = text.find_first_not_of(' ');
     size_t colon = text.find(':');
-    if (start != std::string::npos && colon != std::string::npos &&
-        text.find(' ', start) > colon) {
+    if (start != std::string::npos && colon != std::string::npos && text.find(' ', start) > colon) {
         name = text.substr(start, colon - start);
         text = text.substr(colon + 1);
     }
@@ -475,8 +475,7 @@ void Patcher::remake_box()
         if (result != app::CreateResult::ok)
             return fail("the " + std::string(class_name->s_name) + " box refused " + text);
     } else {
-        std::string temporary =
-            unique_name_for(patch, std::string(class_name->s_name) + "_new");
+        std::string temporary = unique_name_for(patch, std::string(class_name->s_name) + "_new");
         if (patch.create(temporary, class_name, setup, &made) != app::CreateResult::ok)
             return fail("no " + std::string(class_name->s_name) + " box from " + text);
         move_box(made, rect.x, rect.y);

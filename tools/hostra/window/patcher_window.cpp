@@ -9,8 +9,8 @@
 
 namespace hostra::tool {
 
-PatcherWindow::PatcherWindow(Host *host, app::Runner &runner, ConsoleLog &log,
-                             std::ostream &notes, const WindowOptions &options)
+PatcherWindow::PatcherWindow(Host *host, app::Runner &runner, ConsoleLog &log, std::ostream &notes,
+                             const WindowOptions &options)
     : host_(host), runner_(runner), log_(log), notes_(notes), options_(options)
 {
 }
@@ -146,12 +146,12 @@ void PatcherWindow::update_tabs()
         strip = "tabs:";
         for (size_t i = 0; i < tabs_.size(); i++) {
             Patcher &p = *tabs_[i]->patcher;
-            std::string name = std::to_string(i + 1) + " " + p.patch_label() +
-                               (p.modified() ? " *" : "");
+            std::string name =
+                std::to_string(i + 1) + " " + p.patch_label() + (p.modified() ? " *" : "");
             strip += i == active_ ? "  [" + name + "]" : "  " + name;
         }
-        suffix = " (tab " + std::to_string(active_ + 1) + " of " + std::to_string(tabs_.size()) +
-                 ")";
+        suffix =
+            " (tab " + std::to_string(active_ + 1) + " of " + std::to_string(tabs_.size()) + ")";
     }
     for (auto &tab : tabs_)
         tab->patcher->set_tabs(strip, suffix);
@@ -336,8 +336,8 @@ int PatcherWindow::run()
             bool tab_event = false;
             if (event.kind == ReplayEvent::Kind::key || event.kind == ReplayEvent::Kind::close) {
                 Event e;
-                e.kind = event.kind == ReplayEvent::Kind::close ? Event::Kind::close
-                                                                 : Event::Kind::key;
+                e.kind =
+                    event.kind == ReplayEvent::Kind::close ? Event::Kind::close : Event::Kind::key;
                 e.key = key_from_name(event.text);
                 e.mods = event.mods;
                 tab_event = tab_key(e);

@@ -26,7 +26,19 @@
 namespace hostra::tool {
 
 struct ReplayEvent {
-    enum class Kind { down, double_click, up, drag, move, wheel, key, text, clipboard, resize, close };
+    enum class Kind {
+        down,
+        double_click,
+        up,
+        drag,
+        move,
+        wheel,
+        key,
+        text,
+        clipboard,
+        resize,
+        close
+    };
     Kind kind = Kind::move;
     double x = 0, y = 0; // mouse events; wheel: the movement; resize: width and height
     long mods = 0;       // mouse events: host bits; key: its modifier keys as host bits

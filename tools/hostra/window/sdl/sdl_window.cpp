@@ -361,8 +361,7 @@ bool platform_spawn_self(const std::vector<std::string> &args, std::string *erro
 
 void platform_reap()
 {
-    std::erase_if(help_processes(),
-                  [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+    std::erase_if(help_processes(), [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
 } // namespace hostra::tool
