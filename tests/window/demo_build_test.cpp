@@ -34,7 +34,8 @@ TEST_F(WindowTest, TheDemoPatchIsBuiltEditedSavedReopenedAndUndone)
     // Built, then edited (the grid off), closed: the prompt saves.
     RunResult built = replay(demo_events + "text grid 0\nkey return\nclose\nkey s\n", {});
     ASSERT_EQ(built.status, 0) << built.err;
-    EXPECT_TRUE(has_line(built.out, "window: unsaved changes: S saves, D discards, Esc cancels"));
+    EXPECT_TRUE(has_line(built.out,
+                         "window: unsaved changes: S saves, A saves as, D discards, Esc cancels"));
     EXPECT_TRUE(has_line(built.out, "window: saved patch.json")) << built.out;
     json patch = json::parse(read_file(dir_ / "patch.json"), nullptr, false);
     ASSERT_TRUE(patch.is_object());

@@ -21,7 +21,8 @@ std::vector<Page> pages()
         if (entry.path().extension() == ".events") {
             fs::path png = entry.path();
             png.replace_extension(".png");
-            out.push_back({entry.path().string(), png.string(),
+            out.push_back({entry.path().string(),
+                           png.string(),
                            {(docs / "window" / "patch.hostra").string()}});
         }
     return out;
@@ -38,8 +39,8 @@ TEST_F(WindowTest, ThePicturesOfTheWindowPagesAreCurrent)
         args.insert(args.end(), {"--replay", page.events, "--screenshot", "shot.png"});
         RunResult run = run_window(dir_, args);
         ASSERT_EQ(run.status, 0) << run.err;
-        std::string command = compare + " '" + page.picture + "' '" + (dir_ / "shot.png").string() +
-                              "' > /dev/null";
+        std::string command =
+            compare + " '" + page.picture + "' '" + (dir_ / "shot.png").string() + "' > /dev/null";
         EXPECT_EQ(std::system(command.c_str()), 0)
             << page.picture << " is not what the window shows now: run scripts/window-picture";
     }

@@ -407,7 +407,9 @@ TEST_F(WindowTest, HelpPatchIsAnUntitledTabThatSavesElsewhere)
     EXPECT_EQ(d[0].size(), 2u);
     // Both tabs modified: each asks once, and after both answers the window
     // is gone (the last dump never ran).
-    EXPECT_EQ(count_lines(r.out, "window: unsaved changes: S saves, D discards, Esc cancels"), 2u)
+    EXPECT_EQ(
+        count_lines(r.out, "window: unsaved changes: S saves, A saves as, D discards, Esc cancels"),
+        2u)
         << r.out;
     EXPECT_EQ(count_lines(r.out, "window: closed without saving"), 2u) << r.out;
 }

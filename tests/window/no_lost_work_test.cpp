@@ -48,8 +48,10 @@ TEST_F(WindowTest, ClosingWithUnsavedChangesAsks)
         EXPECT_TRUE(has_line(run.out, "window: title box.json * - hostra")) << run.out;
         EXPECT_TRUE(has_line(run.out, c.note)) << run.out;
         // A second close while the prompt shows says nothing more.
-        EXPECT_EQ(count_lines(run.out, "window: unsaved changes: S saves, D discards, Esc cancels"),
-                  1u)
+        EXPECT_EQ(
+            count_lines(run.out,
+                        "window: unsaved changes: S saves, A saves as, D discards, Esc cancels"),
+            1u)
             << run.out;
         EXPECT_EQ(read_file(dir_ / "box.json") != pristine, c.saved);
         EXPECT_EQ(dumps(run.out).size(), c.went_on ? 1u : 0u) << run.out;

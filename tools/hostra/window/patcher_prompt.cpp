@@ -108,7 +108,7 @@ void Patcher::request_quit()
     new_box_open_ = false;
     text_box_ = nullptr;
     frame_dirty_ = true;
-    note("unsaved changes: S saves, D discards, Esc cancels");
+    note("unsaved changes: S saves, A saves as, D discards, Esc cancels");
 }
 
 bool Patcher::save()
