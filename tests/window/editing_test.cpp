@@ -257,6 +257,22 @@ TEST_F(EditingTest, EditingABoxTextKeepsItsCords)
     EXPECT_EQ(undone["connections"], json::array({json::array({"e", 0, "f"})}));
 }
 
+// The same class keeps the box itself: what the patch file does not store
+// (the zoom, the cursor) is as before the edit.
+TEST_F(EditingTest, EditingABoxTextKeepsWhatIsNotSaved)
+{
+    RunResult r = run("resize 700 500\ntext zoom_x 0.25 0.75\nkey return\n"
+                      "text cursor 400\nkey return\n"
+                      "key ctrl+e\ndouble 100 60\nup 100 60\ntext  @grid 2\nkey return\n"
+                      "key ctrl+e\nkey tab\nkey tab\n"
+                      "text attr zoom_x\nkey return\ntext attr cursor\nkey return\n"
+                      "text attr grid\nkey return\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has_line(r.out, "e zoom_x = 0.25 0.75")) << r.out;
+    EXPECT_TRUE(has_line(r.out, "e cursor = 400.0")) << r.out;
+    EXPECT_TRUE(has_line(r.out, "e grid = 2")) << r.out;
+}
+
 // Another class makes a new box in the old one's place and name: cords from
 // outlets it still has stay, the others are named on the console.
 TEST_F(EditingTest, ABoxOfAnotherClassKeepsTheCordsItCan)

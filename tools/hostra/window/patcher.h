@@ -1,12 +1,13 @@
-// The patcher core behind window_run: the box pictures, the patcher state
-// (mode, selection, gesture, overlays) and the console, drawn through the
-// host's drawing interface and driven by Events, with no system in it: a
-// platform layer (platform.h) brings the events and shows the frames.
-// patcher.cpp owns its life and the loop, patcher_draw.cpp the frame,
+// One patch of the window (a tab of patcher_window.h): the box pictures,
+// the patcher state (mode, selection, gesture, overlays) and the console,
+// drawn through the host's drawing interface and driven by Events, with no
+// system in it: a platform layer (platform.h) brings the events and shows
+// the frames. patcher.cpp owns its life, patcher_draw.cpp the frame,
 // patcher_input.cpp the mouse on boxes, patcher_edit.cpp the edit mode's
-// gestures, patcher_keys.cpp the keyboard and the entry, patcher_prompt.cpp
-// quitting and saving, patcher_replay.cpp replay files. Only those files
-// include this. Main thread only.
+// gestures and selection, patcher_clipboard.cpp copy and paste,
+// patcher_keys.cpp the keyboard and the entry, patcher_prompt.cpp quitting
+// and saving, patcher_replay.cpp replay files. Only those files and
+// patcher_window.cpp include this. Main thread only.
 #pragma once
 
 #include "window.h"

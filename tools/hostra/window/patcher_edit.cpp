@@ -460,20 +460,27 @@ void Patcher::remake_box()
     };
     app::PatchBox *made = box;
     if (class_name == box->class_name) {
-        t_dictionary *d = app::box_state_dictionary(app::box_state_text(*box), &error);
-        if (!d)
-            return fail(error);
-        for (const std::string &attr : shown_attributes(text_box_shown_))
-            dictionary_deleteentry(d, gensym(attr.c_str()));
-        for (const auto &[key, values] : setup.entries) {
-            dictionary_deleteentry(d, key);
-            dictionary_appendatoms(d, key, static_cast<long>(values.size()),
-                                   const_cast<t_atom *>(values.data()));
+        // The box stays (with its points and what the patch file does not
+        // keep: zoom, cursor, playback); attributes taken out of the text go
+        // back to their defaults, then the typed ones are set, as the
+        // inspector sets them.
+        std::string defaults = class_name->s_name;
+        for (const app::InspectorRow &row : app::inspector_rows(box->object)) {
+            bool typed = false;
+            for (const auto &entry : setup.entries)
+                typed = typed || entry.first == row.attr;
+            for (const std::string &attr : shown_attributes(text_box_shown_))
+                if (!typed && attr == row.name && !row.default_value.empty())
+                    defaults += " @" + row.name + " " + row.default_value;
         }
-        app::CreateResult result = patch.rebuild(box, d);
-        object_free(d);
-        if (result != app::CreateResult::ok)
-            return fail("the " + std::string(class_name->s_name) + " box refused " + text);
+        t_symbol *ignored = nullptr;
+        app::BoxSetup reset;
+        if (!app::box_setup_from_text(defaults, &ignored, &reset, &error))
+            return fail(error);
+        for (const auto *entries : {&reset.entries, &setup.entries})
+            for (const auto &[key, values] : *entries)
+                object_attr_setvalueof(box->object, key, static_cast<long>(values.size()),
+                                       const_cast<t_atom *>(values.data()));
     } else {
         std::string temporary = unique_name_for(patch, std::string(class_name->s_name) + "_new");
         if (patch.create(temporary, class_name, setup, &made) != app::CreateResult::ok)
