@@ -131,6 +131,8 @@ void Patcher::forget_missing_boxes()
         hovered_ = nullptr;
     if (gone(pressed_))
         pressed_ = nullptr;
+    if (gone(keyboard_box_))
+        keyboard_box_ = nullptr;
     if (gone(edit_.box))
         edit_ = EditGesture{};
     if (gone(hover_port_.box))

@@ -132,6 +132,8 @@ private:
     t_pt box_point(app::PatchBox *box, double x, double y) const;
     void deliver(app::PatchBox *box, MouseRoutine routine, t_pt pt, long mods);
     const MouseRoutines &mouse_routines(t_class *c);
+    method key_routine_of(app::PatchBox *box);
+    bool deliver_key(long code, long mods);
     void hover(app::PatchBox *box, double x, double y, long mods);
     void update_hover_port(double x, double y);
     void apply_cursor(long shape);
@@ -202,6 +204,8 @@ private:
     t_jfont *font_ = nullptr, *bold_font_ = nullptr;
     std::map<app::PatchBox *, BoxPicture> pictures_;
     std::map<t_class *, MouseRoutines> mouse_routines_;
+    std::map<t_class *, method> key_routines_;
+    app::PatchBox *keyboard_box_ = nullptr; // takes typed keys (locked mode)
     std::string tabs_text_, title_suffix_;
 
     int width_ = 0, height_ = 0; // the size the window last reported

@@ -106,6 +106,35 @@ const Patcher::MouseRoutines &Patcher::mouse_routines(t_class *c)
     return mouse_routines_.emplace(c, found).first->second;
 }
 
+using key_routine = long (*)(void *x, t_object *view, long keycode, long modifiers,
+                            long textcharacter);
+
+method Patcher::key_routine_of(app::PatchBox *box)
+{
+    t_class *c = object_class(box->object);
+    auto it = key_routines_.find(c);
+    if (it == key_routines_.end())
+        it = key_routines_.emplace(c, app::class_routine(c, "key")).first;
+    return it->second;
+}
+
+// Hands a key to the box that has the keyboard; true when it took it. A
+// key a box takes may send, so it is an edit as any other.
+bool Patcher::deliver_key(long code, long mods)
+{
+    if (!keyboard_box_ || mode_ != Mode::run || pressed_)
+        return false;
+    auto routine = app::routine_cast<key_routine>(key_routine_of(keyboard_box_));
+    if (!routine)
+        return false;
+    app::PatchBox *box = keyboard_box_;
+    edit_begin();
+    bool taken = routine(box->object, box->view, code, mods, code) != 0;
+    forget_missing_boxes();
+    edit_commit(box->name + ": typing");
+    return taken;
+}
+
 // A box without a routine for the event ignores it.
 void Patcher::deliver(app::PatchBox *box, MouseRoutine routine, t_pt pt, long mods)
 {
@@ -248,10 +277,14 @@ void Patcher::handle_button(const Event &e, bool down)
     if (!l.canvas.contains(e.x, e.y))
         return;
     if (mode_ == Mode::edit) {
+        keyboard_box_ = nullptr;
         edit_press(e.x, e.y, e.clicks >= 2, mods);
         return;
     }
     app::PatchBox *box = box_at(e.x, e.y);
+    // A locked click gives the keyboard to a box that takes keys (a number
+    // box's typed value), and takes it back anywhere else.
+    keyboard_box_ = box && key_routine_of(box) ? box : nullptr;
     if (!box)
         return;
     select(box);

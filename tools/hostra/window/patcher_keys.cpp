@@ -86,6 +86,16 @@ void Patcher::handle_key(const Event &e)
     swallow_key_ = 0; // a text event belongs to the key just before it
     if (overlay_ != Overlay::none && handle_overlay_key(key))
         return;
+    // The keys a box's typing needs beside its characters (which come as text).
+    if (!command && overlay_ == Overlay::none) {
+        long code = key == key_return      ? JKEY_RETURN
+                    : key == key_escape    ? JKEY_ESC
+                    : key == key_backspace ? JKEY_BACKSPACE
+                    : key == key_tab       ? JKEY_TAB
+                                           : 0;
+        if (code && deliver_key(code, mods))
+            return;
+    }
     if (entry_purpose_ == EntryPurpose::save_as && !command) {
         if (key == key_escape) {
             cancel_save_as();
@@ -237,6 +247,19 @@ void Patcher::handle_text(const Event &e)
         return;
     if (overlay_ != Overlay::none)
         return;
+    if (keyboard_box_ && !new_box_open_ && mode_ == Mode::run) {
+        // Typed characters go to the box that has the keyboard; what it does
+        // not take goes on to the entry.
+        std::string rest;
+        for (unsigned char c : e.text)
+            if (c >= 0x80 || !deliver_key(c, e.mods))
+                rest += static_cast<char>(c);
+        if (rest.empty())
+            return;
+        entry_ += rest;
+        frame_dirty_ = true;
+        return;
+    }
     (new_box_open_ ? new_box_text_ : entry_) += e.text;
     frame_dirty_ = true;
 }
@@ -278,6 +301,7 @@ void Patcher::escape()
 
 void Patcher::toggle_edit_mode()
 {
+    keyboard_box_ = nullptr;
     if (pressed_ || edit_.kind != EditKind::none)
         return;
     mode_ = mode_ == Mode::edit ? Mode::run : Mode::edit;

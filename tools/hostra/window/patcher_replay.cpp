@@ -66,6 +66,9 @@ bool Patcher::play(const ReplayEvent &event, std::string *error)
             platform_->set_size(static_cast<int>(e.x), static_cast<int>(e.y));
         e.kind = Event::Kind::resize;
         break;
+    case Kind::wait:
+        hostra::host_clock_advance(host_, event.x);
+        return true;
     case Kind::close:
         e.kind = Event::Kind::close;
         break;

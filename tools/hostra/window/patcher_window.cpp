@@ -4,6 +4,7 @@
 #include "patcher_window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <iostream>
 
@@ -305,6 +306,13 @@ void PatcherWindow::after_event()
 void PatcherWindow::drain_events(int timeout_ms)
 {
     platform_reap();
+    // Outside a replay the host's clock runs in real time: the loop wakes
+    // when the next clock falls due and moves the host's time on.
+    if (!replaying_) {
+        double due = 0;
+        if (hostra::host_clock_next_due(host_, &due))
+            timeout_ms = std::clamp(static_cast<int>(std::ceil(due)), 0, timeout_ms);
+    }
     if (platform_)
         platform_->poll(timeout_ms, [this](const Event &e) {
             if (e.kind == Event::Kind::resize) {
@@ -316,6 +324,12 @@ void PatcherWindow::drain_events(int timeout_ms)
             else if (e.kind == Event::Kind::expose)
                 active().mark_all_dirty();
         });
+    if (!replaying_) {
+        auto now = std::chrono::steady_clock::now();
+        double elapsed = std::chrono::duration<double, std::milli>(now - clock_mark_).count();
+        clock_mark_ = now;
+        hostra::host_clock_advance(host_, elapsed);
+    }
     if (active().refresh() && platform_)
         active().render(nullptr);
 }

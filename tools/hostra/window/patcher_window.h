@@ -9,6 +9,7 @@
 
 #include "patcher.h"
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,7 @@ private:
     std::vector<std::unique_ptr<Tab>> tabs_;
     size_t active_ = 0;
     std::string clipboard_;
+    std::chrono::steady_clock::time_point clock_mark_ = std::chrono::steady_clock::now();
 };
 
 } // namespace hostra::tool

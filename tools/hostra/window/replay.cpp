@@ -143,6 +143,15 @@ bool replay_parse_line(const std::string &full_line, ReplayEvent *event, bool *s
         event->kind = ReplayEvent::Kind::resize;
         return true;
     }
+    if (verb == "wait") {
+        if (words.size() != 2 || !read_number(words[1], &event->x) || !(event->x >= 0) ||
+            event->x > 1e9) {
+            *error = "wait wants MS (0 to 10^9)";
+            return false;
+        }
+        event->kind = ReplayEvent::Kind::wait;
+        return true;
+    }
     if (verb == "close" && words.size() == 1) {
         event->kind = ReplayEvent::Kind::close;
         return true;

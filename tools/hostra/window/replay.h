@@ -14,6 +14,8 @@
 //   text WORDS...       typed text (the rest of the line)
 //   clipboard TEXT      another program put TEXT on the clipboard
 //   resize W H          the window reports a new size (0 allowed)
+//   wait MS             MS milliseconds pass on the host's clock (a replay's
+//                       time passes only so, to play the same every time)
 //   close               the user closes the window
 //
 // '#' at the start of a line or after a space or tab starts a comment, to
@@ -37,10 +39,12 @@ struct ReplayEvent {
         text,
         clipboard,
         resize,
+        wait,
         close
     };
     Kind kind = Kind::move;
-    double x = 0, y = 0; // mouse events; wheel: the movement; resize: width and height
+    double x = 0, y = 0; // mouse events; wheel: the movement; resize: width and height;
+                         // wait: x is the time
     long mods = 0;       // mouse events: host bits; key: its modifier keys as host bits
     std::string text;    // key: the key's name; text, clipboard: the text
     long line = 0;
