@@ -1,5 +1,5 @@
 // The pictures of the window's pages are what the window shows today: each
-// replay of docs/window/ (and docs/window.events) played again gives a
+// replay of docs/window/ (and docs/window.events, docs/window-demo.events) played again gives a
 // picture of the committed one's size that picture_compare finds the same.
 // scripts/window-picture makes them anew.
 #include "window_harness.h"
@@ -16,7 +16,10 @@ struct Page {
 std::vector<Page> pages()
 {
     fs::path docs = fs::path(ENVEL_SOURCE_DIR) / "docs";
-    std::vector<Page> out{{(docs / "window.events").string(), (docs / "window.png").string(), {}}};
+    fs::path demo = fs::path(ENVEL_SOURCE_DIR) / "examples" / "demo-patch.json";
+    std::vector<Page> out{
+        {(docs / "window-demo.events").string(), (docs / "window.png").string(), {demo.string()}},
+        {(docs / "window.events").string(), (docs / "window" / "built.png").string(), {}}};
     for (const auto &entry : fs::directory_iterator(docs / "window"))
         if (entry.path().extension() == ".events") {
             fs::path png = entry.path();
