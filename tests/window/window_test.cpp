@@ -172,3 +172,38 @@ TEST_F(WindowTest, BadReplayLineIsReportedWithItsLine)
 }
 
 } // namespace
+
+namespace {
+
+using namespace window_test;
+
+// A wrong window command line names what is wrong, then the usage (status
+// 2); a script that cannot be read is named with the system's reason.
+TEST_F(WindowTest, AWrongCommandLineSaysWhatIsWrong)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char *first_line;
+    } cases[] = {
+        {{"--bogus"}, 2, "hostra: unknown option --bogus for window"},
+        {{"--replay"}, 2, "hostra: --replay needs an events file"},
+        {{"box.hostra", "--screenshot"}, 2, "hostra: --screenshot needs a picture file (FILE.png)"},
+        {{"a.json", "box.hostra", "c.hostra"},
+         2,
+         "hostra: window takes one patch and one script, got another: c.hostra"},
+        {{"nope.hostra"}, 1, "hostra: cannot open nope.hostra: No such file or directory"},
+        {{"."}, 1, "hostra: cannot open .: not a regular file (a folder)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.front());
+        RunResult run = run_window(dir_, c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(lines_of(run.err).at(0), c.first_line);
+        if (c.status == 2) {
+            EXPECT_EQ(lines_of(run.err).at(1).rfind("usage: hostra window", 0), 0u);
+        }
+    }
+}
+
+} // namespace

@@ -7,6 +7,8 @@
 
 #include "app/runner.h"
 
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -23,7 +25,8 @@ bool ends_with(const std::string &text, const std::string &end)
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-bool parse(int argc, char **argv, Options *o)
+// Reads the words after "window"; false with *what naming the mistake.
+bool parse(int argc, char **argv, Options *o, std::string *what)
 {
     for (int i = 0; i < argc; i++) {
         std::string arg = argv[i];
@@ -32,16 +35,23 @@ bool parse(int argc, char **argv, Options *o)
                              : arg == "--module-path" ? &o->module_dir
                                                       : nullptr;
         if (value) {
-            if (i + 1 >= argc)
+            if (i + 1 >= argc) {
+                *what = arg + " needs " +
+                        (arg == "--replay"       ? "an events file"
+                         : arg == "--screenshot" ? "a picture file (FILE.png)"
+                                                 : "a folder");
                 return false;
+            }
             *value = argv[++i];
         } else if (arg.rfind("--", 0) == 0) {
+            *what = "unknown option " + arg + " for window";
             return false;
         } else if (ends_with(arg, ".json") && o->patch.empty() && o->script.empty()) {
             o->patch = arg;
         } else if (o->script.empty()) {
             o->script = arg;
         } else {
+            *what = "window takes one patch and one script, got another: " + arg;
             return false;
         }
     }
@@ -94,9 +104,17 @@ int run_with_host(const Options &o, Host *host)
             return status;
     }
     if (!o.script.empty()) {
+        // A folder opens as a stream that reads as empty: refuse it too.
+        errno = 0;
         std::ifstream in(o.script);
-        if (!in) {
-            std::cerr << "hostra: cannot open " << o.script << '\n';
+        int open_errno = errno;
+        std::error_code ec;
+        if (!in || std::filesystem::is_directory(o.script, ec)) {
+            std::string why = std::filesystem::is_directory(o.script, ec)
+                                  ? "not a regular file (a folder)"
+                                  : std::generic_category().message(open_errno ? open_errno
+                                                                               : ENOENT);
+            std::cerr << "hostra: cannot open " << o.script << ": " << why << '\n';
             return 1;
         }
         int status = runner.run(in, o.script);
@@ -120,7 +138,9 @@ int run_with_host(const Options &o, Host *host)
 int window_command(int argc, char **argv)
 {
     Options options;
-    if (!parse(argc, argv, &options)) {
+    std::string what;
+    if (!parse(argc, argv, &options, &what)) {
+        std::cerr << "hostra: " << what << "\n";
         std::cerr << "usage: hostra window [PATCH.json] [SCRIPT.hostra] [--screenshot FILE.png]\n"
                      "                     [--replay EVENTS] [--module-path DIR]\n";
         return 2;
