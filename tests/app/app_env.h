@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace app_test {
 
@@ -21,6 +22,13 @@ inline hostra::app::PatchBox *make(hostra::app::Patch &patch, const std::string 
     hostra::app::PatchBox *box = nullptr;
     EXPECT_EQ(patch.create(name, gensym("envel"), setup, &box), hostra::app::CreateResult::ok);
     return box;
+}
+
+// Sends a message to a box of the patch, as a script line would.
+inline void send(hostra::app::PatchBox *box, const char *sel, std::vector<t_atom> atoms = {})
+{
+    object_method_typed(box->object, gensym(sel), static_cast<long>(atoms.size()),
+                        atoms.empty() ? nullptr : atoms.data(), nullptr);
 }
 
 } // namespace app_test

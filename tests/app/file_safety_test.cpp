@@ -29,23 +29,9 @@ using app_test::make;
 
 namespace {
 
-// A fresh empty folder for one case.
-std::string fresh_folder(const std::string &name)
-{
-    std::string dir = support::temp_path("app_files_", name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+std::string fresh_folder(const std::string &name) { return support::fresh_folder("app_files_", name); }
 
-std::vector<std::string> folder_names(const std::string &dir)
-{
-    std::vector<std::string> names;
-    for (const auto &entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using support::folder_names;
 
 t_symbol *attr_symbol(PatchBox *box, const char *name)
 {

@@ -23,11 +23,7 @@ using app_test::make;
 
 namespace {
 
-void send(PatchBox *box, const char *sel, std::vector<t_atom> atoms)
-{
-    object_method_typed(box->object, gensym(sel), static_cast<long>(atoms.size()), atoms.data(),
-                        nullptr);
-}
+using app_test::send;
 
 std::vector<std::string> names(const Patch &patch)
 {

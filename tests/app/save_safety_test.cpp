@@ -30,22 +30,9 @@ namespace {
 // The user id that owns nothing of ours ("nobody" on Debian).
 constexpr uid_t other_user = 65534;
 
-std::string fresh_folder(const std::string &name)
-{
-    std::string dir = support::temp_path("app_save_", name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+std::string fresh_folder(const std::string &name) { return support::fresh_folder("app_save_", name); }
 
-std::vector<std::string> folder_names(const std::string &dir)
-{
-    std::vector<std::string> names;
-    for (const auto &entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using support::folder_names;
 
 unsigned mode_of(const std::string &path)
 {

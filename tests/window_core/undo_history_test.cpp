@@ -20,11 +20,7 @@ using support::long_atom;
 
 namespace {
 
-void send(PatchBox *box, const char *sel, std::vector<t_atom> atoms)
-{
-    object_method_typed(box->object, gensym(sel), static_cast<long>(atoms.size()), atoms.data(),
-                        nullptr);
-}
+using app_test::send;
 
 struct Edit {
     const char *name;
