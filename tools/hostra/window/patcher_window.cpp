@@ -308,7 +308,7 @@ void PatcherWindow::drain_events(int timeout_ms)
     platform_reap();
     // Outside a replay the host's clock runs in real time: the loop wakes
     // when the next clock falls due and moves the host's time on.
-    if (!replaying_) {
+    if (real_time_) {
         double due = 0;
         if (hostra::host_clock_next_due(host_, &due))
             timeout_ms = std::clamp(static_cast<int>(std::ceil(due)), 0, timeout_ms);
@@ -324,7 +324,7 @@ void PatcherWindow::drain_events(int timeout_ms)
             else if (e.kind == Event::Kind::expose)
                 active().mark_all_dirty();
         });
-    if (!replaying_) {
+    if (real_time_) {
         auto now = std::chrono::steady_clock::now();
         double elapsed = std::chrono::duration<double, std::milli>(now - clock_mark_).count();
         clock_mark_ = now;
@@ -378,6 +378,9 @@ int PatcherWindow::run()
             return active().write_screenshot(options_.screenshot_path) ? 0 : 1;
         return 0;
     }
+    // A replay's time passes only by its wait events; a user's in real time.
+    real_time_ = true;
+    clock_mark_ = std::chrono::steady_clock::now();
     while (!quit_)
         drain_events(100);
     for (auto &tab : tabs_)

@@ -65,7 +65,8 @@ private:
     std::vector<std::unique_ptr<Tab>> tabs_;
     size_t active_ = 0;
     std::string clipboard_;
-    std::chrono::steady_clock::time_point clock_mark_ = std::chrono::steady_clock::now();
+    bool real_time_ = false; // the host's clock follows the real one
+    std::chrono::steady_clock::time_point clock_mark_;
 };
 
 } // namespace hostra::tool
