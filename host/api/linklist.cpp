@@ -1,16 +1,38 @@
-// linklist: an array of element pointers in one sysmem block, grown by
-// doubling. The list owns its elements (freed with object_free on delete
-// and clear, and when the list is freed) unless LINKLIST_NOFREE is set.
-// Failing calls change nothing. No locking: the caller serialises.
+// linklist: element pointers in blocks of BLOCK slots, each block a ring
+// (a tiered vector). Every block but the last is full, so index access is a
+// shift and a mask; an insert or delete in the middle moves at most one
+// block's half and hands one element across each later block, so points
+// added in any x order cost about what appends cost. A list of fewer than
+// BLOCK elements is one block grown by doubling. The list owns its elements
+// (freed with object_free on delete and clear, and when the list is freed)
+// unless LINKLIST_NOFREE is set. Failing calls change nothing. No locking:
+// the caller serialises.
 #include "internal.h"
 
 #include <cstring>
 
+namespace {
+
+constexpr t_atom_long BLOCK_SHIFT = 10;
+constexpr t_atom_long BLOCK = t_atom_long(1) << BLOCK_SHIFT;
+constexpr t_atom_long FIRST_CAPACITY = 8;
+
+// A ring of capacity slots (a power of two) holding size elements from head.
+struct Block {
+    void **slots;
+    t_atom_long head;
+    t_atom_long size;
+    t_atom_long capacity;
+};
+
+} // namespace
+
 struct t_linklist {
     t_object ob;
-    void **items;
+    Block *blocks;
+    t_atom_long block_count;
+    t_atom_long block_room; // allocated entries of blocks
     t_atom_long count;
-    t_atom_long capacity;
     long flags;
 };
 
@@ -18,13 +40,113 @@ namespace {
 
 bool owns_elements(const t_linklist *ll) { return !(ll->flags & LINKLIST_NOFREE); }
 
-void linklist_release(t_linklist *ll)
+void **slot_at(const Block &b, t_atom_long k)
 {
-    linklist_clear(ll);
-    sysmem_freeptr(ll->items);
-    ll->items = nullptr;
-    ll->capacity = 0;
+    return b.slots + ((b.head + k) & (b.capacity - 1));
 }
+
+void *element_at(const t_linklist *ll, t_atom_long index)
+{
+    return *slot_at(ll->blocks[index >> BLOCK_SHIFT], index & (BLOCK - 1));
+}
+
+void push_front(Block &b, void *o)
+{
+    b.head = (b.head - 1) & (b.capacity - 1);
+    b.slots[b.head] = o;
+    ++b.size;
+}
+
+void push_back(Block &b, void *o)
+{
+    *slot_at(b, b.size) = o;
+    ++b.size;
+}
+
+void *pop_front(Block &b)
+{
+    void *o = b.slots[b.head];
+    b.head = (b.head + 1) & (b.capacity - 1);
+    --b.size;
+    return o;
+}
+
+void *pop_back(Block &b)
+{
+    --b.size;
+    return *slot_at(b, b.size);
+}
+
+// Moves the block's logical slots [lo, hi) up by one (i -> i + 1), top
+// first, in runs that do not wrap around the ring.
+void move_up(Block &b, t_atom_long lo, t_atom_long hi)
+{
+    t_atom_long mask = b.capacity - 1;
+    while (hi > lo) {
+        t_atom_long top = (b.head + hi - 1) & mask;
+        if (top == mask) {
+            b.slots[0] = b.slots[mask];
+            --hi;
+            continue;
+        }
+        t_atom_long run = hi - lo < top + 1 ? hi - lo : top + 1;
+        std::memmove(b.slots + top - run + 2, b.slots + top - run + 1, sizeof(void *) * size_t(run));
+        hi -= run;
+    }
+}
+
+// Moves the block's logical slots [lo, hi) down by one (i -> i - 1),
+// bottom first.
+void move_down(Block &b, t_atom_long lo, t_atom_long hi)
+{
+    t_atom_long mask = b.capacity - 1;
+    while (lo < hi) {
+        t_atom_long bottom = (b.head + lo) & mask;
+        if (bottom == 0) {
+            b.slots[mask] = b.slots[0];
+            ++lo;
+            continue;
+        }
+        t_atom_long run = hi - lo < b.capacity - bottom ? hi - lo : b.capacity - bottom;
+        std::memmove(b.slots + bottom - 1, b.slots + bottom, sizeof(void *) * size_t(run));
+        lo += run;
+    }
+}
+
+// Inserts at position k of a block with room, moving the shorter side.
+void block_insert(Block &b, t_atom_long k, void *o)
+{
+    if (k < b.size / 2) {
+        b.head = (b.head - 1) & (b.capacity - 1);
+        move_down(b, 1, k + 1);
+    } else {
+        move_up(b, k, b.size);
+    }
+    *slot_at(b, k) = o;
+    ++b.size;
+}
+
+void *block_remove(Block &b, t_atom_long k)
+{
+    void *o = *slot_at(b, k);
+    if (k < b.size / 2) {
+        move_up(b, 0, k);
+        b.head = (b.head + 1) & (b.capacity - 1);
+    } else {
+        move_down(b, k + 1, b.size);
+    }
+    --b.size;
+    return o;
+}
+
+void free_blocks(Block *blocks, t_atom_long n)
+{
+    for (t_atom_long i = 0; i < n; ++i)
+        sysmem_freeptr(blocks[i].slots);
+    sysmem_freeptr(blocks);
+}
+
+void linklist_release(t_linklist *ll) { linklist_clear(ll); }
 
 t_class *linklist_class();
 
@@ -45,18 +167,53 @@ t_class *linklist_class()
     return c;
 }
 
+// A new empty block of the given capacity; false when memory runs out.
+bool new_block(Block *b, t_atom_long capacity)
+{
+    b->slots = static_cast<void **>(sysmem_newptr(sizeof(void *) * size_t(capacity)));
+    b->head = 0;
+    b->size = 0;
+    b->capacity = capacity;
+    return b->slots != nullptr;
+}
+
+// Doubles a lone block that is still below BLOCK slots, unrolling its ring.
+bool grow_lone_block(Block &b)
+{
+    Block bigger;
+    if (!new_block(&bigger, b.capacity * 2))
+        return false;
+    for (t_atom_long i = 0; i < b.size; ++i)
+        bigger.slots[i] = *slot_at(b, i);
+    bigger.size = b.size;
+    sysmem_freeptr(b.slots);
+    b = bigger;
+    return true;
+}
+
 // Room for one more element; false (nothing changed) when memory runs out.
 bool reserve_one(t_linklist *ll)
 {
-    if (ll->count < ll->capacity)
-        return true;
-    t_atom_long capacity = ll->capacity ? ll->capacity * 2 : 8;
-    auto *items =
-        static_cast<void **>(sysmem_resizeptr(ll->items, sizeof(void *) * size_t(capacity)));
-    if (!items)
+    if (ll->block_count > 0) {
+        Block &last = ll->blocks[ll->block_count - 1];
+        if (last.size < last.capacity)
+            return true;
+        if (ll->block_count == 1 && last.capacity < BLOCK)
+            return grow_lone_block(last);
+    }
+    if (ll->block_count == ll->block_room) {
+        t_atom_long room = ll->block_room ? ll->block_room * 2 : 1;
+        auto *blocks =
+            static_cast<Block *>(sysmem_resizeptr(ll->blocks, sizeof(Block) * size_t(room)));
+        if (!blocks)
+            return false;
+        ll->blocks = blocks;
+        ll->block_room = room;
+    }
+    t_atom_long capacity = ll->block_count == 0 ? FIRST_CAPACITY : BLOCK;
+    if (!new_block(&ll->blocks[ll->block_count], capacity))
         return false;
-    ll->items = items;
-    ll->capacity = capacity;
+    ++ll->block_count;
     return true;
 }
 
@@ -82,7 +239,7 @@ void *linklist_getindex(t_linklist *ll, t_atom_long index)
 {
     if (!ll || index < 0 || index >= ll->count)
         return nullptr;
-    return ll->items[index];
+    return element_at(ll, index);
 }
 
 t_atom_long linklist_append(t_linklist *ll, void *o)
@@ -96,9 +253,13 @@ t_atom_long linklist_insertindex(t_linklist *ll, void *o, t_atom_long index)
 {
     if (!ll || index < 0 || index > ll->count || !reserve_one(ll))
         return -1;
-    std::memmove(ll->items + index + 1, ll->items + index,
-                 sizeof(void *) * size_t(ll->count - index));
-    ll->items[index] = o;
+    t_atom_long k = index >> BLOCK_SHIFT;
+    Block *blocks = ll->blocks;
+    // Each full block from the last down to k's successor hands its last
+    // element to the next, which leaves block k one slot of room.
+    for (t_atom_long j = ll->block_count - 1; j > k; --j)
+        push_front(blocks[j], pop_back(blocks[j - 1]));
+    block_insert(blocks[k], index & (BLOCK - 1), o);
     ++ll->count;
     return index;
 }
@@ -108,7 +269,7 @@ t_atom_long linklist_insert_sorted(t_linklist *ll, void *o, long (*cmp)(void *, 
     if (!ll || !cmp)
         return -1;
     t_atom_long index = 0;
-    while (index < ll->count && !cmp(o, ll->items[index]))
+    while (index < ll->count && !cmp(o, element_at(ll, index)))
         ++index;
     return linklist_insertindex(ll, o, index);
 }
@@ -120,9 +281,10 @@ t_atom_long linklist_findfirst(t_linklist *ll, void **found, long (*fn)(void *, 
     if (!ll || !fn)
         return -1;
     for (t_atom_long i = 0; i < ll->count; ++i) {
-        if (fn(ll->items[i], arg)) {
+        void *e = element_at(ll, i);
+        if (fn(e, arg)) {
             if (found)
-                *found = ll->items[i];
+                *found = e;
             return i;
         }
     }
@@ -134,7 +296,7 @@ t_atom_long linklist_objptr2index(t_linklist *ll, void *p)
     if (!ll)
         return -1;
     for (t_atom_long i = 0; i < ll->count; ++i)
-        if (ll->items[i] == p)
+        if (element_at(ll, i) == p)
             return i;
     return -1;
 }
@@ -143,9 +305,17 @@ void *linklist_chuckindex(t_linklist *ll, t_atom_long index)
 {
     if (!ll || index < 0 || index >= ll->count)
         return nullptr;
-    void *o = ll->items[index];
-    std::memmove(ll->items + index, ll->items + index + 1,
-                 sizeof(void *) * size_t(ll->count - index - 1));
+    t_atom_long k = index >> BLOCK_SHIFT;
+    Block *blocks = ll->blocks;
+    void *o = block_remove(blocks[k], index & (BLOCK - 1));
+    // Each later block hands its first element back, keeping all but the
+    // last block full.
+    for (t_atom_long j = k + 1; j < ll->block_count; ++j)
+        push_back(blocks[j - 1], pop_front(blocks[j]));
+    if (ll->block_count > 1 && blocks[ll->block_count - 1].size == 0) {
+        --ll->block_count;
+        sysmem_freeptr(blocks[ll->block_count].slots);
+    }
     --ll->count;
     return o;
 }
@@ -164,14 +334,16 @@ void linklist_clear(t_linklist *ll)
         return;
     // Emptied before the frees run, so a free routine that looks at the
     // list sees it empty.
-    t_atom_long count = ll->count;
-    void **items = ll->items;
+    Block *blocks = ll->blocks;
+    t_atom_long block_count = ll->block_count;
+    ll->blocks = nullptr;
+    ll->block_count = 0;
+    ll->block_room = 0;
     ll->count = 0;
-    ll->items = nullptr;
-    ll->capacity = 0;
-    for (t_atom_long i = 0; i < count; ++i)
-        free_element(ll, items[i]);
-    sysmem_freeptr(items);
+    for (t_atom_long j = 0; j < block_count; ++j)
+        for (t_atom_long i = 0; i < blocks[j].size; ++i)
+            free_element(ll, *slot_at(blocks[j], i));
+    free_blocks(blocks, block_count);
 }
 
 void linklist_funall(t_linklist *ll, void (*fn)(void *, void *), void *arg)
@@ -179,7 +351,7 @@ void linklist_funall(t_linklist *ll, void (*fn)(void *, void *), void *arg)
     if (!ll || !fn)
         return;
     for (t_atom_long i = 0; i < ll->count; ++i)
-        fn(ll->items[i], arg);
+        fn(element_at(ll, i), arg);
 }
 
 t_linklist *linklist_clone(t_linklist *ll)
@@ -190,7 +362,7 @@ t_linklist *linklist_clone(t_linklist *ll)
     if (!copy)
         return nullptr;
     for (t_atom_long i = 0; i < ll->count; ++i) {
-        t_object *element = object_clone(static_cast<t_object *>(ll->items[i]));
+        t_object *element = object_clone(static_cast<t_object *>(element_at(ll, i)));
         if (!element || linklist_append(copy, element) < 0) {
             object_free(element);
             object_free(copy);

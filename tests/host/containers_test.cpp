@@ -85,6 +85,55 @@ TEST_F(Containers, LinklistFreesWhatItDeletesUnlessNofree)
     EXPECT_EQ(counted_frees, 4);
 }
 
+// Inserts and removals at pseudo-random places across many blocks of the
+// list, checked after each round against a plain vector doing the same.
+TEST_F(Containers, LinklistMatchesAVectorUnderScatteredInsertsAndRemovals)
+{
+    t_linklist *ll = linklist_new();
+    linklist_flags(ll, LINKLIST_NOFREE);
+    std::vector<long> oracle;
+    std::vector<Counted *> made;
+    unsigned seed = 12345;
+    auto next = [&seed](size_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return size_t((seed >> 8) % bound);
+    };
+    for (int round = 0; round < 6; ++round) {
+        // Grow to about 5000 elements, then shrink to about 1000.
+        while (oracle.size() < 5000) {
+            size_t at = next(oracle.size() + 1);
+            Counted *c = counted_new(long(made.size()));
+            made.push_back(c);
+            ASSERT_EQ(linklist_insertindex(ll, c, t_atom_long(at)), t_atom_long(at));
+            oracle.insert(oracle.begin() + long(at), c->value);
+        }
+        ASSERT_EQ(values(ll), oracle);
+        while (oracle.size() > 1000) {
+            size_t at = next(oracle.size());
+            void *o = linklist_chuckindex(ll, t_atom_long(at));
+            ASSERT_NE(o, nullptr);
+            EXPECT_EQ(value_of(o), oracle[at]);
+            oracle.erase(oracle.begin() + long(at));
+        }
+        ASSERT_EQ(values(ll), oracle);
+        EXPECT_EQ(linklist_getindex(ll, t_atom_long(oracle.size())), nullptr);
+    }
+    // Emptied from the front, then refilled by appends.
+    while (!oracle.empty()) {
+        linklist_chuckindex(ll, 0);
+        oracle.erase(oracle.begin());
+    }
+    EXPECT_EQ(linklist_getsize(ll), 0);
+    for (long v = 0; v < 3000; ++v) {
+        linklist_append(ll, made[size_t(v)]);
+        oracle.push_back(v);
+    }
+    EXPECT_EQ(values(ll), oracle);
+    object_free(ll);
+    for (Counted *c : made)
+        object_free(c);
+}
+
 TEST_F(Containers, LinklistCloneCopiesEveryElement)
 {
     t_linklist *ll = linklist_new();
