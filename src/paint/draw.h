@@ -18,6 +18,11 @@ void draw_shadow(envel_box *x, t_jgraphics *g, const plot_area *p, long ch, doub
 void draw_channel(envel_box *x, t_jgraphics *g, const plot_area *p, long ch, const t_jrgba *bg,
                   double opacity);
 
+// Draws point e as a disc (a square when fixed) of radius r in dot, a ring
+// on bg when it is a sustain point, with a bg hole when its y is 0.
+void draw_point(t_jgraphics *g, const plot_area *p, const envelpair *e, double r,
+                const t_jrgba *dot, const t_jrgba *bg);
+
 // The colour that draws channel ch: linecolor, or in nx.envel one of the
 // candycane colours by ch modulo candycane.
 void channel_color(envel_box *x, long ch, t_jrgba *c);

@@ -1,6 +1,7 @@
 // One channel's envelope line and its points, drawn into "point_layer".
 // Only the visible index window is drawn, so the cost follows what is seen.
 #include "paint/draw.h"
+#include "paint/draw_dense.h"
 
 #include <math.h>
 
@@ -92,8 +93,8 @@ static void point_shape(t_jgraphics *g, int square, double cx, double cy, double
     }
 }
 
-static void draw_point(t_jgraphics *g, const plot_area *p, const envelpair *e, double r,
-                       const t_jrgba *dot, const t_jrgba *bg)
+void draw_point(t_jgraphics *g, const plot_area *p, const envelpair *e, double r,
+                const t_jrgba *dot, const t_jrgba *bg)
 {
     double cx = value_to_px(p, e->x);
     double cy = value_to_py(p, e->y);
@@ -142,7 +143,11 @@ void draw_channel(envel_box *x, t_jgraphics *g, const plot_area *p, long ch, con
     long start, end;
     visible_window(p, envel_channel(x, ch), &start, &end);
 
-    if (x->mode == 1) {
+    // Columns crowded with points are drawn as what they show.
+    int dense = dense_window(p, points, start, end);
+    if (dense) {
+        stroke_dense(x, g, p, points, start, end, &line, opacity);
+    } else if (x->mode == 1) {
         stroke_curve(x, g, p, points, start, end, &line, opacity);
     } else {
         stroke_linear(x, g, p, points, start, end, &line, opacity);
@@ -150,6 +155,11 @@ void draw_channel(envel_box *x, t_jgraphics *g, const plot_area *p, long ch, con
 
     jgraphics_set_line_width(g, 1);
     double r = x->pointsize;
+    if (dense) {
+        draw_dense_points(x, g, p, points, start, end, r, &dot, &back);
+        envel_unlock(x);
+        return;
+    }
     for (long j = start; j < end; j++) {
         envelpair *e = (envelpair *)linklist_getindex(points, j);
         if (!e) {
