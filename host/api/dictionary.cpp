@@ -1,10 +1,12 @@
 // dictionary: ordered entries, each a symbol key with its atoms. Kept in a
 // vector (insertion order) with a hash index. Atoms are copied in; object
 // atoms that hold a dictionary belong to the dictionary and are freed when
-// their entry is replaced or deleted, or the dictionary goes. No locking:
-// the caller serialises.
+// their entry is replaced or deleted, or the dictionary goes. A view
+// (hostra::dictionary_view) has no table: it reads a few borrowed entries
+// and owns nothing. No locking: the caller serialises.
 #include "internal.h"
 
+#include <cstdint>
 #include <new>
 #include <unordered_map>
 
@@ -21,7 +23,15 @@ struct DictEntries {
 
 struct t_dictionary {
     t_object ob;
-    DictEntries *table;
+    DictEntries *table;             // NULL for a view
+    const hostra::ViewEntry *view;  // a view's entries, searched in order
+    long view_count;
+};
+
+// A block of views: this header, then count views in the same allocation.
+struct hostra::DictionaryViews {
+    long count;
+    t_dictionary *views;
 };
 
 namespace {
@@ -116,12 +126,37 @@ void free_held(const Atoms &atoms)
             object_free(a.a_w.w_obj);
 }
 
-const Atoms *find(t_dictionary *d, t_symbol *key)
+// The atoms stored under a key, in a table or a view.
+struct Found {
+    const t_atom *argv = nullptr;
+    size_t argc = 0;
+    bool empty() const { return argc == 0; }
+    size_t size() const { return argc; }
+    const t_atom &front() const { return argv[0]; }
+    const t_atom *data() const { return argv; }
+};
+
+bool find(t_dictionary *d, t_symbol *key, Found *out)
 {
-    if (!d || !d->table)
-        return nullptr;
+    if (!d)
+        return false;
+    if (!d->table) {
+        for (long i = 0; i < d->view_count; ++i) {
+            if (d->view[i].key == key) {
+                out->argv = d->view[i].argv;
+                out->argc = d->view[i].argv ? size_t(d->view[i].argc) : 0;
+                return true;
+            }
+        }
+        return false;
+    }
     auto it = d->table->index.find(key);
-    return it == d->table->index.end() ? nullptr : &d->table->entries[it->second].second;
+    if (it == d->table->index.end())
+        return false;
+    const Atoms &atoms = d->table->entries[it->second].second;
+    out->argv = atoms.data();
+    out->argc = atoms.size();
+    return true;
 }
 
 } // namespace
@@ -182,23 +217,23 @@ t_err dictionary_getatoms(t_dictionary *d, t_symbol *key, long *argc, t_atom **a
         *argc = 0;
     if (argv)
         *argv = nullptr;
-    const Atoms *atoms = find(d, key);
-    if (!atoms)
+    Found atoms;
+    if (!find(d, key, &atoms))
         return ERR_GENERIC;
     if (argc)
-        *argc = long(atoms->size());
+        *argc = long(atoms.size());
     if (argv)
-        *argv = atoms->empty() ? nullptr : const_cast<t_atom *>(atoms->data());
+        *argv = atoms.empty() ? nullptr : const_cast<t_atom *>(atoms.data());
     return ERR_NONE;
 }
 
 // The first atom stored under key when it is a number, else NULL.
 static const t_atom *first_number(t_dictionary *d, t_symbol *key)
 {
-    const Atoms *atoms = find(d, key);
-    if (!atoms || atoms->empty() || !hostra::is_number(atoms->front()))
+    Found atoms;
+    if (!find(d, key, &atoms) || atoms.empty() || !hostra::is_number(atoms.front()))
         return nullptr;
-    return &atoms->front();
+    return &atoms.front();
 }
 
 // The first number under key read as T into *v (when v is given).
@@ -225,11 +260,11 @@ t_err dictionary_getfloat(t_dictionary *d, t_symbol *key, double *v)
 
 t_err dictionary_getsym(t_dictionary *d, t_symbol *key, t_symbol **v)
 {
-    const Atoms *atoms = find(d, key);
-    if (!atoms || atoms->empty() || atoms->front().a_type != A_SYM)
+    Found atoms;
+    if (!find(d, key, &atoms) || atoms.empty() || atoms.front().a_type != A_SYM)
         return ERR_GENERIC;
     if (v)
-        *v = atoms->front().a_w.w_sym;
+        *v = atoms.front().a_w.w_sym;
     return ERR_NONE;
 }
 
@@ -237,19 +272,25 @@ t_err dictionary_getdictionary(t_dictionary *d, t_symbol *key, t_dictionary **v)
 {
     if (v)
         *v = nullptr;
-    const Atoms *atoms = find(d, key);
-    if (!atoms || atoms->empty() || !holds_dictionary(atoms->front()))
+    Found atoms;
+    if (!find(d, key, &atoms) || atoms.empty() || !holds_dictionary(atoms.front()))
         return ERR_GENERIC;
     if (v)
-        *v = reinterpret_cast<t_dictionary *>(atoms->front().a_w.w_obj);
+        *v = reinterpret_cast<t_dictionary *>(atoms.front().a_w.w_obj);
     return ERR_NONE;
 }
 
-long dictionary_hasentry(t_dictionary *d, t_symbol *key) { return find(d, key) ? 1 : 0; }
+long dictionary_hasentry(t_dictionary *d, t_symbol *key)
+{
+    Found atoms;
+    return find(d, key, &atoms) ? 1 : 0;
+}
 
 t_atom_long dictionary_getentrycount(t_dictionary *d)
 {
-    return d && d->table ? t_atom_long(d->table->entries.size()) : 0;
+    if (!d)
+        return 0;
+    return d->table ? t_atom_long(d->table->entries.size()) : d->view_count;
 }
 
 t_err dictionary_getkeys(t_dictionary *d, long *count, t_symbol ***keys)
@@ -258,8 +299,18 @@ t_err dictionary_getkeys(t_dictionary *d, long *count, t_symbol ***keys)
         return ERR_INVALID_PTR;
     *count = 0;
     *keys = nullptr;
-    if (!d || !d->table)
+    if (!d)
         return ERR_INVALID_PTR;
+    if (!d->table) {
+        std::vector<std::pair<t_symbol *, long>> entries;
+        try {
+            for (long i = 0; i < d->view_count; ++i)
+                entries.emplace_back(d->view[i].key, 0);
+        } catch (const std::bad_alloc &) {
+            return ERR_OUT_OF_MEM;
+        }
+        return hostra::copy_entry_keys(entries, count, keys);
+    }
     return hostra::copy_entry_keys(d->table->entries, count, keys);
 }
 
@@ -282,29 +333,56 @@ t_err dictionary_deleteentry(t_dictionary *d, t_symbol *key)
     return ERR_NONE;
 }
 
+namespace {
+
+// Every entry of a table or a view, in order, as key and atoms.
+template <class Visit> bool each_entry(t_dictionary *d, Visit visit)
+{
+    if (!d->table) {
+        for (long i = 0; i < d->view_count; ++i) {
+            const hostra::ViewEntry &e = d->view[i];
+            Found atoms;
+            atoms.argv = e.argv;
+            atoms.argc = e.argv ? size_t(e.argc) : 0;
+            if (!visit(e.key, atoms))
+                return false;
+        }
+        return true;
+    }
+    for (const auto &[key, stored] : d->table->entries) {
+        Found atoms;
+        atoms.argv = stored.data();
+        atoms.argc = stored.size();
+        if (!visit(key, atoms))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 t_dictionary *dictionary_clone(t_dictionary *d)
 {
-    if (!d || !d->table)
+    if (!d)
         return nullptr;
     t_dictionary *copy = dictionary_new();
     if (!copy)
         return nullptr;
-    for (const auto &[key, atoms] : d->table->entries) {
+    bool ok = each_entry(d, [copy](t_symbol *key, const Found &atoms) {
         Atoms copied;
         try {
             copied.reserve(atoms.size());
         } catch (const std::bad_alloc &) {
-            object_free(copy);
-            return nullptr;
+            return false;
         }
-        for (t_atom a : atoms) {
+        for (size_t i = 0; i < atoms.size(); ++i) {
+            t_atom a = atoms.argv[i];
             if (holds_dictionary(a)) {
                 t_dictionary *sub = dictionary_clone(reinterpret_cast<t_dictionary *>(a.a_w.w_obj));
                 if (!sub) {
                     // The sub-dictionaries cloned so far for this entry.
                     free_held(copied);
-                    object_free(copy);
-                    return nullptr;
+                    return false;
                 }
                 a.a_w.w_obj = &sub->ob;
             }
@@ -312,11 +390,47 @@ t_dictionary *dictionary_clone(t_dictionary *d)
         }
         if (store(copy, key, long(copied.size()), copied.data()) != ERR_NONE) {
             free_held(copied);
-            object_free(copy);
-            return nullptr;
+            return false;
         }
+        return true;
+    });
+    if (!ok) {
+        object_free(copy);
+        return nullptr;
     }
     return copy;
+}
+
+hostra::DictionaryViews *hostra::dictionary_views_new(long count)
+{
+    if (count < 1)
+        count = 1;
+    if (size_t(count) > (SIZE_MAX - sizeof(DictionaryViews)) / sizeof(t_dictionary))
+        return nullptr;
+    static_assert(sizeof(DictionaryViews) % alignof(t_dictionary) == 0);
+    size_t size = sizeof(DictionaryViews) + sizeof(t_dictionary) * size_t(count);
+    auto *block = static_cast<DictionaryViews *>(sysmem_newptrclear(size));
+    if (!block)
+        return nullptr;
+    block->count = count;
+    block->views = reinterpret_cast<t_dictionary *>(block + 1);
+    t_class *c = dictionary_class();
+    for (long k = 0; k < count; ++k)
+        block->views[k].ob.o_class = c;
+    return block;
+}
+
+void hostra::dictionary_views_free(DictionaryViews *block) { sysmem_freeptr(block); }
+
+t_dictionary *hostra::dictionary_view(DictionaryViews *block, long k, const ViewEntry *entries,
+                                      long n)
+{
+    if (!block || k < 0 || k >= block->count)
+        return nullptr;
+    t_dictionary *d = &block->views[k];
+    d->view = entries;
+    d->view_count = entries && n > 0 ? n : 0;
+    return d;
 }
 
 long object_isdictionary(void *o)

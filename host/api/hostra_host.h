@@ -222,3 +222,27 @@ struct AttrClip {
 bool class_attr_clip(t_class *c, t_symbol *name, AttrClip *out);
 
 } // namespace hostra
+
+namespace hostra {
+
+// Read-only dictionaries over atoms their maker keeps, for handing stored
+// data to a box without copying it (the preset blends). A block holds count
+// views made at once; each reads like any dictionary, but nothing is copied
+// in or freed with it (object atoms included), every change fails with
+// ERR_INVALID_PTR, and a clone is an ordinary dictionary. Neither the
+// entries nor their atoms are copied: they must outlive the block, and the
+// block must outlive every use of its views. Never object_free a view.
+// dictionary.cpp.
+struct ViewEntry {
+    t_symbol *key = nullptr;
+    long argc = 0;
+    const t_atom *argv = nullptr;
+};
+struct DictionaryViews;
+// count empty views; NULL when memory runs out.
+DictionaryViews *dictionary_views_new(long count);
+void dictionary_views_free(DictionaryViews *block); // NULL is ignored
+// View k (0 <= k < count) reading entries[0 .. n).
+t_dictionary *dictionary_view(DictionaryViews *block, long k, const ViewEntry *entries, long n);
+
+} // namespace hostra

@@ -1,7 +1,10 @@
 // The preset store (presets.h): store, recall and the two blends.
 #include "presets.h"
 
+#include "api/hostra_host.h"
+
 #include <memory>
+#include <new>
 
 namespace hostra::app {
 
@@ -151,20 +154,56 @@ t_dictionary *preset_dictionary(const PresetEntry *entry)
     return d.release();
 }
 
-void BlendDictionary::Free::operator()(t_dictionary *d) const { object_free(d); }
-
-void BlendDictionary::keep(t_dictionary *d) { d_.reset(d); }
-
 namespace {
 
-// The blending dictionary of entry, built on first use; NULL when memory
-// runs out. The boxes only read it.
-t_dictionary *blend_dictionary(const PresetEntry *entry)
-{
-    if (!entry->blend.get())
-        entry->blend.keep(preset_dictionary(entry));
-    return entry->blend.get();
-}
+// The preset dictionary of one entry as preset_dictionary lays it out, made
+// of read-only views over the stored lines themselves: one block for the
+// entry and its lines, made for one blend call and freed after it, so a
+// blend copies no line and keeps nothing.
+class BlendViews {
+public:
+    BlendViews() = default;
+    BlendViews(const BlendViews &) = delete;
+    BlendViews &operator=(const BlendViews &) = delete;
+    ~BlendViews() { hostra::dictionary_views_free(block_); }
+
+    // entry may be NULL (a preset without lines). False when memory runs out.
+    bool build(const PresetEntry *entry)
+    {
+        size_t n = entry ? entry->lines.size() : 0;
+        try {
+            entries_.resize(2 * n + 1);
+            messages_.resize(n);
+            lines_.resize(n);
+        } catch (const std::bad_alloc &) {
+            return false;
+        }
+        block_ = hostra::dictionary_views_new(long(n) + 1);
+        if (!block_)
+            return false;
+        t_symbol *key_message = gensym("message");
+        t_symbol *key_args = gensym("args");
+        for (size_t k = 0; k < n; k++) {
+            const PresetLine &line = entry->lines[k];
+            atom_setsym(&messages_[k], line.message);
+            hostra::ViewEntry *e = &entries_[2 * k];
+            e[0] = {key_message, 1, &messages_[k]};
+            e[1] = {key_args, long(line.args.size()), line.args.data()};
+            long count = line.args.empty() ? 1 : 2;
+            atom_setobj(&lines_[k], hostra::dictionary_view(block_, long(k) + 1, e, count));
+        }
+        entries_[2 * n] = {gensym("lines"), long(n), lines_.data()};
+        preset_ = hostra::dictionary_view(block_, 0, &entries_[2 * n], n ? 1 : 0);
+        return preset_ != nullptr;
+    }
+    t_dictionary *preset() const { return preset_; }
+
+private:
+    std::vector<hostra::ViewEntry> entries_; // two per line, then "lines"
+    std::vector<t_atom> messages_, lines_;
+    hostra::DictionaryViews *block_ = nullptr;
+    t_dictionary *preset_ = nullptr;
+};
 
 } // namespace
 
@@ -178,13 +217,9 @@ bool PresetStore::interp(const Patch &patch, long a, long b, double t) const
         if (!routine)
             continue;
         // A box missing from a slot blends with a preset without lines.
-        const PresetEntry *ea = find(a, *box), *eb = find(b, *box);
-        DictionaryPtr none_a(ea ? nullptr : preset_dictionary(nullptr));
-        DictionaryPtr none_b(eb ? nullptr : preset_dictionary(nullptr));
-        t_dictionary *da = ea ? blend_dictionary(ea) : none_a.get();
-        t_dictionary *db = eb ? blend_dictionary(eb) : none_b.get();
-        if (da && db)
-            routine(box->object, da, db, t);
+        BlendViews va, vb;
+        if (va.build(find(a, *box)) && vb.build(find(b, *box)))
+            routine(box->object, va.preset(), vb.preset(), t);
     }
     return true;
 }
@@ -197,15 +232,15 @@ void PresetStore::multi(const Patch &patch, double factor,
             class_routine(object_class(box->object), "presetinterpmulti"));
         if (!routine || slots.empty())
             continue;
+        std::vector<BlendViews> views(slots.size());
         std::vector<t_dictionary *> presets;
         std::vector<t_atom> weights;
         bool ok = true;
-        for (const WeightedSlot &s : slots) {
-            const PresetEntry *entry = find(s.slot, *box);
-            t_dictionary *d = entry ? blend_dictionary(entry) : nullptr;
-            ok = ok && (d || !entry);
-            presets.push_back(d);
-            weights.push_back(s.weight);
+        for (size_t k = 0; k < slots.size(); k++) {
+            const PresetEntry *entry = find(slots[k].slot, *box);
+            ok = ok && (!entry || views[k].build(entry));
+            presets.push_back(entry ? views[k].preset() : nullptr);
+            weights.push_back(slots[k].weight);
         }
         if (ok)
             routine(box->object, presets.data(), static_cast<long>(presets.size()), weights.data(),

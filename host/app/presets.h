@@ -20,31 +20,6 @@ struct PresetLine {
     std::vector<t_atom> args;
 };
 
-// The blending dictionary of one entry's lines (see preset_dictionary),
-// built on the first blend that needs it and kept with the entry, so that a
-// blend swept through many steps builds it once. A copy starts without it,
-// since the copy's lines may then change; a move takes it along.
-class BlendDictionary {
-public:
-    BlendDictionary() = default;
-    BlendDictionary(const BlendDictionary &) {}
-    BlendDictionary(BlendDictionary &&) = default;
-    BlendDictionary &operator=(const BlendDictionary &)
-    {
-        d_.reset();
-        return *this;
-    }
-    BlendDictionary &operator=(BlendDictionary &&) = default;
-    t_dictionary *get() const { return d_.get(); }
-    void keep(t_dictionary *d);
-
-private:
-    struct Free {
-        void operator()(t_dictionary *d) const;
-    };
-    std::unique_ptr<t_dictionary, Free> d_;
-};
-
 // What one box wrote. Boxes are found again by their patch name, so a slot
 // stays valid when boxes are freed or the patch is reloaded; a box of
 // another class under the same name is skipped.
@@ -52,7 +27,6 @@ struct PresetEntry {
     std::string box_name;
     t_symbol *class_name = nullptr;
     std::vector<PresetLine> lines;
-    mutable BlendDictionary blend = {}; // of lines, as they are when first built
 };
 
 using Preset = std::vector<PresetEntry>; // creation order of the boxes

@@ -259,6 +259,77 @@ TEST_F(Containers, DictionaryOwnsSubDictionariesAndClonesDeeply)
     object_free(copy);
 }
 
+// A view reads borrowed atoms as a dictionary would, refuses every change,
+// owns nothing (its block goes without freeing what it points at) and
+// clones into an ordinary dictionary.
+TEST_F(Containers, DictionaryViewsReadBorrowedAtomsAndOwnNothing)
+{
+    t_dictionary *held = dictionary_new();
+    dictionary_appendlong(held, gensym("n"), 3);
+    t_atom numbers[2], name, inner;
+    atom_setlong(numbers, 7);
+    atom_setfloat(numbers + 1, 0.5);
+    atom_setsym(&name, gensym("add"));
+    atom_setobj(&inner, held);
+    hostra::DictionaryViews *block = hostra::dictionary_views_new(2);
+    ASSERT_NE(block, nullptr);
+    hostra::ViewEntry line[] = {{gensym("message"), 1, &name}, {gensym("args"), 2, numbers}};
+    t_dictionary *v = hostra::dictionary_view(block, 1, line, 2);
+    t_atom line_atom;
+    atom_setobj(&line_atom, v);
+    hostra::ViewEntry top[] = {{gensym("lines"), 1, &line_atom}, {gensym("held"), 1, &inner}};
+    t_dictionary *d = hostra::dictionary_view(block, 0, top, 2);
+    EXPECT_EQ(hostra::dictionary_view(block, 2, top, 1), nullptr);
+
+    EXPECT_TRUE(object_isdictionary(v));
+    t_symbol *msg = nullptr;
+    ASSERT_EQ(dictionary_getsym(v, gensym("message"), &msg), ERR_NONE);
+    EXPECT_EQ(msg, gensym("add"));
+    long argc = 0;
+    t_atom *argv = nullptr;
+    ASSERT_EQ(dictionary_getatoms(v, gensym("args"), &argc, &argv), ERR_NONE);
+    EXPECT_EQ(argc, 2);
+    EXPECT_EQ(argv, numbers); // read in place
+    t_atom_long n = 0;
+    EXPECT_EQ(dictionary_getlong(v, gensym("args"), &n), ERR_NONE);
+    EXPECT_EQ(n, 7);
+    EXPECT_FALSE(dictionary_hasentry(v, gensym("lines")));
+    EXPECT_EQ(dictionary_getentrycount(d), 2);
+    long count = 0;
+    t_symbol **keys = nullptr;
+    ASSERT_EQ(dictionary_getkeys(d, &count, &keys), ERR_NONE);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(keys[0], gensym("lines"));
+    EXPECT_EQ(keys[1], gensym("held"));
+    sysmem_freeptr(keys);
+
+    EXPECT_EQ(dictionary_appendlong(v, gensym("args"), 1), ERR_INVALID_PTR);
+    EXPECT_EQ(dictionary_deleteentry(d, gensym("held")), ERR_INVALID_PTR);
+    EXPECT_EQ(dictionary_getentrycount(d), 2);
+
+    // The clone copies the line view and the held dictionary deeply.
+    t_dictionary *copy = dictionary_clone(d);
+    ASSERT_NE(copy, nullptr);
+    t_dictionary *held_copy = nullptr;
+    ASSERT_EQ(dictionary_getdictionary(copy, gensym("held"), &held_copy), ERR_NONE);
+    EXPECT_NE(held_copy, held);
+    ASSERT_EQ(dictionary_getatoms(copy, gensym("lines"), &argc, &argv), ERR_NONE);
+    ASSERT_EQ(argc, 1);
+    auto *line_copy = reinterpret_cast<t_dictionary *>(atom_getobj(argv));
+    EXPECT_NE(line_copy, v);
+    ASSERT_EQ(dictionary_getatoms(line_copy, gensym("args"), &argc, &argv), ERR_NONE);
+    EXPECT_NE(argv, numbers);
+    EXPECT_EQ(atom_getfloat(argv + 1), 0.5);
+    object_free(copy);
+
+    hostra::dictionary_views_free(block);
+    // What the views pointed at is still there (the sanitizer build would
+    // report a use after free or a double free).
+    EXPECT_EQ(dictionary_getlong(held, gensym("n"), &n), ERR_NONE);
+    EXPECT_EQ(n, 3);
+    object_free(held);
+}
+
 TEST_F(Containers, BinbufKeepsLinesWithTheLeadingSymbol)
 {
     t_binbuf *b = binbuf_new();
