@@ -112,7 +112,7 @@ void BM_PaintDragFrame(benchmark::State &state)
 {
     time_point_layer_repaints(state, smooth_box((long)state.range(0)));
 }
-BENCHMARK(BM_PaintDragFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintDragFrame)->Arg(10)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // The floor of a drag frame: the same points mapped into the same plot area
 // and stroked once as one polyline on a fresh image surface of the box's

@@ -144,10 +144,12 @@ void draw_channel(envel_box *x, t_jgraphics *g, const plot_area *p, long ch, con
     visible_window(p, envel_channel(x, ch), &start, &end);
 
     // Columns crowded with points are drawn as what they show.
-    int dense = dense_window(p, points, start, end);
-    if (dense) {
-        stroke_dense(x, g, p, points, start, end, &line, opacity);
-    } else if (x->mode == 1) {
+    if (dense_window(p, points, start, end)) {
+        draw_dense_channel(x, g, p, points, start, end, &line, opacity, x->pointsize, &dot, &back);
+        envel_unlock(x);
+        return;
+    }
+    if (x->mode == 1) {
         stroke_curve(x, g, p, points, start, end, &line, opacity);
     } else {
         stroke_linear(x, g, p, points, start, end, &line, opacity);
@@ -155,11 +157,6 @@ void draw_channel(envel_box *x, t_jgraphics *g, const plot_area *p, long ch, con
 
     jgraphics_set_line_width(g, 1);
     double r = x->pointsize;
-    if (dense) {
-        draw_dense_points(x, g, p, points, start, end, r, &dot, &back);
-        envel_unlock(x);
-        return;
-    }
     for (long j = start; j < end; j++) {
         envelpair *e = (envelpair *)linklist_getindex(points, j);
         if (!e) {

@@ -13,12 +13,9 @@
 // than DENSE_COLUMN_POINTS points in one pixel column.
 int dense_window(const plot_area *p, t_linklist *points, long start, long end);
 
-// Strokes the envelope of points [start, end) into g with its dense columns
-// reduced, as draw_channel would stroke it otherwise.
-void stroke_dense(envel_box *x, t_jgraphics *g, const plot_area *p, t_linklist *points,
-                  long start, long end, const t_jrgba *line, double opacity);
-
-// Draws the points of [start, end), one disc per pixel in dense columns;
-// sustain and fixed points and the hovered and grabbed ones are drawn each.
-void draw_dense_points(envel_box *x, t_jgraphics *g, const plot_area *p, t_linklist *points,
-                       long start, long end, double r, const t_jrgba *dot, const t_jrgba *bg);
+// Draws channel points [start, end) into g as draw_channel would, with its
+// dense columns reduced: the line stroked in line at opacity (line width
+// set by the caller), then the points of radius r in dot on bg.
+void draw_dense_channel(envel_box *x, t_jgraphics *g, const plot_area *p, t_linklist *points,
+                        long start, long end, const t_jrgba *line, double opacity, double r,
+                        const t_jrgba *dot, const t_jrgba *bg);

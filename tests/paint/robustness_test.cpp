@@ -132,12 +132,12 @@ TEST(PaintRobustness, LongEnvelopePaintsAndZoomingCutsTheWork)
     set_attr(x, "shadowalpha", {0.5});
     append_points(x, 0, 20000, 1000);
     Painted full = paint_box(x);
-    // 20000 points over 388 columns crowd them: each column draws the first
-    // and last disc of each of the data's seven rows (and of the holes in
-    // the row at 0), not one per point.
-    long full_dots = count_prefix(layer_lines(full.trace, "point_layer"), "arc");
-    EXPECT_GT(full_dots, 388);
-    EXPECT_LE(full_dots, 388 * 2 * (7 + 1));
+    // 20000 points over 388 columns crowd them: each column fills one shape
+    // for each of the data's seven rows, and a disc and its hole for the
+    // last point at 0, not one disc per point.
+    long full_fills = count_prefix(layer_lines(full.trace, "point_layer"), "fill");
+    EXPECT_GT(full_fills, 388);
+    EXPECT_LE(full_fills, 389 * (7 + 2));
     // A thousandth of the domain holds 20 points: the window adds three.
     set_attr(x, "zoom_x", {0.5, 0.501});
     Painted zoomed = paint_box(x);
