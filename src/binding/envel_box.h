@@ -70,6 +70,10 @@ typedef struct envel_box {
     // Preset lines being skipped for a channel the box does not have.
     char skip_state;
     long skip_lines, skip_channels;
+
+    // What the cached picture of the channels behind the displayed one was
+    // drawn from (paint/channel_cache.h); user-interface thread only.
+    uint64_t channels_signature;
 } envel_box;
 
 // Module-wide state, written only while ext_main runs. The module's own
@@ -83,6 +87,7 @@ typedef struct envel_symbols {
     t_symbol *grid, *gridstep_x, *gridstep_y, *linecolor, *linethickness, *classic_curve;
     t_symbol *point_layer, *grid_layer;
     t_symbol *gridcolor, *legend, *shadowsigned, *shadowreflectionpoint;
+    t_symbol *channels_layer;
 } envel_symbols;
 
 extern envel_symbols envel_sym;

@@ -46,6 +46,7 @@ static void module_symbols_init(void)
     envel_sym.legend = gensym("legend");
     envel_sym.shadowsigned = gensym("shadowsigned");
     envel_sym.shadowreflectionpoint = gensym("shadowreflectionpoint");
+    envel_sym.channels_layer = gensym("channels_layer");
 }
 
 static t_class *box_class_new(const char *name, int multichannel)

@@ -1,9 +1,11 @@
 // The paint handler: background, grid layer, legend, point layer (shadows,
-// curves and points of every channel, the displayed one on top), cursor line
-// and the channel indicator dots of nx.envel, in that order.
+// curves and points of every channel, the displayed one on top; those behind
+// it in a layer of their own when they hold many points), cursor line and
+// the channel indicator dots of nx.envel, in that order.
 #include "paint/paint.h"
 
 #include "binding/box_symbols.h"
+#include "paint/channel_cache.h"
 #include "paint/draw.h"
 
 #include <math.h>
@@ -50,30 +52,71 @@ static double channel_opacity(long hovered, long ch)
     return ch == hovered ? HOVERED_OPACITY : INACTIVE_OPACITY;
 }
 
+// The channels other than shown, each at its opacity, shadows first where
+// they are wanted.
+static void draw_background_channels(envel_box *x, t_jgraphics *g, const plot_area *p,
+                                     const t_jrgba *bg, long chans, long shown, long hovered)
+{
+    int shadows = x->shadowalpha != 0;
+    for (long ch = 0; ch < chans; ch++) {
+        if (ch == shown) {
+            continue;
+        }
+        double f = channel_opacity(hovered, ch);
+        if (shadows && !x->shadowactive) {
+            draw_shadow(x, g, p, ch, f);
+        }
+        draw_channel(x, g, p, ch, bg, f);
+    }
+}
+
+static void draw_shown_channel(envel_box *x, t_jgraphics *g, const plot_area *p,
+                               const t_jrgba *bg, long shown)
+{
+    if (x->shadowalpha != 0) {
+        draw_shadow(x, g, p, shown, 1.0);
+    }
+    draw_channel(x, g, p, shown, bg, 1.0);
+}
+
 // hovered: the inactive channel under the pointer (read under mutex).
+// Many points behind the displayed channel go into "channels_layer", which
+// is drawn again only when what it shows changed (channel_cache.h), so an
+// edit of the displayed channel redraws that channel alone.
 static void paint_point_layer(envel_box *x, t_object *view, const plot_area *p, const t_jrgba *bg,
                               long chans, long shown, long hovered)
 {
     t_object *box = (t_object *)x;
-    t_jgraphics *layer = jbox_start_layer(box, view, envel_sym.point_layer, p->box_w, p->layer_h);
-    if (layer) {
-        int shadows = x->shadowalpha != 0;
-        for (long ch = 0; ch < chans; ch++) {
-            if (ch == shown) {
-                continue;
-            }
-            double f = channel_opacity(hovered, ch);
-            if (shadows && !x->shadowactive) {
-                draw_shadow(x, layer, p, ch, f);
-            }
-            draw_channel(x, layer, p, ch, bg, f);
+    if (!channels_worth_caching(x, chans, shown)) {
+        t_jgraphics *layer =
+            jbox_start_layer(box, view, envel_sym.point_layer, p->box_w, p->layer_h);
+        if (layer) {
+            draw_background_channels(x, layer, p, bg, chans, shown, hovered);
+            draw_shown_channel(x, layer, p, bg, shown);
         }
-        if (shadows) {
-            draw_shadow(x, layer, p, shown, 1.0);
+        jbox_end_layer(box, view, envel_sym.point_layer);
+        jbox_paint_layer(box, view, envel_sym.point_layer, 0, 0);
+        return;
+    }
+    t_jgraphics *top = jbox_start_layer(box, view, envel_sym.point_layer, p->box_w, p->layer_h);
+    if (top) {
+        uint64_t signature = channels_signature(x, p, bg, chans, shown, hovered);
+        if (signature != x->channels_signature) {
+            jbox_invalidate_layer(box, NULL, envel_sym.channels_layer);
+            x->channels_signature = signature;
         }
-        draw_channel(x, layer, p, shown, bg, 1.0);
+    }
+    t_jgraphics *back =
+        jbox_start_layer(box, view, envel_sym.channels_layer, p->box_w, p->layer_h);
+    if (back) {
+        draw_background_channels(x, back, p, bg, chans, shown, hovered);
+    }
+    jbox_end_layer(box, view, envel_sym.channels_layer);
+    if (top) {
+        draw_shown_channel(x, top, p, bg, shown);
     }
     jbox_end_layer(box, view, envel_sym.point_layer);
+    jbox_paint_layer(box, view, envel_sym.channels_layer, 0, 0);
     jbox_paint_layer(box, view, envel_sym.point_layer, 0, 0);
 }
 
