@@ -1,5 +1,7 @@
 // Patch file and patch size benchmarks: loading a saved patch against a bare
-// nlohmann::json parse of the same file, the parse of objects with many keys
+// nlohmann::json parse of the same file, and against reading the whole file
+// at once and running the JSON lexer and grammar over it without building
+// anything (nlohmann::json::accept), the parse of objects with many keys
 // at two sizes, the whole life of a patch (make every box, free them all)
 // at two sizes, per box, and freeing each box of a wired chain one by one.
 #include <benchmark/benchmark.h>
@@ -113,6 +115,21 @@ void BM_BareJsonParse(benchmark::State &state)
     }
 }
 BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMillisecond);
+
+// The file read in one call into a string, and accepted by the JSON lexer.
+void BM_ReadAndLex(benchmark::State &state)
+{
+    const std::string &path = realistic_patch();
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        std::string text(size_t(in.tellg()), '\0');
+        in.seekg(0);
+        in.read(text.data(), std::streamsize(text.size()));
+        bool ok = nlohmann::json::accept(text);
+        benchmark::DoNotOptimize(ok);
+    }
+}
+BENCHMARK(BM_ReadAndLex)->Unit(benchmark::kMillisecond);
 
 // A patch whose one box dictionary holds n keys (a file written by another
 // program, or a hostile one): the load refuses nothing and must not search

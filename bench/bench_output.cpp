@@ -1,18 +1,29 @@
 // Output benchmarks: the float lookup through the host's dispatch by name
-// for envelopes of 10 to 100000 points, bang playback of 10000 points into an
-// outlet that goes nowhere, and, as the baseline for ratios, copying the
-// same atoms into such an outlet.
+// for envelopes of 10 to 100000 points, at evenly spaced x and at uneven x
+// (x = n (i / n)^3, crowded at the start as a recording of an attack is),
+// beside a bare std::upper_bound over the same x with the segment formula;
+// bang playback of 10000 points into an outlet that goes nowhere, and, as
+// the baseline for ratios, copying the same atoms into such an outlet.
 #include <benchmark/benchmark.h>
 
 #include "bench_host.h"
+#include "output/segment.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
-// An envel box holding `points` points at x = 0, 1, 2, ... in curve mode
-// with the classic formula, so every lookup evaluates a curved segment.
-envel_box *make_envelope(long points)
+// Point i of n: at x = i, or at n (i / n)^3 on uneven x.
+double point_x(long i, long n, bool uneven)
+{
+    double t = (double)i / (double)n;
+    return uneven ? n * t * t * t : (double)i;
+}
+
+// An envel box holding `points` points at point_x in curve mode with the
+// classic formula, so every lookup evaluates a curved segment.
+envel_box *make_envelope(long points, bool uneven = false)
 {
     t_dictionary *d = dictionary_new();
     dictionary_appendlong(d, gensym("mode"), 1);
@@ -25,7 +36,8 @@ envel_box *make_envelope(long points)
     envel_lock(x);
     t_linklist *list = envel_points(x, 0);
     for (long i = 0; i < points; i++) {
-        linklist_append(list, envelpair_make_values((double)i, (i % 10) * 0.1, 0.5));
+        linklist_append(list,
+                        envelpair_make_values(point_x(i, points, uneven), (i % 10) * 0.1, 0.5));
     }
     envel_unlock(x);
     return x;
@@ -56,6 +68,47 @@ void BM_Lookup(benchmark::State &state)
     lookup_across(state, make_envelope(points), points);
 }
 BENCHMARK(BM_Lookup)->Arg(10)->Arg(1000)->Arg(10000)->Arg(100000);
+
+void BM_LookupUneven(benchmark::State &state)
+{
+    long points = (long)state.range(0);
+    lookup_across(state, make_envelope(points, true), points);
+}
+BENCHMARK(BM_LookupUneven)->Arg(10)->Arg(100000);
+
+// The least a lookup can cost: std::upper_bound over the x values held in
+// one vector, then the classic formula on the segment found, at the same x
+// values as lookup_across.
+void bare_lookup(benchmark::State &state, bool uneven)
+{
+    long points = (long)state.range(0);
+    std::vector<double> xs, ys;
+    for (long i = 0; i < points; i++) {
+        xs.push_back(point_x(i, points, uneven));
+        ys.push_back((i % 10) * 0.1);
+    }
+    double at = 0;
+    double step = points / 97.0;
+    for (auto _ : state) {
+        size_t j = (size_t)(std::upper_bound(xs.begin(), xs.end(), at) - xs.begin());
+        double y = j == 0 ? ys.front()
+                   : j == xs.size()
+                       ? ys.back()
+                       : segment_classic(xs[j - 1], ys[j - 1], xs[j], ys[j], 0.5, at);
+        benchmark::DoNotOptimize(y);
+        at += step;
+        if (at >= points) {
+            at -= points;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_BareLookup(benchmark::State &state) { bare_lookup(state, false); }
+BENCHMARK(BM_BareLookup)->Arg(100000);
+
+void BM_BareLookupUneven(benchmark::State &state) { bare_lookup(state, true); }
+BENCHMARK(BM_BareLookupUneven)->Arg(100000);
 
 // The same lookup on channel 1 of a two-channel nx.envel whose channel 2 a
 // "set" left out of x order, as a patch that reshapes one channel by pairs

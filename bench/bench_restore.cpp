@@ -2,7 +2,8 @@
 // "addpoints" groups (x y flags), as a patch load does: in x order as a save
 // writes them, under each autosustain value, and in random order (a list
 // that "set" left out of order saves so); and, for the add path, adding the
-// same points by message in ascending and in scattered x order.
+// same points by message in ascending and in scattered x order; and, as the
+// floor of a restore, reading the same groups into a plain vector.
 #include <benchmark/benchmark.h>
 
 #include "bench_host.h"
@@ -64,6 +65,33 @@ void restore(benchmark::State &state, long autosustain, bool shuffled)
 }
 
 void BM_RestorePoints(benchmark::State &state) { restore(state, 0, false); }
+
+// The least a restore can do: read every group of the same dictionary into
+// a vector of x, y and flags.
+void BM_BareVectorFill(benchmark::State &state)
+{
+    bench::ensure_host();
+    long points = (long)state.range(0);
+    t_dictionary *d = saved_box(points, 0, false);
+    struct Point {
+        double x, y;
+        long flags;
+    };
+    for (auto _ : state) {
+        long argc = 0;
+        t_atom *argv = nullptr;
+        dictionary_getatoms(d, gensym("addpoints"), &argc, &argv);
+        std::vector<Point> kept;
+        for (long i = 0; i + 2 < argc; i += 3) {
+            kept.push_back({atom_getfloat(argv + i), atom_getfloat(argv + i + 1),
+                            (long)atom_getlong(argv + i + 2)});
+        }
+        benchmark::DoNotOptimize(kept.data());
+    }
+    object_free(d);
+    state.SetItemsProcessed(state.iterations() * points);
+}
+BENCHMARK(BM_BareVectorFill)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestorePoints)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_RestoreNextToLastSustain(benchmark::State &state) { restore(state, 1, false); }

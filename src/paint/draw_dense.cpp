@@ -20,6 +20,9 @@ static const double MAX_STAMPED_ROWS = 1 << 20;
 // Rows of discs with at most this many empty rows between them, at least
 // SPAN_MIN_ROWS of them, are drawn as one span.
 #define SPAN_GAP_ROWS 2
+// Discs whose centres all lie closer than this (in pixels, either way) are
+// drawn as one disc between them.
+static const double SHAPE_AS_DISC = 0.75;
 #define SPAN_MIN_ROWS 2
 
 // The pixel column of x, with everything beyond the band in one column on
@@ -114,9 +117,14 @@ static void connect_points(envel_box *x, band_path *bp, const plot_area *p, t_li
     }
 }
 
+// A straight piece; it continues the path when the path stands at from, as
+// inside a dense run, where the pieces turn back on themselves within one
+// column and need no caps of their own.
 static void connect_straight(band_path *bp, t_pt from, t_pt to)
 {
-    band_move_to(bp, from);
+    if (!(bp->joined && bp->at.x == from.x && bp->at.y == from.y)) {
+        band_move_to(bp, from);
+    }
     band_line_to(bp, to);
 }
 
@@ -330,6 +338,13 @@ static void plan_points(dense_state *s, const run_point *run, long n)
 static void fill_rounded(t_jgraphics *g, const disc_op *op, double r, const t_jrgba *dot)
 {
     jgraphics_set_source_jrgba(g, dot);
+    if (op->right - op->left < SHAPE_AS_DISC && op->bottom - op->top < SHAPE_AS_DISC) {
+        // Centres within a fraction of a pixel: one disc between them.
+        jgraphics_arc(g, (op->left + op->right) / 2, (op->top + op->bottom) / 2, r, 0,
+                      4 * QUARTER_TURN);
+        jgraphics_fill(g);
+        return;
+    }
     jgraphics_arc(g, op->left, op->top, r, 2 * QUARTER_TURN, 3 * QUARTER_TURN);
     jgraphics_arc(g, op->right, op->top, r, 3 * QUARTER_TURN, 4 * QUARTER_TURN);
     jgraphics_arc(g, op->right, op->bottom, r, 0, QUARTER_TURN);
