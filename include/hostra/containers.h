@@ -1,4 +1,4 @@
-/* Host containers: linklist (array-backed list of objects), hashtab
+/* Host containers: linklist (indexed list of objects), hashtab
  * (symbol-keyed table), dictionary (ordered symbol-keyed atoms) and binbuf
  * (lines of atoms). None of them locks: the caller serialises access.
  * All are host objects and are released with object_free. */
