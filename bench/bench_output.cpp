@@ -91,10 +91,9 @@ void bare_lookup(benchmark::State &state, bool uneven)
     double step = points / 97.0;
     for (auto _ : state) {
         size_t j = (size_t)(std::upper_bound(xs.begin(), xs.end(), at) - xs.begin());
-        double y = j == 0 ? ys.front()
-                   : j == xs.size()
-                       ? ys.back()
-                       : segment_classic(xs[j - 1], ys[j - 1], xs[j], ys[j], 0.5, at);
+        double y = j == 0           ? ys.front()
+                   : j == xs.size() ? ys.back()
+                                    : segment_classic(xs[j - 1], ys[j - 1], xs[j], ys[j], 0.5, at);
         benchmark::DoNotOptimize(y);
         at += step;
         if (at >= points) {

@@ -280,7 +280,8 @@ void BM_PaintDragChannel(benchmark::State &state)
     for (long ch = 0; ch < x->chans; ch++) {
         t_linklist *list = envel_points(x, ch);
         for (long i = 0; i < 1000; i++) {
-            linklist_append(list, envelpair_make_values(DOMAIN * i / 1000, swell(i + 40 * ch, 1000), 0));
+            linklist_append(list,
+                            envelpair_make_values(DOMAIN * i / 1000, swell(i + 40 * ch, 1000), 0));
         }
     }
     envel_unlock(x);

@@ -23,8 +23,8 @@ struct DictEntries {
 
 struct t_dictionary {
     t_object ob;
-    DictEntries *table;             // NULL for a view
-    const hostra::ViewEntry *view;  // a view's entries, searched in order
+    DictEntries *table;            // NULL for a view
+    const hostra::ViewEntry *view; // a view's entries, searched in order
     long view_count;
 };
 

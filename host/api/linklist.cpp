@@ -90,7 +90,8 @@ void move_up(Block &b, t_atom_long lo, t_atom_long hi)
             continue;
         }
         t_atom_long run = hi - lo < top + 1 ? hi - lo : top + 1;
-        std::memmove(b.slots + top - run + 2, b.slots + top - run + 1, sizeof(void *) * size_t(run));
+        std::memmove(b.slots + top - run + 2, b.slots + top - run + 1,
+                     sizeof(void *) * size_t(run));
         hi -= run;
     }
 }

@@ -60,9 +60,9 @@ uint64_t channels_signature(envel_box *x, const plot_area *p, const t_jrgba *bg,
     hash_long(&f, chans);
     hash_long(&f, shown);
     hash_long(&f, hovered);
-    const double area[] = {p->box_w, p->box_h, p->layer_h, p->x,      p->y,   p->w,
+    const double area[] = {p->box_w, p->box_h,  p->layer_h,  p->x,      p->y,   p->w,
                            p->h,     p->bottom, p->hit_half, p->domain, p->zx0, p->zx1,
-                           p->lo,    p->hi,    p->span,    p->zy0,    p->zy1};
+                           p->lo,    p->hi,     p->span,     p->zy0,    p->zy1};
     for (size_t i = 0; i < sizeof area / sizeof area[0]; i++) {
         hash_double(&f, area[i]);
     }

@@ -70,8 +70,8 @@ static void draw_background_channels(envel_box *x, t_jgraphics *g, const plot_ar
     }
 }
 
-static void draw_shown_channel(envel_box *x, t_jgraphics *g, const plot_area *p,
-                               const t_jrgba *bg, long shown)
+static void draw_shown_channel(envel_box *x, t_jgraphics *g, const plot_area *p, const t_jrgba *bg,
+                               long shown)
 {
     if (x->shadowalpha != 0) {
         draw_shadow(x, g, p, shown, 1.0);
@@ -106,8 +106,7 @@ static void paint_point_layer(envel_box *x, t_object *view, const plot_area *p, 
             x->channels_signature = signature;
         }
     }
-    t_jgraphics *back =
-        jbox_start_layer(box, view, envel_sym.channels_layer, p->box_w, p->layer_h);
+    t_jgraphics *back = jbox_start_layer(box, view, envel_sym.channels_layer, p->box_w, p->layer_h);
     if (back) {
         draw_background_channels(x, back, p, bg, chans, shown, hovered);
     }

@@ -51,8 +51,7 @@ struct ChangeCase {
 TEST(ChannelCache, RedrawsTheChannelsBehindOnlyWhenWhatTheyShowChanged)
 {
     const ChangeCase cases[] = {
-        {"an add to the displayed channel",
-         [](envel_box *x) { add_point(x, 505, 0.9); }, false},
+        {"an add to the displayed channel", [](envel_box *x) { add_point(x, 505, 0.9); }, false},
         {"a point of the displayed channel moved",
          [](envel_box *x) {
              envel_lock(x);
@@ -63,7 +62,11 @@ TEST(ChannelCache, RedrawsTheChannelsBehindOnlyWhenWhatTheyShowChanged)
          false},
         {"an add to a channel behind", [](envel_box *x) { setvalue_list(x, 3, 505, 0.9); }, true},
         {"another channel displayed", [](envel_box *x) { send(x, "target", {5}); }, true},
-        {"the line colour", [](envel_box *x) { set_attr(x, "linecolor", {1, 0, 0, 1}); }, true},
+        {"the line colour",
+         [](envel_box *x) {
+             set_attr(x, "linecolor", {1, 0, 0, 1});
+         },
+         true},
         {"the line thickness", [](envel_box *x) { set_attr(x, "linethickness", {2}); }, true},
         {"curve mode", [](envel_box *x) { set_attr(x, "mode", {1}); }, true},
     };
