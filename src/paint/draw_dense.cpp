@@ -26,8 +26,10 @@ static const double SHAPE_AS_DISC = 0.75;
 #define SPAN_MIN_ROWS 2
 
 // The pixel column of x, with everything beyond the band in one column on
-// either side (those pieces are clipped away anyway).
-static long column_of(const band_rect *band, double x)
+// either side (those pieces are clipped away anyway). shift is a whole
+// number of at least 2 - band->left (column_shift), so that x + shift is
+// positive where x counts and truncation gives the floor.
+static long column_of(const band_rect *band, double shift, double x)
 {
     if (!(x >= band->left - 1)) {
         return (long)band->left - 2;
@@ -35,12 +37,15 @@ static long column_of(const band_rect *band, double x)
     if (x > band->right + 1) {
         return (long)band->right + 2;
     }
-    return (long)floor(x);
+    return (long)(x + shift) - (long)shift;
 }
+
+static double column_shift(const band_rect *band) { return ceil(2 - band->left); }
 
 int dense_window(const plot_area *p, t_linklist *points, long start, long end)
 {
     band_rect band = plot_band(p);
+    double shift = column_shift(&band);
     long col = 0;
     long run = 0;
     for (long j = start; j < end; j++) {
@@ -48,7 +53,7 @@ int dense_window(const plot_area *p, t_linklist *points, long start, long end)
         if (!e) {
             break;
         }
-        long c = column_of(&band, segment_end_position(p, e).x);
+        long c = column_of(&band, shift, segment_end_position(p, e).x);
         if (run > 0 && c == col) {
             if (++run > DENSE_COLUMN_POINTS) {
                 return 1;
@@ -128,9 +133,10 @@ static void connect_straight(band_path *bp, t_pt from, t_pt to)
     band_line_to(bp, to);
 }
 
-// The line through run [0, n) of points starting at list index from.
+// The line through run [0, n) of points starting at list index from; low
+// and high are the run's first lowest and first highest point.
 static void trace_run(envel_box *x, band_path *bp, const plot_area *p, t_linklist *points,
-                      long start, long from, const run_point *run, long n)
+                      long start, long from, const run_point *run, long n, long low, long high)
 {
     if (n <= DENSE_COLUMN_POINTS) {
         for (long k = 0; k < n; k++) {
@@ -142,14 +148,6 @@ static void trace_run(envel_box *x, band_path *bp, const plot_area *p, t_linklis
     }
     if (from > start) {
         connect_points(x, bp, p, points, from);
-    }
-    long low = 0, high = 0;
-    for (long k = 1; k < n; k++) {
-        if (run[k].pos.y < run[low].pos.y) {
-            low = k;
-        } else if (run[k].pos.y > run[high].pos.y) {
-            high = k;
-        }
     }
     // The lowest and highest in list order, between the first and the last.
     long picks[4] = {0, low < high ? low : high, low < high ? high : low, n - 1};
@@ -212,7 +210,8 @@ static long stamp_slot(const dense_state *s, const run_point *pt)
     if (!(pt->cy >= -s->margin && pt->cy < s->rows - s->margin)) {
         return -1;
     }
-    return 2 * ((long)floor(pt->cy) + s->margin) + (pt->e->y == 0);
+    // cy + margin is not negative here, so truncation is the floor.
+    return 2 * (long)(pt->cy + s->margin) + (pt->e->y == 0);
 }
 
 // The disc centre's x: value_to_px as draw_point takes it (the line vertex
@@ -374,10 +373,11 @@ void draw_dense_channel(envel_box *x, t_jgraphics *g, const plot_area *p, t_link
     }
     envelpair *hover = x->mode == 1 ? x->hover_point : NULL;
     band_rect band = plot_band(p);
+    double shift = column_shift(&band);
     band_path bp;
     band_path_begin(&bp, g, p, 0);
     run_point *run = NULL;
-    long run_room = 0, n = 0, from = start, col = 0, hover_at = -1;
+    long run_room = 0, n = 0, from = start, col = 0, hover_at = -1, low = 0, high = 0;
     for (long j = start;; j++) {
         envelpair *e = j < end ? (envelpair *)linklist_getindex(points, j) : NULL;
         run_point pt = {e, {0, 0}, 0};
@@ -387,13 +387,13 @@ void draw_dense_channel(envel_box *x, t_jgraphics *g, const plot_area *p, t_link
             t_pt at = {value_to_px(p, e->x), value_to_py(p, e->y)};
             pt.pos = band_finite(&band, at);
             pt.cy = at.y;
-            c = column_of(&band, pt.pos.x);
+            c = column_of(&band, shift, pt.pos.x);
             if (e == hover) {
                 hover_at = j;
             }
         }
         if (n > 0 && (!e || c != col)) {
-            trace_run(x, &bp, p, points, start, from, run, n);
+            trace_run(x, &bp, p, points, start, from, run, n, low, high);
             plan_points(&s, run, n);
             from = j;
             n = 0;
@@ -407,6 +407,11 @@ void draw_dense_channel(envel_box *x, t_jgraphics *g, const plot_area *p, t_link
         }
         if (n == 0) {
             col = c;
+            low = high = 0;
+        } else if (pt.pos.y < run[low].pos.y) {
+            low = n;
+        } else if (pt.pos.y > run[high].pos.y) {
+            high = n;
         }
         run[n++] = pt;
     }
