@@ -145,14 +145,18 @@ t_atom_long ordered_search(t_linklist *points, double near_x, point_test test, c
                         : share >= 1. ? n - 1
                                       : (t_atom_long)(share * (double)(n - 1));
     // Gallop from the guess to bracket the answer in low .. high (high = n:
-    // no point passes), then halve the bracket.
+    // no point passes), then halve the bracket. The gallop stops after a few
+    // doublings: a guess that far off (x crowded in one part of the list)
+    // leaves the rest to plain halving, which costs no more than the search
+    // without a guess.
+    const int gallop_steps = 3;
     t_atom_long low, high, step = 1;
     if (test(channel_point(points, guess), arg)) {
         high = guess;
-        for (;;) {
+        low = 0;
+        for (int k = 0; k < gallop_steps; k++) {
             t_atom_long t = guess - step;
             if (t < 0) {
-                low = 0;
                 break;
             }
             if (!test(channel_point(points, t), arg)) {
@@ -164,10 +168,10 @@ t_atom_long ordered_search(t_linklist *points, double near_x, point_test test, c
         }
     } else {
         low = guess + 1;
-        for (;;) {
+        high = n;
+        for (int k = 0; k < gallop_steps; k++) {
             t_atom_long t = guess + step;
             if (t >= n) {
-                high = n;
                 break;
             }
             if (test(channel_point(points, t), arg)) {
