@@ -100,7 +100,11 @@ void BM_RunnerMemoryPerBox(benchmark::State &state)
             double(heap_in_use() - before) / double(state.range(0));
     }
 }
-BENCHMARK(BM_RunnerMemoryPerBox)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunnerMemoryPerBox)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_WindowMemoryPerBox(benchmark::State &state)
 {
@@ -112,7 +116,11 @@ void BM_WindowMemoryPerBox(benchmark::State &state)
             double(heap_in_use() - before) / double(state.range(0));
     }
 }
-BENCHMARK(BM_WindowMemoryPerBox)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowMemoryPerBox)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 
 Event pointer(Event::Kind kind, double x, double y)
 {
@@ -152,10 +160,11 @@ void BM_UndoMemory(benchmark::State &state)
         size_t file = 0;
         for (const auto &box : scene.runner->patch().boxes())
             file += hostra::app::box_state_text(*box).size();
-        state.counters["undo_per_file"] = double(window.patcher->undo_bytes()) / double(file);
+        state.counters["undo_bytes"] = double(window.patcher->undo_bytes());
+        state.counters["file_bytes"] = double(file);
     }
 }
-BENCHMARK(BM_UndoMemory)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoMemory)->Arg(100000)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
