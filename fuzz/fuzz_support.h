@@ -252,7 +252,9 @@ inline void init()
             violation("an outlet list longer than the points allow");
     };
     obs.console = [](const char *kind, t_object *, const std::string &text) {
-        if (strcmp(kind, "error") == 0 && strstr(text.c_str(), "mutex"))
+        // The checked mutex's reports all begin so; a box's own errors may
+        // quote any word a message gave it, "mutex" too.
+        if (strcmp(kind, "error") == 0 && strncmp(text.c_str(), "mutex ", 6) == 0)
             violation(text.c_str());
     };
     hostra::host_set_observer(s.host, obs);
