@@ -42,6 +42,9 @@ typedef struct envel_box {
     double linethickness;
 
     // Mouse state: point references into the displayed channel's list.
+    // grabbed_point (what a drag moves) and active_point (the point or
+    // segment end the gesture works on) describe one gesture: whatever
+    // invalidates one of them drops both, through envel_drop_gesture.
     envelpair *grabbed_point;
     envelpair *hover_point;
     int32_t cursor_shape;
@@ -108,6 +111,14 @@ static inline int32_t envel_display_channel(const envel_box *x)
 static inline void envel_set_display_channel(envel_box *x, long ch)
 {
     __atomic_store_n(&x->displaychan, (int32_t)ch, __ATOMIC_RELAXED);
+}
+
+// Ends the current gesture: the next drag moves nothing and shapes nothing.
+// Caller holds mutex (or owns x alone, as during free).
+static inline void envel_drop_gesture(envel_box *x)
+{
+    x->grabbed_point = NULL;
+    x->active_point = NULL;
 }
 
 // object_attr_touch for domain, range, mode.

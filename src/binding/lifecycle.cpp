@@ -84,8 +84,7 @@ void envel_free(envel_box *x)
             if (!points)
                 continue;
             if (ch == envel_display_channel(x)) {
-                x->grabbed_point = NULL;
-                x->active_point = NULL;
+                envel_drop_gesture(x);
                 x->hover_point = NULL;
             }
             linklist_clear(points);

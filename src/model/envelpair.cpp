@@ -341,14 +341,13 @@ void channel_empty(envel_box *x, long ch)
 {
     t_linklist *points = envel_points(x, ch);
     if (ch == envel_display_channel(x)) {
-        x->grabbed_point = NULL;
-        x->active_point = NULL;
+        envel_drop_gesture(x);
         x->hover_point = NULL;
         if (x->legend_point && linklist_objptr2index(points, x->legend_point) >= 0)
             envel_forget_point(x, x->legend_point);
     } else {
-        // grabbed_point and active_point describe one gesture: when either
-        // refers into this channel, both go.
+        // The gesture goes when either of its references points into this
+        // channel.
         int referenced = 0;
         t_atom_long size = linklist_getsize(points);
         for (t_atom_long i = 0; i < size; i++) {
@@ -357,10 +356,8 @@ void channel_empty(envel_box *x, long ch)
                 referenced = 1;
             envel_forget_point(x, p);
         }
-        if (referenced) {
-            x->grabbed_point = NULL;
-            x->active_point = NULL;
-        }
+        if (referenced)
+            envel_drop_gesture(x);
     }
     linklist_clear(points);
     x->channels[ch].ordered = 1;

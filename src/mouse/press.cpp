@@ -16,8 +16,7 @@
 static void press_channel_strip(envel_box *x, t_pt pt, const plot_area *p)
 {
     envel_lock(x);
-    x->grabbed_point = NULL;
-    x->active_point = NULL;
+    envel_drop_gesture(x);
     long shown = channel_strip_hit(p, x->chans, pt);
     if (shown == envel_display_channel(x))
         shown = -1;
@@ -134,8 +133,7 @@ static int press_inactive(envel_box *x, t_pt pt, const plot_area *p, int shift, 
     if (k < 0)
         return 0;
     // The old references point into another channel.
-    x->grabbed_point = NULL;
-    x->active_point = NULL;
+    envel_drop_gesture(x);
     if (k != envel_display_channel(x)) {
         envel_set_display_channel(x, (int32_t)k);
         envel_unlock(x);
@@ -172,8 +170,7 @@ void envel_mousedown(envel_box *x, t_object *view, t_pt pt, long modifiers)
     channel_slot *slot = mouse_displayed_channel(x);
     if (!slot || !mouse_position_usable(&p, pt)) {
         // No mapping for this box size or position: the drag moves nothing.
-        x->grabbed_point = NULL;
-        x->active_point = NULL;
+        envel_drop_gesture(x);
         envel_unlock(x);
         return;
     }
