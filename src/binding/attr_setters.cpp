@@ -107,7 +107,7 @@ t_err envel_mode_set(envel_box *x, t_object *, long argc, t_atom *argv)
     if (argc < 1 || !argv)
         return ERR_NONE;
     envel_lock(x);
-    x->mode = atom_getlong(argv) != 0 ? 1 : 0;
+    x->mode = atom_getlong(argv) != 0 ? ENVEL_MODE_CURVE : ENVEL_MODE_LINEAR;
     envel_unlock(x);
     object_notify(x, envel_common->s_modified, NULL);
     return ERR_NONE;

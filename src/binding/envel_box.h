@@ -12,6 +12,35 @@
 #define ENVEL_DOMAIN_LEAST 0.01
 #define ENVEL_LEGEND_SIZE  256
 
+// mode, the curve format: Curve points carry a curve value beside x and y
+// and their segments bend; Linear points are straight segments. The setter
+// stores only these two values.
+enum { ENVEL_MODE_LINEAR = 0, ENVEL_MODE_CURVE = 1 };
+// clicksustain: which click flips a point's sustain mark.
+enum {
+    ENVEL_CLICKSUSTAIN_OFF = 0,
+    ENVEL_CLICKSUSTAIN_COMMAND = 1, // a press with the command modifier
+    ENVEL_CLICKSUSTAIN_DOUBLE = 2   // a double click
+};
+// clickinactive (nx.envel): what a press on another channel's point or
+// segment does: nothing, show that channel, or show it and take the point.
+enum { ENVEL_CLICKINACTIVE_OFF = 0, ENVEL_CLICKINACTIVE_SELECT = 1, ENVEL_CLICKINACTIVE_EDIT = 2 };
+// grid and snap2grid: the axes they apply to.
+enum {
+    ENVEL_AXES_OFF = 0,
+    ENVEL_AXES_HORIZONTAL = 1, // along x: vertical grid lines, x snapped
+    ENVEL_AXES_VERTICAL = 2,   // along y: horizontal grid lines, y snapped
+    ENVEL_AXES_BOTH = 3
+};
+static inline int envel_axes_horizontal(char axes)
+{
+    return axes == ENVEL_AXES_HORIZONTAL || axes == ENVEL_AXES_BOTH;
+}
+static inline int envel_axes_vertical(char axes)
+{
+    return axes == ENVEL_AXES_VERTICAL || axes == ENVEL_AXES_BOTH;
+}
+
 typedef struct envel_box {
     t_jbox ob;
     t_outlet *bang_outlet;

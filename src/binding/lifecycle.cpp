@@ -10,7 +10,9 @@
 #include "mouse/geometry.h"
 #include "state/state.h"
 
-// Box drawing flags passed to jbox_new.
+// Box drawing flags passed to jbox_new: the value the box has always
+// handed its host, kept so hosts that read the bits see the same box. This
+// host reads none of them.
 #define ENVEL_BOX_FLAGS 0x47
 
 void *envel_new(t_symbol *s, long argc, t_atom *argv)
@@ -116,7 +118,8 @@ void envel_assist(envel_box *x, void *box, long kind, long index, char *text)
             message = "Interpolated Y (float) for Input X";
             break;
         case 1:
-            message = x->mode == 0 ? "All Points in line Format" : "All Points in glissa~ Format";
+            message = x->mode == ENVEL_MODE_LINEAR ? "All Points in line Format"
+                                                   : "All Points in glissa~ Format";
             break;
         case 2:
             message = "dump Message Output (list)";
@@ -152,7 +155,7 @@ static void invalidate_for_attribute(envel_box *x, t_symbol *name)
                name == envel_common->s_color) {
         jbox_invalidate_layer(box, NULL, envel_sym.grid_layer);
         jbox_invalidate_layer(box, NULL, envel_sym.point_layer);
-    } else if (name == envel_sym.classic_curve && x->mode != 0) {
+    } else if (name == envel_sym.classic_curve && x->mode != ENVEL_MODE_LINEAR) {
         jbox_invalidate_layer(box, NULL, envel_sym.point_layer);
     }
 }

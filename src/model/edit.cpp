@@ -252,7 +252,7 @@ void envel_setcurve(envel_box *x, t_symbol *s, long argc, t_atom *argv)
     envel_unlock(x);
     // A curve only shows in curve mode; in linear mode nothing is redrawn,
     // but a save keeps the curve, so the box is still modified.
-    if (mode != 0)
+    if (mode != ENVEL_MODE_LINEAR)
         envel_changed(x, 0);
     else if (p)
         envel_notify_modified(x);

@@ -150,7 +150,7 @@ t_pt clamp_to_plot(const plot_area *p, t_pt pt)
 
 double snap_x(const envel_box *x, double v)
 {
-    if (!(x->snap2grid == 1 || x->snap2grid == 3) || !(x->gridstep_x > 0)) {
+    if (!envel_axes_horizontal(x->snap2grid) || !(x->gridstep_x > 0)) {
         return v;
     }
     double q = envel_snap_to_step(v, x->gridstep_x);
@@ -163,7 +163,7 @@ double snap_x(const envel_box *x, double v)
 
 double snap_y(const envel_box *x, double u)
 {
-    if (!(x->snap2grid == 2 || x->snap2grid == 3) || !(x->gridstep_y > 0)) {
+    if (!envel_axes_vertical(x->snap2grid) || !(x->gridstep_y > 0)) {
         return u;
     }
     double q = envel_snap_to_step(u, x->gridstep_y);

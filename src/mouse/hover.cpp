@@ -19,7 +19,7 @@ void envel_mouseenter(envel_box *x, t_object *view, t_pt pt, long modifiers)
 // the highlight's repaint, so the caller fetches the list again.
 static void hover_nothing(envel_box *x, const plot_area *p, t_pt pt)
 {
-    if (x->multichannel && x->clickinactive != 0) {
+    if (x->multichannel && x->clickinactive != ENVEL_CLICKINACTIVE_OFF) {
         envelpair *hit = NULL;
         long index = -1;
         long k = hit_test_inactive(x, pt, p, &hit, &index);
@@ -54,7 +54,7 @@ void envel_mousemove(envel_box *x, t_object *view, t_pt pt, long modifiers)
     } else {
         envelpair *found = NULL;
         long index = -1;
-        if (x->mode == 1 && (modifiers & MOUSE_MOD_CURVE)) {
+        if (x->mode == ENVEL_MODE_CURVE && (modifiers & MOUSE_MOD_CURVE)) {
             index = segment_at_x(mouse_displayed_channel(x), pt, &p, &found);
             x->hover_point = found;
             mouse_set_cursor(x, view, found ? MOUSE_CURSOR_CURVE : MOUSE_CURSOR_POINTER);
@@ -75,7 +75,7 @@ void envel_mousemove(envel_box *x, t_object *view, t_pt pt, long modifiers)
     // A new legend text is shown by a redraw too, also for the same point.
     int changed = x->grabbed_point != was_grabbed || x->hover_point != was_hover ||
                   (x->legend && strncmp(was_legend, x->legend_text, sizeof was_legend) != 0);
-    int repaint_layer = x->mode == 1 && x->hover_point != was_hover;
+    int repaint_layer = x->mode == ENVEL_MODE_CURVE && x->hover_point != was_hover;
     envel_unlock(x);
     if (changed) {
         if (repaint_layer)

@@ -28,7 +28,7 @@ void mouse_describe_point(envel_box *x, const envelpair *p, long index)
     int fixed = (p->flags & ENVEL_FIXED) != 0;
     char *out = x->legend_text;
     size_t size = sizeof x->legend_text;
-    if (x->mode == 0) {
+    if (x->mode == ENVEL_MODE_LINEAR) {
         if (fixed)
             snprintf_zero(out, size, "%spt %ld (%s): x %.3f  y %.3f", prefix, index,
                           str_tr("fixed"), p->x, p->y);

@@ -66,7 +66,7 @@ static void press_on_point(envel_box *x, channel_slot *slot, envelpair *p, long 
     x->active_point = p;
     x->hover_point = NULL;
     mouse_describe_point(x, p, i);
-    if (command && x->clicksustain == 1) {
+    if (command && x->clicksustain == ENVEL_CLICKSUSTAIN_COMMAND) {
         toggle_sustain(x, slot, p, i);
         mouse_sustain_change_output(x);
     }
@@ -90,7 +90,7 @@ static void press_add_point(envel_box *x, const plot_area *p, t_pt pt, int comma
     envelpair *added = slot ? channel_point(slot->points, index) : NULL;
     if (!added || added->x != vx || added->y != vy)
         return;
-    if (command && x->clicksustain == 1) {
+    if (command && x->clicksustain == ENVEL_CLICKSUSTAIN_COMMAND) {
         added->flags |= ENVEL_SUSTAIN;
         channel_note_mark(slot, index);
     }
@@ -145,7 +145,7 @@ static int press_inactive(envel_box *x, t_pt pt, const plot_area *p, int shift, 
         if (hit)
             hit_index = mouse_index_of(envel_points(x, k), hit);
     }
-    if (x->clickinactive == 2) {
+    if (x->clickinactive == ENVEL_CLICKINACTIVE_EDIT) {
         if (!hit)
             return 0;
         if (hit_index >= 0)
@@ -176,7 +176,7 @@ void envel_mousedown(envel_box *x, t_object *view, t_pt pt, long modifiers)
     }
     x->notify_suppressed = 1;
 
-    if (x->mode == 1 && (modifiers & MOUSE_MOD_CURVE)) {
+    if (x->mode == ENVEL_MODE_CURVE && (modifiers & MOUSE_MOD_CURVE)) {
         press_curve(x, view, slot, &p, pt);
         x->notify_suppressed = 0;
         envel_unlock(x);
@@ -188,7 +188,7 @@ void envel_mousedown(envel_box *x, t_object *view, t_pt pt, long modifiers)
     long index = hit_test_point(x, slot, pt, &p, &hit);
     if (hit) {
         press_on_point(x, slot, hit, index, shift, command);
-    } else if (x->multichannel && x->clickinactive != 0 &&
+    } else if (x->multichannel && x->clickinactive != ENVEL_CLICKINACTIVE_OFF &&
                press_inactive(x, pt, &p, shift, command)) {
         x->notify_suppressed = 0;
         envel_unlock(x);
@@ -208,7 +208,7 @@ void envel_mousedown(envel_box *x, t_object *view, t_pt pt, long modifiers)
 void envel_mousedoubleclick(envel_box *x, t_object *view, t_pt pt, long modifiers)
 {
     (void)modifiers;
-    if (x->clicksustain != 2)
+    if (x->clicksustain != ENVEL_CLICKSUSTAIN_DOUBLE)
         return;
     plot_area p;
     plot_area_for_view(x, view, &p);

@@ -46,7 +46,7 @@ static long point_atoms(const envelpair *p, char mode, t_atom *out)
 {
     atom_setfloat(out, p->x);
     atom_setfloat(out + 1, p->y);
-    if (mode == 1) {
+    if (mode == ENVEL_MODE_CURVE) {
         atom_setfloat(out + 2, p->curve);
         return 3;
     }
@@ -99,7 +99,7 @@ static void list_dump(envel_box *x, t_atom_long ch, t_symbol *s)
         return;
     }
     char mode = x->mode;
-    long per_point = mode == 1 ? 3 : 2;
+    long per_point = mode == ENVEL_MODE_CURVE ? 3 : 2;
     t_atom_long count = linklist_getsize(points);
     long max_atoms = to_receiver ? LISTDUMP_MAX_ATOMS : OUTLET_MAX_ATOMS;
     t_atom_long max_points = max_atoms / per_point;

@@ -12,7 +12,7 @@ void envel_lookup(envel_box *x, t_atom_long ch, double value)
     if (!points)
         return;
     t_atom_long count = linklist_getsize(points);
-    if (x->mode == 1 && count == 0) {
+    if (x->mode == ENVEL_MODE_CURVE && count == 0) {
         envel_unlock(x);
         return;
     }

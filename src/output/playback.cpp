@@ -17,7 +17,7 @@ void envel_playback(envel_box *x, t_atom_long ch, t_atom_long start)
     if (!points)
         return;
     char mode = x->mode;
-    long per_point = mode == 1 ? 3 : 2;
+    long per_point = mode == ENVEL_MODE_CURVE ? 3 : 2;
     long max_points = PLAYBACK_MAX_ATOMS / per_point;
     t_atom_long count = linklist_getsize(points);
     if (start < 0 || start >= count) {
@@ -56,14 +56,14 @@ void envel_playback(envel_box *x, t_atom_long ch, t_atom_long start)
             } else {
                 atom_setfloat(atoms + used++, p->y);
                 atom_setfloat(atoms + used++, 0);
-                if (mode == 1) {
+                if (mode == ENVEL_MODE_CURVE) {
                     atom_setfloat(atoms + used++, 0);
                 }
             }
         } else if (j > start) {
             atom_setfloat(atoms + used++, p->y);
             atom_setfloat(atoms + used++, p->x - prev_x);
-            if (mode == 1) {
+            if (mode == ENVEL_MODE_CURVE) {
                 atom_setfloat(atoms + used++, p->curve);
             }
         }

@@ -79,7 +79,7 @@ uint64_t channels_signature(envel_box *x, const plot_area *p, const t_jrgba *bg,
     hash_double(&f, x->shadowproportion);
     hash_double(&f, x->shadowreflectionpoint);
     // In curve mode a hovered point changes how every channel is stroked.
-    hash_long(&f, x->mode == 1 && x->hover_point != NULL);
+    hash_long(&f, x->mode == ENVEL_MODE_CURVE && x->hover_point != NULL);
     for (long ch = 0; ch < chans; ch++) {
         if (ch == shown) {
             continue;

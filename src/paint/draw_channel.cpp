@@ -149,7 +149,7 @@ void draw_channel(envel_box *x, t_jgraphics *g, const plot_area *p, long ch, con
         envel_unlock(x);
         return;
     }
-    if (x->mode == 1) {
+    if (x->mode == ENVEL_MODE_CURVE) {
         stroke_curve(x, g, p, points, start, end, &line, opacity);
     } else {
         stroke_linear(x, g, p, points, start, end, &line, opacity);

@@ -115,7 +115,7 @@ static void connect_points(envel_box *x, band_path *bp, const plot_area *p, t_li
         return;
     }
     band_move_to(bp, p1);
-    if (x->mode == 1) {
+    if (x->mode == ENVEL_MODE_CURVE) {
         segment_path_step(x, bp, p, a, b, p1, p2);
     } else {
         band_line_to(bp, p2);
@@ -371,7 +371,7 @@ void draw_dense_channel(envel_box *x, t_jgraphics *g, const plot_area *p, t_link
             s.stamps = NULL;
         }
     }
-    envelpair *hover = x->mode == 1 ? x->hover_point : NULL;
+    envelpair *hover = x->mode == ENVEL_MODE_CURVE ? x->hover_point : NULL;
     band_rect band = plot_band(p);
     double shift = column_shift(&band);
     band_path bp;

@@ -190,8 +190,8 @@ static void horizontal_lines(envel_box *x, t_jgraphics *g, const plot_area *p)
 
 void draw_grid(envel_box *x, t_object *view, const plot_area *p)
 {
-    int vertical = (x->grid == 1 || x->grid == 3) && x->gridstep_x > 0;
-    int horizontal = (x->grid == 2 || x->grid == 3) && x->gridstep_y > 0;
+    int vertical = envel_axes_horizontal(x->grid) && x->gridstep_x > 0;
+    int horizontal = envel_axes_vertical(x->grid) && x->gridstep_y > 0;
     if (!vertical && !horizontal) {
         return;
     }

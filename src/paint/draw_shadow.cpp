@@ -62,7 +62,7 @@ static int trace_outline(envel_box *x, band_path *g, const plot_area *p, const c
     long start, end;
     visible_window(p, slot, &start, &end);
     int built = 0;
-    if (x->mode == 1) {
+    if (x->mode == ENVEL_MODE_CURVE) {
         for (long j = start; j < end; j++) {
             envelpair *a, *b;
             t_pt p1, p2;

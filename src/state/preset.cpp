@@ -75,7 +75,7 @@ void envel_preset(envel_box *x)
             insert_line(b, x, cls, s->target, 1, args);
         }
         envel_lock(x);
-        int curve = x->mode != 0;
+        int curve = x->mode != ENVEL_MODE_LINEAR;
         insert_line(b, x, cls, s->clear, 0, NULL);
         if (envel_channel_valid(x, j - 1)) {
             t_linklist *points = envel_points(x, j - 1);
@@ -160,6 +160,13 @@ static int line_is_point(const preset_view *p, long k)
     return line_is(p, k, psym()->add, 3) || line_is(p, k, psym()->add_with_curve, 4);
 }
 
+// A preset ends with its domain, range and mode lines, in that order; the
+// blocks of point lines come before them.
+enum { PRESET_TAIL_LINES = 3 };
+static long domain_line(const preset_view *p) { return p->n - 3; }
+static long range_line(const preset_view *p) { return p->n - 2; }
+static long mode_line(const preset_view *p) { return p->n - 1; }
+
 // Opens a stored preset for blending. Only presets of the shape `preset`
 // writes are taken: either one `clear` block, or `target`/`clear` blocks,
 // then point lines, and domain, range and mode as the last three lines. Any
@@ -173,10 +180,10 @@ static int preset_open(t_dictionary *d, preset_view *out)
     if (!d || dictionary_getatoms(d, s->lines, &out->n, &out->lines) != ERR_NONE)
         return 0;
     long n = out->n;
-    if (n < 4 || !out->lines || !line_is(out, n - 3, s->domain, 1) ||
-        !line_is(out, n - 2, s->range, 2) || !line_is(out, n - 1, s->mode, 1))
+    if (n < PRESET_TAIL_LINES + 1 || !out->lines || !line_is(out, domain_line(out), s->domain, 1) ||
+        !line_is(out, range_line(out), s->range, 2) || !line_is(out, mode_line(out), s->mode, 1))
         return 0;
-    long body = n - 3;
+    long body = n - PRESET_TAIL_LINES;
     if (line_message(out, 0) == s->clear) {
         for (long k = 1; k < body; k++)
             if (!line_is_point(out, k))
@@ -194,7 +201,7 @@ static int preset_open(t_dictionary *d, preset_view *out)
     return 1;
 }
 
-static int preset_curve_form(const preset_view *p) { return line_number(p, p->n - 1, 0) != 0.; }
+static int preset_curve_form(const preset_view *p) { return line_number(p, mode_line(p), 0) != 0.; }
 
 // Reads the block at *pos into b and returns non-zero when another block
 // follows. A `target` block moves *pos to its first point line; a `clear`
@@ -226,7 +233,8 @@ static int read_block(envel_box *x, const preset_view *p, long *pos, preset_bloc
     if (msg == s->clear) {
         *pos = 1;
         b->first = 1;
-        b->count = p->n - 4 > 0 ? p->n - 4 : 0;
+        // Every line between the clear line and the tail is a point.
+        b->count = domain_line(p) - 1 > 0 ? domain_line(p) - 1 : 0;
     }
     return 0;
 }
@@ -326,9 +334,12 @@ void envel_presetinterp(envel_box *x, t_dictionary *a, t_dictionary *b, double t
         return;
     long remembered = envel_display_channel(x);
     int curve = preset_curve_form(&pa) || preset_curve_form(&pb);
-    double domain = blend_value(line_number(&pa, pa.n - 3, 0), line_number(&pb, pb.n - 3, 0), t);
-    double low = blend_value(line_number(&pa, pa.n - 2, 0), line_number(&pb, pb.n - 2, 0), t);
-    double high = blend_value(line_number(&pa, pa.n - 2, 1), line_number(&pb, pb.n - 2, 1), t);
+    double domain = blend_value(line_number(&pa, domain_line(&pa), 0),
+                                line_number(&pb, domain_line(&pb), 0), t);
+    double low =
+        blend_value(line_number(&pa, range_line(&pa), 0), line_number(&pb, range_line(&pb), 0), t);
+    double high =
+        blend_value(line_number(&pa, range_line(&pa), 1), line_number(&pb, range_line(&pb), 1), t);
     long pos_a = 0, pos_b = 0;
     int changed = 0;
     for (;;) {
@@ -406,9 +417,9 @@ void envel_presetinterpmulti(envel_box *x, t_dictionary **presets, long n, t_ato
         e[k].taking_part = e[k].active = 1;
         any = 1;
         curve |= preset_curve_form(p);
-        domain += w * line_number(p, p->n - 3, 0);
-        low += w * line_number(p, p->n - 2, 0);
-        high += w * line_number(p, p->n - 2, 1);
+        domain += w * line_number(p, domain_line(p), 0);
+        low += w * line_number(p, range_line(p), 0);
+        high += w * line_number(p, range_line(p), 1);
     }
     int more = any;
     while (more) {

@@ -26,14 +26,15 @@
 // Atoms in channel ch's block. Caller holds mutex.
 static long block_size(envel_box *x, long ch)
 {
-    return channel_point_count(x, ch) * point_group_size(x->mode != 0) + WINDOW_SIZE + 1;
+    return channel_point_count(x, ch) * point_group_size(x->mode != ENVEL_MODE_LINEAR) +
+           WINDOW_SIZE + 1;
 }
 
 // Writes channel ch's block into out; returns the position after it.
 // Caller holds mutex.
 static t_atom *write_block(envel_box *x, long ch, t_atom *out)
 {
-    int with_curve = x->mode != 0;
+    int with_curve = x->mode != ENVEL_MODE_LINEAR;
     atom_setfloat(out++, x->domain);
     atom_setfloat(out++, x->range[0]);
     atom_setfloat(out++, x->range[1]);
@@ -206,7 +207,7 @@ static int read_block(envel_box *x, long argc, const t_atom *argv, channel_value
     }
     if (end < WINDOW_SIZE)
         return 1;
-    long group = point_group_size(v->mode != 0);
+    long group = point_group_size(v->mode != ENVEL_MODE_LINEAR);
     // Only whole points are read, and none from a negative x on: what is
     // not read is not checked.
     end = WINDOW_SIZE + (end - WINDOW_SIZE) / group * group;
