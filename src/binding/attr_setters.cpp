@@ -6,6 +6,7 @@
 #include <math.h>
 
 #include "model/change_rule.h"
+#include "model/clamp.h"
 #include "model/sustain.h"
 
 // Fields that list walkers (lookup, playback, paint) read under mutex are
@@ -21,16 +22,6 @@ static void invalidate_points_and_grid(envel_box *x)
 {
     jbox_invalidate_layer((t_object *)x, NULL, envel_sym.point_layer);
     jbox_invalidate_layer((t_object *)x, NULL, envel_sym.grid_layer);
-}
-
-// v limited to low..high, where anything not above low (NaN included)
-// becomes low. Used by every float setter whose rule is "not above low
-// gives low".
-static double clamp_from_low(double v, double low, double high)
-{
-    if (!(v > low))
-        return low;
-    return v < high ? v : high;
 }
 
 // True when v fits a float32 field without becoming an infinity.
@@ -200,23 +191,14 @@ t_err envel_shadowsigned_set(envel_box *x, t_object *, long argc, t_atom *argv)
     return ERR_NONE;
 }
 
-// 0..1, where a value not above 0 (NaN included) becomes 0 and one not
-// below 1 becomes 1.
-static double zoom_clamp(double v)
-{
-    if (!(v > 0.))
-        return 0.;
-    return v < 1. ? v : 1.;
-}
-
 static void zoom_set(envel_box *x, double *pair, const char *name, long argc, t_atom *argv)
 {
     if (argc < 2 || !argv) {
         object_error(x, "missing argument(s) for attribute %s", name);
         return;
     }
-    double start = zoom_clamp(atom_getfloat(argv));
-    double end = zoom_clamp(atom_getfloat(argv + 1));
+    double start = clamp_from_low(atom_getfloat(argv), 0., 1.);
+    double end = clamp_from_low(atom_getfloat(argv + 1), 0., 1.);
     // An empty or reversed window would divide by zero in the mapping. The
     // pair is stored under mutex so a paint never sees half of it.
     if (start < end) {

@@ -8,6 +8,7 @@
 
 #include "binding/box_symbols.h"
 #include "model/change_rule.h"
+#include "model/clamp.h"
 #include "model/sustain.h"
 
 // Change-rule steps 4 to 7 for a routine entered with mutex held.
@@ -180,16 +181,6 @@ void envel_xyc(envel_box *x, t_symbol *s, long argc, t_atom *argv)
     envel_target_xyc(x, envel_display_channel(x), argc, argv);
 }
 
-// Clamps v to lo..hi in single precision; NaN gives lo.
-static float clamp_float(float v, float lo, float hi)
-{
-    if (!(v > lo))
-        return lo;
-    if (v > hi)
-        return hi;
-    return v;
-}
-
 void envel_target_set(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
     // The x values must not decrease; any other atom kind reads as 0.
@@ -211,9 +202,9 @@ void envel_target_set(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
         envelpair *p = channel_point(points, j);
         if (!p)
             break;
-        p->x = clamp_float((float)atom_getfloat(argv + 2 * j), 0.f, x->domain);
-        p->y = envel_plus_zero(
-            clamp_float((float)atom_getfloat(argv + 2 * j + 1), x->range[0], x->range[1]));
+        p->x = (float)clamp_from_low((float)atom_getfloat(argv + 2 * j), 0.f, x->domain);
+        p->y = envel_plus_zero((float)clamp_from_low((float)atom_getfloat(argv + 2 * j + 1),
+                                                     x->range[0], x->range[1]));
         moved = j + 1;
     }
     envel_apply_autosustain(x, slot, -1);

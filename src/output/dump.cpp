@@ -10,10 +10,9 @@
 
 #include "model/change_rule.h"
 
-// Most atoms in one list dump: a message to a named receiver carries up to
-// 65535; an outlet call counts its atoms in a signed 16-bit number.
+// Most atoms in one list dump to a named receiver: a message carries up to
+// 65535 (an outlet takes OUTLET_MAX_ATOMS).
 #define LISTDUMP_MAX_ATOMS 65535
-#define OUTLET_MAX_ATOMS   32767
 
 // The empty symbol (an absent optional symbol) means the dump outlet.
 static int names_receiver(t_symbol *s) { return s && s->s_name && s->s_name[0]; }
@@ -99,7 +98,7 @@ static void list_dump(envel_box *x, t_atom_long ch, t_symbol *s)
         return;
     }
     char mode = x->mode;
-    long per_point = mode == ENVEL_MODE_CURVE ? 3 : 2;
+    long per_point = output_atoms_per_point(mode);
     t_atom_long count = linklist_getsize(points);
     long max_atoms = to_receiver ? LISTDUMP_MAX_ATOMS : OUTLET_MAX_ATOMS;
     t_atom_long max_points = max_atoms / per_point;

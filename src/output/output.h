@@ -5,6 +5,14 @@
 
 #include "binding/target_handler.h"
 
+// outlet_list counts atoms in a signed 16-bit number: no list sent on an
+// outlet is longer.
+#define OUTLET_MAX_ATOMS 32767
+
+// Atoms per point in a playback or list dump: x and y, and the curve in
+// curve mode.
+static inline long output_atoms_per_point(char mode) { return mode == ENVEL_MODE_CURVE ? 3 : 2; }
+
 void envel_float(envel_box *x, double f);
 void envel_int(envel_box *x, t_atom_long n);
 void envel_target_float(envel_box *x, t_atom_long ch, long argc, t_atom *argv);

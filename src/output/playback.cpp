@@ -6,9 +6,6 @@
 
 #include "model/change_rule.h"
 
-// outlet_list counts atoms in a signed 16-bit number.
-#define PLAYBACK_MAX_ATOMS 32767
-
 void envel_playback(envel_box *x, t_atom_long ch, t_atom_long start)
 {
     // mode is written under mutex by its setter: read it there, once, so the
@@ -17,8 +14,8 @@ void envel_playback(envel_box *x, t_atom_long ch, t_atom_long start)
     if (!points)
         return;
     char mode = x->mode;
-    long per_point = mode == ENVEL_MODE_CURVE ? 3 : 2;
-    long max_points = PLAYBACK_MAX_ATOMS / per_point;
+    long per_point = output_atoms_per_point(mode);
+    long max_points = OUTLET_MAX_ATOMS / per_point;
     t_atom_long count = linklist_getsize(points);
     if (start < 0 || start >= count) {
         // Nothing to play from here (points were removed after a sustain

@@ -7,6 +7,7 @@
 // to the layer would take too many additions the lines are placed by index
 // (index times step) from the first one on the layer.
 #include "paint/draw.h"
+#include "model/clamp.h"
 
 #include <math.h>
 
@@ -17,14 +18,6 @@ static const double TOP_TOLERANCE = 0.00001;
 // The most additions the exact walk may take before it reaches the far edge
 // of the layer.
 static const double MOST_ADDITIONS = 1 << 20;
-
-static double clamp_between(double v, double low, double high)
-{
-    if (!(v > low)) {
-        return low;
-    }
-    return v < high ? v : high;
-}
 
 // How one axis's lines are walked: from value origin + step up to end
 // (inclusive), drawing those whose pixel lies in [first_px, last_px].
@@ -139,8 +132,8 @@ static void horizontal_line(void *ctx, double v)
 
 static void vertical_lines(envel_box *x, t_jgraphics *g, const plot_area *p)
 {
-    grid_pen pen = {g, p, clamp_between(value_to_py(p, p->lo), p->y, p->bottom),
-                    clamp_between(value_to_py(p, p->hi), p->y, p->bottom)};
+    grid_pen pen = {g, p, clamp_from_low(value_to_py(p, p->lo), p->y, p->bottom),
+                    clamp_from_low(value_to_py(p, p->hi), p->y, p->bottom)};
     if (p->domain * p->zx0 <= 0) {
         vertical_line(&pen, 0);
     }

@@ -3,16 +3,9 @@
 // channel colour. Drawn into "point_layer" before the channel's curve.
 #include "binding/box_symbols.h"
 #include "paint/draw.h"
+#include "model/clamp.h"
 
 #include <math.h>
-
-static double clamp_unit(double v)
-{
-    if (!(v > 0)) {
-        return 0;
-    }
-    return v < 1 ? v : 1;
-}
 
 static t_jpattern *shadow_gradient(envel_box *x, const plot_area *p, long ch, double opacity)
 {
@@ -33,7 +26,7 @@ static t_jpattern *shadow_gradient(envel_box *x, const plot_area *p, long ch, do
 
     double proportion = x->shadowproportion;
     if (x->shadowsigned) {
-        double d = p->hi == p->lo ? 0 : clamp_unit(x->shadowreflectionpoint);
+        double d = p->hi == p->lo ? 0 : clamp_from_low(x->shadowreflectionpoint, 0, 1);
         jgraphics_pattern_add_color_stop_rgba(grad, 0, shade.red, shade.green, shade.blue,
                                               shade.alpha);
         jgraphics_pattern_add_color_stop_rgba(grad, d, blend.red, blend.green, blend.blue,
