@@ -32,6 +32,9 @@ void channel_color(envel_box *x, long ch, t_jrgba *c)
 
 // The envelope in curve mode: one path stroked once, or, while a point is
 // hovered, each segment stroked on its own so the hovered one stands out.
+// The hovered form strokes at the channel's opacity alone, without the line
+// colour's alpha: while the curve gesture is offered, a translucent line
+// draws at full strength and the segment it would shape one pixel wider.
 static void stroke_curve(envel_box *x, t_jgraphics *g, const plot_area *p, t_linklist *points,
                          long start, long end, const t_jrgba *line, double opacity)
 {
