@@ -5,6 +5,7 @@
 
 #include <hostra/hostra.h>
 
+#include "model/curve_format.h"
 #include "model/envelpair.h"
 
 #define ENVEL_MAX_CHANS    64
@@ -12,10 +13,6 @@
 #define ENVEL_DOMAIN_LEAST 0.01
 #define ENVEL_LEGEND_SIZE  256
 
-// mode, the curve format: Curve points carry a curve value beside x and y
-// and their segments bend; Linear points are straight segments. The setter
-// stores only these two values.
-enum { ENVEL_MODE_LINEAR = 0, ENVEL_MODE_CURVE = 1 };
 // clicksustain: which click flips a point's sustain mark.
 enum {
     ENVEL_CLICKSUSTAIN_OFF = 0,

@@ -4,6 +4,8 @@
 // so that the lookup and the drawing agree bit for bit.
 #include "output/segment.h"
 
+#include "model/curve_format.h"
+
 #include <math.h>
 
 // Classic formula. Its constants stay exactly as they are: envelopes saved
@@ -21,7 +23,7 @@ static const double RATE_B_FLOOR = 0.005;
 enum segment_formula segment_choose(int mode, int classic_curve, double cv)
 {
     // A curve that is not a number cannot shape anything: draw it straight.
-    if (mode == 0 || cv == 0 || !isfinite(cv)) {
+    if (mode == ENVEL_MODE_LINEAR || cv == 0 || !isfinite(cv)) {
         return SEGMENT_LINEAR;
     }
     if (classic_curve) {
