@@ -8,6 +8,7 @@
 #include "message_notes.h"
 #include "module_loader.h"
 #include "reference_markdown.h"
+#include "script_file.h"
 #if defined(HOSTRA_WINDOW)
 #include "window/window_command.h"
 #endif
@@ -15,12 +16,9 @@
 #include "app/runner.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <set>
-#include <system_error>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -164,15 +162,6 @@ bool parse(int argc, char **argv, Options *o, std::string *what)
     return true;
 }
 
-// Why path cannot be read as a script, in the words patch loads use.
-std::string unreadable_reason(const std::string &path, int open_errno)
-{
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return "not a regular file (a folder)";
-    return std::generic_category().message(open_errno ? open_errno : ENOENT);
-}
-
 // Loads the patch, if any, and runs the script; the run's exit status.
 int run_script(const Options &o, hostra::app::Runner &runner)
 {
@@ -184,15 +173,10 @@ int run_script(const Options &o, hostra::app::Runner &runner)
     }
     if (o.script == "-")
         return runner.run(std::cin, "-");
-    // A folder opens as a stream that reads as empty: refuse it rather
-    // than report a script that ran to its end.
-    std::error_code ec;
-    errno = 0;
-    std::ifstream in(o.script);
-    int open_errno = errno;
-    if (!in || std::filesystem::is_directory(o.script, ec)) {
-        std::cerr << "hostra: cannot open " << o.script << ": "
-                  << unreadable_reason(o.script, open_errno) << '\n';
+    std::ifstream in;
+    std::string why;
+    if (!hostra::tool::open_script(o.script, &in, &why)) {
+        std::cerr << "hostra: cannot open " << o.script << ": " << why << '\n';
         return run_failed;
     }
     return runner.run(in, o.script);

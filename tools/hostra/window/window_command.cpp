@@ -3,12 +3,11 @@
 #include "window_command.h"
 
 #include "../module_loader.h"
+#include "../script_file.h"
 #include "window.h"
 
 #include "app/runner.h"
 
-#include <cerrno>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -104,16 +103,9 @@ int run_with_host(const Options &o, Host *host)
             return status;
     }
     if (!o.script.empty()) {
-        // A folder opens as a stream that reads as empty: refuse it too.
-        errno = 0;
-        std::ifstream in(o.script);
-        int open_errno = errno;
-        std::error_code ec;
-        if (!in || std::filesystem::is_directory(o.script, ec)) {
-            std::string why = std::filesystem::is_directory(o.script, ec)
-                                  ? "not a regular file (a folder)"
-                                  : std::generic_category().message(open_errno ? open_errno
-                                                                               : ENOENT);
+        std::ifstream in;
+        std::string why;
+        if (!open_script(o.script, &in, &why)) {
             std::cerr << "hostra: cannot open " << o.script << ": " << why << '\n';
             return 1;
         }
