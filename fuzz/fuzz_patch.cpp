@@ -1,8 +1,9 @@
 // Fuzz target: the bytes are a patch file handed to the runner's patch
 // loader, with a preset store for its "presets". A patch that loads is
 // checked against a reading of the file of its own (plain nlohmann::json
-// and a decoder of the atom forms written here): its preset lines and its
-// text attributes must be what the file says. It is then saved and loaded
+// and a decoder of the atom forms written here): its preset lines, its text
+// attributes and each channel's points with their flags and curves must be
+// what the file says. It is then saved and loaded
 // once more, and its slots recalled; the second save must give the same
 // text as the first (one load later where a restore left sustain marks
 // outside the autosustain rule).
@@ -13,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -208,6 +210,120 @@ void check_text_attributes(const nlohmann::json &file, const hostra::app::Patch 
     }
 }
 
+// One point as the file gives it.
+struct FilePoint {
+    double x, y, curve;
+    int32_t flags;
+};
+
+// The points one channel's dictionary gives: "addpoints" groups of x y flags,
+// then "addpoints_with_curve" groups of x y flags curve; a group whose x or y
+// is not a number, or whose x is negative or not finite or whose y is not
+// finite, adds nothing; a partial group at the end is ignored. Sorted by x,
+// equal x in file order. False when a group holds a value this reading does
+// not know, so the channel cannot be held to it.
+bool file_points(const nlohmann::json &channel, std::vector<FilePoint> *out)
+{
+    out->clear();
+    if (!channel.is_object())
+        return true;
+    for (int with_curve = 0; with_curve < 2; with_curve++) {
+        const char *key = with_curve ? "addpoints_with_curve" : "addpoints";
+        if (!channel.contains(key))
+            continue;
+        const nlohmann::json &list = channel[key];
+        std::vector<t_atom> atoms;
+        if (list.is_array()) {
+            for (const nlohmann::json &j : list) {
+                t_atom a;
+                if (!file_atom(j, &a))
+                    return false;
+                atoms.push_back(a);
+            }
+        } else {
+            t_atom a;
+            if (!file_atom(list, &a))
+                return false;
+            atoms.push_back(a);
+        }
+        size_t group = with_curve ? 4 : 3;
+        for (size_t k = 0; k + group <= atoms.size(); k += group) {
+            const t_atom *g = &atoms[k];
+            bool numbers = (g[0].a_type == A_LONG || g[0].a_type == A_FLOAT) &&
+                           (g[1].a_type == A_LONG || g[1].a_type == A_FLOAT);
+            double x = atom_getfloat(g), y = atom_getfloat(g + 1);
+            if (!numbers || !std::isfinite(x) || x < 0 || !std::isfinite(y))
+                continue;
+            double curve = 0;
+            if (with_curve) {
+                curve = atom_getfloat(g + 3);
+                curve = std::isnan(curve) ? 0 : std::clamp(curve, -0.995, 0.995);
+            }
+            out->push_back({x + 0., y + 0., curve + 0., (int32_t)atom_getlong(g + 2)});
+        }
+    }
+    std::stable_sort(out->begin(), out->end(),
+                     [](const FilePoint &a, const FilePoint &b) { return a.x < b.x; });
+    return true;
+}
+
+// The channel holds the file's points in order, each with its flags and
+// curve. Under autosustain 1 the rule places the sustain marks, so that bit
+// is left out of the comparison.
+void check_channel(const envel_box *x, long ch, const std::vector<FilePoint> &want)
+{
+    t_linklist *points = x->channels[ch].points;
+    if (linklist_getsize(points) != (t_atom_long)want.size()) {
+        fuzz::violation("a channel holds another number of points than the file gives");
+        return;
+    }
+    int32_t ignored = x->autosustain == 1 ? ENVEL_SUSTAIN : 0;
+    for (size_t i = 0; i < want.size(); i++) {
+        const envelpair *p = (const envelpair *)linklist_getindex(points, (t_atom_long)i);
+        const FilePoint &w = want[i];
+        if (p->x != w.x || p->y != w.y || p->curve != w.curve ||
+            (p->flags & ~ignored) != (w.flags & ~ignored))
+            fuzz::violation("a point is not what the file says");
+    }
+}
+
+// An envel holds its dictionary's points in the shown channel (the others
+// empty); an nx.envel holds one channel per entry of "chan", up to the
+// channel limit, and its other channels are empty.
+void check_points(const nlohmann::json &file, const hostra::app::Patch &patch)
+{
+    if (!file.contains("boxes"))
+        return;
+    std::vector<FilePoint> want;
+    for (const nlohmann::json &b : file["boxes"]) {
+        hostra::app::PatchBox *box = patch.find(b["name"].get<std::string>());
+        if (!box)
+            continue; // named by check_text_attributes
+        t_symbol *cls = object_classname(box->object);
+        if (cls != gensym("envel") && cls != gensym("nx.envel"))
+            continue;
+        const envel_box *x = (const envel_box *)box->object;
+        const nlohmann::json none = nlohmann::json::object();
+        const nlohmann::json &d = b.contains("dictionary") ? b["dictionary"] : none;
+        for (long ch = 0; ch < x->chans; ch++) {
+            bool known = true;
+            if (!x->multichannel) {
+                known = ch == envel_display_channel(x) ? file_points(d, &want) : file_points(none, &want);
+            } else {
+                const nlohmann::json *entries = d.contains("chan") ? &d["chan"] : nullptr;
+                const nlohmann::json *entry = nullptr;
+                if (entries && entries->is_array() && (size_t)ch < entries->size())
+                    entry = &(*entries)[(size_t)ch];
+                else if (entries && entries->is_object() && ch == 0)
+                    entry = entries; // one entry, written without the array
+                known = file_points(entry ? *entry : none, &want);
+            }
+            if (known)
+                check_channel(x, ch, want);
+        }
+    }
+}
+
 void check_faithful(const uint8_t *data, size_t size, const hostra::app::Patch &patch,
                     const hostra::app::PresetStore &presets)
 {
@@ -216,6 +332,7 @@ void check_faithful(const uint8_t *data, size_t size, const hostra::app::Patch &
         return; // deeper than this parser's own limit, or the like
     check_presets(file, presets);
     check_text_attributes(file, patch);
+    check_points(file, patch);
 }
 
 void run_patch(const uint8_t *data, size_t size)
