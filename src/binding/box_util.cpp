@@ -1,13 +1,12 @@
 // Small routines every folder uses on an instance: the attribute touches,
 // the lock, and channel access.
-#include "binding/box_symbols.h"
 #include "binding/envel_box.h"
 
 void envel_touch_state(envel_box *x)
 {
-    object_attr_touch(x, envel_boxsym.domain);
-    object_attr_touch(x, envel_boxsym.range);
-    object_attr_touch(x, envel_boxsym.mode);
+    object_attr_touch(x, envel_sym.domain);
+    object_attr_touch(x, envel_sym.range);
+    object_attr_touch(x, envel_sym.mode);
 }
 
 void envel_lock(envel_box *x)

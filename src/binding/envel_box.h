@@ -105,21 +105,34 @@ typedef struct envel_box {
     uint64_t channels_signature;
 } envel_box;
 
-// Module-wide state, written only while ext_main runs. The module's own
-// names, interned after the classes in a fixed order; the host's vocabulary
-// has its own cache (box_symbols.h), filled first.
+// Module-wide state, written only while ext_main runs. Every name the
+// module compares or sends after setup is interned here once, by
+// envel_symbols_init before the classes are made, and compared by identity
+// afterwards; no handler interns a name of its own. Read-only after load;
+// any thread.
 typedef struct envel_symbols {
-    t_symbol *preset;               // "_preset"
-    t_symbol *addpoints;            // "addpoints"
-    t_symbol *addpoints_with_curve; // "addpoints_with_curve"
+    t_symbol *pd; // "#PD": holds a value when the host runs in its legacy mode
+    // Message and report selectors.
+    t_symbol *getsustain, *sustain, *fix; // getsustain tells getsustain from getfix
     t_symbol *mouse, *mouseidle;
+    // Attribute names.
+    t_symbol *domain, *range, *mode, *bgcolor, *textcolor, *gridcolor, *legend;
     t_symbol *grid, *gridstep_x, *gridstep_y, *linecolor, *linethickness, *classic_curve;
-    t_symbol *point_layer, *grid_layer;
-    t_symbol *gridcolor, *legend, *shadowsigned, *shadowreflectionpoint;
-    t_symbol *channels_layer;
+    t_symbol *shadowsigned, *shadowreflectionpoint, *clickadd, *clickmove, *outputmode;
+    t_symbol *candycane; // how many of the candycane colours the channels cycle through
+    // Saved state: the box dictionary's point keys, the preset key and the
+    // keys and messages of a preset line.
+    t_symbol *preset; // "_preset"
+    t_symbol *addpoints, *addpoints_with_curve;
+    t_symbol *lines, *message, *args, *target, *clear, *add, *add_with_curve;
+    t_symbol *curve, *linear; // the format word of a value list
+    // Cached layers.
+    t_symbol *point_layer, *grid_layer, *channels_layer;
 } envel_symbols;
 
 extern envel_symbols envel_sym;
+// Fills envel_sym (ext_main, once, before the classes are made).
+void envel_symbols_init(void);
 extern t_common_symbols_table *envel_common;
 extern t_class *envel_class_single;
 extern t_class *envel_class_multi;

@@ -3,10 +3,8 @@
 // can hand it to object_free (which runs envel_free).
 #include "binding/lifecycle.h"
 
-#include <string.h>
 
 #include "binding/attr_table.h"
-#include "binding/box_symbols.h"
 #include "mouse/geometry.h"
 #include "state/state.h"
 
@@ -70,7 +68,7 @@ void *envel_new(t_symbol *s, long argc, t_atom *argv)
     attr_dictionary_process(x, d);
     // Neither the patch nor a default decided: follow the host's legacy mode.
     if (x->classic_curve == 255)
-        x->classic_curve = envel_boxsym.pd->s_thing ? 1 : 0;
+        x->classic_curve = envel_sym.pd->s_thing ? 1 : 0;
 
     envel_restore_points(x, d);
     jbox_ready(&x->ob);
@@ -139,6 +137,17 @@ void envel_assist(envel_box *x, void *box, long kind, long index, char *text)
         snprintf_zero(text, ASSIST_STRING_MAXSIZE, "%s", message);
 }
 
+// The candycane count or one of its colours: they choose the channels' colours.
+static int is_candycane_attribute(t_symbol *name)
+{
+    if (name == envel_sym.candycane)
+        return 1;
+    for (size_t i = 0; i < sizeof envel_candycane_names / sizeof envel_candycane_names[0]; i++)
+        if (name == envel_candycane_names[i])
+            return 1;
+    return 0;
+}
+
 // Which cached layers an attribute change makes stale.
 static void invalidate_for_attribute(envel_box *x, t_symbol *name)
 {
@@ -146,12 +155,12 @@ static void invalidate_for_attribute(envel_box *x, t_symbol *name)
     if (name == envel_sym.grid || name == envel_sym.gridstep_x || name == envel_sym.gridstep_y) {
         jbox_invalidate_layer(box, NULL, envel_sym.grid_layer);
     } else if (name == envel_sym.linecolor || name == envel_sym.linethickness ||
-               name == envel_boxsym.mode) {
+               name == envel_sym.mode) {
         jbox_invalidate_layer(box, NULL, envel_sym.point_layer);
-    } else if (x->multichannel && strncmp(name->s_name, "candycane", 9) == 0) {
+    } else if (x->multichannel && is_candycane_attribute(name)) {
         jbox_invalidate_layer(box, NULL, envel_sym.point_layer);
-    } else if (name == envel_boxsym.domain || name == envel_sym.gridcolor ||
-               name == envel_sym.legend || name == envel_boxsym.bgcolor ||
+    } else if (name == envel_sym.domain || name == envel_sym.gridcolor ||
+               name == envel_sym.legend || name == envel_sym.bgcolor ||
                name == envel_common->s_color) {
         jbox_invalidate_layer(box, NULL, envel_sym.grid_layer);
         jbox_invalidate_layer(box, NULL, envel_sym.point_layer);

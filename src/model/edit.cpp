@@ -6,7 +6,6 @@
 
 #include <math.h>
 
-#include "binding/box_symbols.h"
 #include "model/change_rule.h"
 #include "model/clamp.h"
 #include "model/sustain.h"
@@ -300,9 +299,9 @@ void envel_color(envel_box *x, t_atom_long n)
     const t_jrgba grid = {1., 1., 1., 1.};
     const t_jrgba text = {0., 0., 0., 1.};
     // Through the attribute path, so notify drops the layers concerned.
-    object_attr_setjrgba(x, envel_boxsym.bgcolor, &background);
+    object_attr_setjrgba(x, envel_sym.bgcolor, &background);
     object_attr_setjrgba(x, envel_sym.linecolor, &line);
     object_attr_setjrgba(x, envel_sym.gridcolor, &grid);
-    object_attr_setjrgba(x, envel_boxsym.textcolor, &text);
+    object_attr_setjrgba(x, envel_sym.textcolor, &text);
     envel_invalidate(x, 0);
 }

@@ -6,7 +6,6 @@
 #include <float.h>
 #include <math.h>
 
-#include "binding/box_symbols.h"
 #include "model/change_rule.h"
 
 // Keeps a rescaled coordinate finite: an overflow saturates instead of
@@ -52,7 +51,7 @@ void envel_setdomain(envel_box *x, double d)
     x->domain = domain;
     // The grid lines follow the domain.
     envel_edit_done(x, 1);
-    object_attr_touch(x, envel_boxsym.domain);
+    object_attr_touch(x, envel_sym.domain);
 }
 
 void envel_setrange(envel_box *x, double lo, double hi)
@@ -81,7 +80,7 @@ void envel_setrange(envel_box *x, double lo, double hi)
     x->range[0] = low;
     x->range[1] = high;
     envel_edit_done(x, 1);
-    object_attr_touch(x, envel_boxsym.range);
+    object_attr_touch(x, envel_sym.range);
 }
 
 static void quantize_channel(envel_box *x, t_atom_long ch, int vertical)

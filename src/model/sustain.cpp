@@ -6,7 +6,6 @@
 #include <assert.h>
 #include <limits.h>
 
-#include "binding/box_symbols.h"
 #include "model/change_rule.h"
 
 static void set_flag(envelpair *p, int32_t bit, int on)
@@ -279,18 +278,18 @@ static void report_marks(envel_box *x, t_atom_long ch, int32_t mask, t_symbol *s
 
 void envel_getsustain(envel_box *x, t_symbol *s, long argc, t_atom *argv)
 {
-    if (s == envel_boxsym.getsustain)
-        report_marks(x, envel_display_channel(x), ENVEL_SUSTAIN, envel_boxsym.sustain, argc, argv);
+    if (s == envel_sym.getsustain)
+        report_marks(x, envel_display_channel(x), ENVEL_SUSTAIN, envel_sym.sustain, argc, argv);
     else
-        report_marks(x, envel_display_channel(x), ENVEL_FIXED, envel_boxsym.fix, argc, argv);
+        report_marks(x, envel_display_channel(x), ENVEL_FIXED, envel_sym.fix, argc, argv);
 }
 
 void envel_target_getsustain(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
-    report_marks(x, ch, ENVEL_SUSTAIN, envel_boxsym.sustain, argc, argv);
+    report_marks(x, ch, ENVEL_SUSTAIN, envel_sym.sustain, argc, argv);
 }
 
 void envel_target_getfix(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
-    report_marks(x, ch, ENVEL_FIXED, envel_boxsym.fix, argc, argv);
+    report_marks(x, ch, ENVEL_FIXED, envel_sym.fix, argc, argv);
 }

@@ -1,7 +1,6 @@
 // A channel's shadow: the area under (or, signed, around the value 0 of) its
 // envelope, filled with a vertical gradient from the blend colour to the
 // channel colour. Drawn into "point_layer" before the channel's curve.
-#include "binding/box_symbols.h"
 #include "paint/draw.h"
 #include "model/clamp.h"
 
@@ -19,7 +18,7 @@ static t_jpattern *shadow_gradient(envel_box *x, const plot_area *p, long ch, do
         return NULL;
     }
     t_jrgba back = {1, 1, 1, 1};
-    object_attr_getjrgba(x, envel_boxsym.bgcolor, &back);
+    object_attr_getjrgba(x, envel_sym.bgcolor, &back);
     back.alpha = 1 - x->shadowblend;
     t_jrgba blend;
     jgraphics_jrgba_overlay(&shade, &back, &blend);

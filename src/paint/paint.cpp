@@ -4,7 +4,6 @@
 // the channel indicator dots of nx.envel, in that order.
 #include "paint/paint.h"
 
-#include "binding/box_symbols.h"
 #include "paint/channel_cache.h"
 #include "paint/draw.h"
 
@@ -28,7 +27,7 @@ static void paint_legend(envel_box *x, t_jgraphics *g, const plot_area *p, const
         return;
     }
     t_jrgba color = {0, 0, 0, 1};
-    object_attr_getjrgba(x, envel_boxsym.textcolor, &color);
+    object_attr_getjrgba(x, envel_sym.textcolor, &color);
     t_jtextlayout *layout = jtextlayout_withbgcolor(g, bg);
     t_object *box = (t_object *)x;
     t_symbol *family = jbox_get_fontname(box);
@@ -163,7 +162,7 @@ static void paint_channel_dots(envel_box *x, t_jgraphics *g, const plot_area *p,
 void envel_paint(envel_box *x, t_object *view)
 {
     t_jrgba bg = {1, 1, 1, 1};
-    object_attr_getjrgba(x, envel_boxsym.bgcolor, &bg);
+    object_attr_getjrgba(x, envel_sym.bgcolor, &bg);
     t_jgraphics *g = patcherview_get_jgraphics(view);
     if (!g) {
         return;

@@ -28,23 +28,6 @@ typedef struct blend_point {
     t_atom_long flags;
 } blend_point;
 
-typedef struct preset_symbols {
-    t_symbol *lines, *message, *args;
-    t_symbol *target, *clear, *add, *add_with_curve, *domain, *range, *mode;
-    t_symbol *curve, *linear;
-} preset_symbols;
-
-// Interned on first use (a thread-safe static), compared by pointer after.
-static const preset_symbols *psym(void)
-{
-    static const preset_symbols table = {
-        gensym("lines"), gensym("message"), gensym("args"),           gensym("target"),
-        gensym("clear"), gensym("add"),     gensym("add_with_curve"), gensym("domain"),
-        gensym("range"), gensym("mode"),    gensym("curve"),          gensym("linear"),
-    };
-    return &table;
-}
-
 // ---- writing ---------------------------------------------------------------
 
 // Inserts one line: the box, its class name, msg, then argc further atoms.
@@ -62,7 +45,7 @@ static void insert_line(t_binbuf *b, envel_box *x, t_symbol *cls, t_symbol *msg,
 
 void envel_preset(envel_box *x)
 {
-    const preset_symbols *s = psym();
+    const envel_symbols *s = &envel_sym;
     t_object *bound = envel_sym.preset->s_thing;
     if (!bound || !object_isbinbuf(bound))
         return;
@@ -118,7 +101,7 @@ static t_symbol *line_message(const preset_view *p, long k)
 {
     t_dictionary *line = line_at(p, k);
     t_symbol *msg = NULL;
-    if (!line || dictionary_getsym(line, psym()->message, &msg) != ERR_NONE)
+    if (!line || dictionary_getsym(line, envel_sym.message, &msg) != ERR_NONE)
         return NULL;
     return msg;
 }
@@ -129,7 +112,7 @@ static long line_args(const preset_view *p, long k, t_atom **argv)
     *argv = NULL;
     t_dictionary *line = line_at(p, k);
     if (line)
-        dictionary_getatoms(line, psym()->args, &argc, argv);
+        dictionary_getatoms(line, envel_sym.args, &argc, argv);
     return argc;
 }
 
@@ -157,7 +140,7 @@ static int line_is(const preset_view *p, long k, t_symbol *msg, long need)
 
 static int line_is_point(const preset_view *p, long k)
 {
-    return line_is(p, k, psym()->add, 3) || line_is(p, k, psym()->add_with_curve, 4);
+    return line_is(p, k, envel_sym.add, 3) || line_is(p, k, envel_sym.add_with_curve, 4);
 }
 
 // A preset ends with its domain, range and mode lines, in that order; the
@@ -174,7 +157,7 @@ static long mode_line(const preset_view *p) { return p->n - 1; }
 // preset's lines.
 static int preset_open(t_dictionary *d, preset_view *out)
 {
-    const preset_symbols *s = psym();
+    const envel_symbols *s = &envel_sym;
     out->n = 0;
     out->lines = NULL;
     if (!d || dictionary_getatoms(d, s->lines, &out->n, &out->lines) != ERR_NONE)
@@ -208,7 +191,7 @@ static int preset_curve_form(const preset_view *p) { return line_number(p, mode_
 // block (a preset without targets) aims at the displayed channel.
 static int read_block(envel_box *x, const preset_view *p, long *pos, preset_block *b)
 {
-    const preset_symbols *s = psym();
+    const envel_symbols *s = &envel_sym;
     long at = *pos;
     b->channel = envel_display_channel(x);
     b->first = at;
@@ -248,7 +231,7 @@ static void read_point(const preset_view *p, const preset_block *b, long i, blen
     out->y = argc > 1 ? atom_getfloat(argv + 1) : 0.;
     out->flags = argc > 2 ? atom_getlong(argv + 2) : 0;
     out->curve =
-        line_message(p, k) == psym()->add_with_curve && argc > 3 ? atom_getfloat(argv + 3) : 0.;
+        line_message(p, k) == envel_sym.add_with_curve && argc > 3 ? atom_getfloat(argv + 3) : 0.;
 }
 
 // ---- applying a blend --------------------------------------------------------
@@ -316,7 +299,7 @@ static int apply_blend(envel_box *x, long ch, const blend_point *points, long m,
         if (curve)
             atom_setfloat(a++, points[i].curve);
     }
-    atom_setsym(a, curve ? psym()->curve : psym()->linear);
+    atom_setsym(a, curve ? envel_sym.curve : envel_sym.linear);
     set_displaychan(x, ch);
     envel_setvalueof(x, count, block);
     sysmem_freeptr(block);

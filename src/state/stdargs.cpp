@@ -27,15 +27,15 @@ t_err envel_stdargs(t_dictionary *d, t_symbol *s, long argc, t_atom *argv)
     dictionary_appendatoms(d, envel_common->s_patching_rect, 4, rect);
 
     if (argc > 4)
-        dictionary_appendlong(d, gensym("clickadd"), atom_getlong(argv + 4));
+        dictionary_appendlong(d, envel_sym.clickadd, atom_getlong(argv + 4));
     if (argc > 5)
-        dictionary_appendlong(d, gensym("clickmove"), atom_getlong(argv + 5));
+        dictionary_appendlong(d, envel_sym.clickmove, atom_getlong(argv + 5));
     if (argc > 6) {
         // The old argument says "hide the legend".
         t_atom_long hide = atom_getlong(argv + 6);
         dictionary_appendlong(d, envel_sym.legend, hide == INT64_MIN ? INT64_MAX : 1 - hide);
     }
     if (argc > 7)
-        dictionary_appendlong(d, gensym("outputmode"), atom_getlong(argv + 7));
+        dictionary_appendlong(d, envel_sym.outputmode, atom_getlong(argv + 7));
     return 0;
 }

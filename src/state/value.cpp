@@ -39,7 +39,7 @@ static t_atom *write_block(envel_box *x, long ch, t_atom *out)
     atom_setfloat(out++, x->range[0]);
     atom_setfloat(out++, x->range[1]);
     out = write_point_atoms(x, ch, with_curve, out);
-    atom_setsym(out++, gensym(with_curve ? "curve" : "linear"));
+    atom_setsym(out++, with_curve ? envel_sym.curve : envel_sym.linear);
     return out;
 }
 
@@ -199,9 +199,9 @@ static int read_block(envel_box *x, long argc, const t_atom *argv, channel_value
     envel_unlock(x);
     if (atom_gettype(argv + argc - 1) == A_SYM) {
         t_symbol *word = atom_getsym(argv + argc - 1);
-        if (word == gensym("curve"))
+        if (word == envel_sym.curve)
             v->mode = 1;
-        else if (word == gensym("linear"))
+        else if (word == envel_sym.linear)
             v->mode = 0;
         end = argc - 1;
     }
