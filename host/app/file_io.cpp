@@ -13,6 +13,9 @@
 #include "wide_text.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <windows.h>
 #else
 #include <cerrno>
@@ -186,6 +189,18 @@ bool process_gone(unsigned long pid)
     return gone;
 }
 
+// Tests only: HOSTRA_SAVE_PAUSE_AT=N makes a save say so on stderr and sleep 30 s after writing
+// the first N bytes of its temporary file (all when N is larger), so a test can kill it there.
+std::size_t save_pause_at()
+{
+    const char *text = std::getenv("HOSTRA_SAVE_PAUSE_AT");
+    if (!text || *text < '0' || *text > '9')
+        return SIZE_MAX;
+    char *end = nullptr;
+    unsigned long long bytes = std::strtoull(text, &end, 10);
+    return *end == '\0' && bytes < SIZE_MAX ? static_cast<std::size_t>(bytes) : SIZE_MAX;
+}
+
 // Removes the temporary files of earlier saves of this stem whose process
 // is gone (a save killed mid-way); a file of a live process or of this one
 // is left. (A user's folders on Windows are the user's own.) Returns how
@@ -258,12 +273,25 @@ bool write_file_atomically(const std::string &path, const std::string &data, std
     }
     bool ok = true;
     std::size_t done = 0;
-    while (ok && done < data.size()) {
-        DWORD wrote = 0;
-        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1 << 30));
-        ok = WriteFile(h, data.data() + done, chunk, &wrote, nullptr) && wrote > 0;
-        done += wrote;
+    auto write_up_to = [&](std::size_t end) {
+        while (ok && done < end) {
+            DWORD wrote = 0;
+            DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(end - done, 1 << 30));
+            ok = WriteFile(h, data.data() + done, chunk, &wrote, nullptr) && wrote > 0;
+            done += wrote;
+        }
+    };
+    std::size_t pause_at = save_pause_at();
+    if (pause_at != SIZE_MAX) {
+        write_up_to(std::min(pause_at, data.size()));
+        if (ok) {
+            std::fprintf(stderr, "save held after %llu bytes\n",
+                         static_cast<unsigned long long>(done));
+            std::fflush(stderr);
+            Sleep(30000);
+        }
     }
+    write_up_to(data.size());
     if (ok && testing::save_written)
         testing::save_written(narrow(temp));
     ok = ok && FlushFileBuffers(h);
