@@ -61,12 +61,16 @@ struct Window {
     hostra::tool::WindowOptions options;
     std::unique_ptr<hostra::tool::Patcher> patcher;
 
-    explicit Window(Scene &scene)
+    Scene &scene;
+
+    explicit Window(Scene &scene) : scene(scene)
     {
         options.screenshot_path = "unused.png"; // offscreen: no display
         patcher = std::make_unique<hostra::tool::Patcher>(scene.host, *scene.runner, log,
                                                           quiet(), options, nullptr, 800, 600);
         patcher->start();
+        // The host's reports reach the patcher as they do in the window.
+        hostra::host_set_observer(scene.host, patcher->make_observer(patcher->printing_observer()));
         Event size;
         size.kind = Event::Kind::resize;
         size.x = 800;
@@ -74,6 +78,7 @@ struct Window {
         patcher->handle(size);
         patcher->render(nullptr);
     }
+    ~Window() { hostra::host_set_observer(scene.host, scene.runner->printing_observer()); }
 };
 
 void BM_WindowFrame(benchmark::State &state)

@@ -117,8 +117,7 @@ static t_symbol *key_not_utf8(t_dictionary *d, int depth)
     return bad;
 }
 
-// The dictionary a box saves: its saved attributes, then its own state.
-static t_dictionary *box_dictionary(const PatchBox &box)
+t_dictionary *box_attribute_dictionary(const PatchBox &box)
 {
     t_dictionary *d = dictionary_new();
     if (!d)
@@ -150,7 +149,15 @@ static t_dictionary *box_dictionary(const PatchBox &box)
         }
         sysmem_freeptr(names);
     }
-    if (auto jsave = routine_cast<jsave_routine>(class_routine(c, "jsave")))
+    return d;
+}
+
+t_dictionary *box_dictionary(const PatchBox &box)
+{
+    t_dictionary *d = box_attribute_dictionary(box);
+    if (!d)
+        return nullptr;
+    if (auto jsave = routine_cast<jsave_routine>(class_routine(object_class(box.object), "jsave")))
         jsave(box.object, d);
     return d;
 }

@@ -58,6 +58,13 @@ bool patch_load(Patch &patch, const std::string &path, std::string *error,
 // the host has no memory for the dictionary.
 std::string box_state_text(const PatchBox &box);
 
+// The box dictionary a file stores for the box, as box_state_text writes it:
+// its saved attributes, then what "jsave" adds. The caller frees it; NULL
+// when the host has no memory for it.
+t_dictionary *box_dictionary(const PatchBox &box);
+// Its first part alone: the saved attributes, without what "jsave" adds.
+t_dictionary *box_attribute_dictionary(const PatchBox &box);
+
 // The box dictionary of such a text, to make or rebuild a box from; the
 // caller frees it. NULL with *error when the text is not a dictionary.
 t_dictionary *box_state_dictionary(const std::string &text, std::string *error);

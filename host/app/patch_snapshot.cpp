@@ -1,6 +1,7 @@
 // Patch snapshots, their differences and applying them.
 #include "patch_snapshot.h"
 
+#include "box_state_bytes.h"
 #include "patch_file.h"
 #include "presets.h"
 
@@ -15,7 +16,7 @@ PatchSnapshot snapshot_take(const Patch &patch)
 {
     PatchSnapshot s;
     for (const auto &box : patch.boxes())
-        s.boxes.push_back({box->name, box->class_name, box_state_text(*box)});
+        s.boxes.push_back({box->name, box->class_name, box_state_bytes(*box)});
     for (const PatchConnection &c : patch.connections())
         s.wires.push_back({c.from->name, c.outlet, c.to->name});
     return s;
@@ -92,8 +93,7 @@ bool same_atoms(const std::vector<t_atom> &a, const std::vector<t_atom> &b)
 // afterwards.
 bool set_attributes(PatchBox *box, t_dictionary *target)
 {
-    std::string error;
-    t_dictionary *now = box_state_dictionary(box_state_text(*box), &error);
+    t_dictionary *now = box_dictionary(*box);
     if (!now)
         return false;
     Entries have = entries_of(now), want = entries_of(target);
@@ -186,14 +186,14 @@ bool restore_in_place(PatchBox *box, t_dictionary *d)
 
 bool apply_state(Patch &patch, PatchBox *box, const BoxSnapshot &target, std::string *error)
 {
-    if (box_state_text(*box) == target.state)
+    if (box_state_bytes(*box) == target.state)
         return true;
-    t_dictionary *d = box_state_dictionary(target.state, error);
+    t_dictionary *d = state_bytes_dictionary(target.state, error);
     if (!d)
         return false;
-    bool done = set_attributes(box, d) && box_state_text(*box) == target.state;
+    bool done = set_attributes(box, d) && box_state_bytes(*box) == target.state;
     if (!done)
-        done = restore_in_place(box, d) && box_state_text(*box) == target.state;
+        done = restore_in_place(box, d) && box_state_bytes(*box) == target.state;
     if (!done) {
         // Made again from its saved state, the box keeps what the user saw
         // of it that a file does not store.
@@ -211,7 +211,7 @@ bool apply_state(Patch &patch, PatchBox *box, const BoxSnapshot &target, std::st
 
 bool create_box(Patch &patch, const BoxSnapshot &target, std::string *error)
 {
-    t_dictionary *d = box_state_dictionary(target.state, error);
+    t_dictionary *d = state_bytes_dictionary(target.state, error);
     if (!d)
         return false;
     PatchBox *box = nullptr;

@@ -15,7 +15,7 @@ namespace hostra::app {
 struct BoxSnapshot {
     std::string name;
     t_symbol *class_name = nullptr;
-    std::string state; // box_state_text
+    std::string state; // box_state_bytes
     bool operator==(const BoxSnapshot &) const = default;
 };
 

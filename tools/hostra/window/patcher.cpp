@@ -52,7 +52,7 @@ Observer Patcher::make_observer(const Observer &printing)
         if (printing.modified)
             printing.modified(box);
         if (app::PatchBox *b = box_of(box))
-            history_.touched(b->name);
+            history_.reported(b->name, b->class_name);
     };
     obs.touch = [this, printing](t_object *box, t_symbol *attr) {
         if (printing.touch)

@@ -72,7 +72,7 @@ void Patcher::edit_commit(const std::string &label)
 {
     // The box the edit was aimed at may have changed without saying so.
     if (selected_)
-        history_.touched(selected_->name);
+        history_.aimed(selected_->name);
     history_.commit(runner_.patch(), label);
     update_title();
     frame_dirty_ = true;

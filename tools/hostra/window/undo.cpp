@@ -1,12 +1,12 @@
-// The window's undo and redo stacks over text edits of saved box states.
+// The window's undo and redo stacks over byte edits of saved box states.
 #include "undo.h"
 
-#include "app/patch_file.h"
+#include "app/box_state_bytes.h"
 
 #include "api/hostra_host.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstring>
 
 namespace hostra::tool {
 namespace {
@@ -16,7 +16,42 @@ bool same_rect(const t_rect &a, const t_rect &b)
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
-size_t text_hash(const std::string &text) { return std::hash<std::string>{}(text); }
+// Compared a block at a time: a box of many points saves megabytes, and an
+// edit changes a few bytes of them.
+constexpr size_t compare_block = 64;
+
+size_t common_prefix(const std::string &a, const std::string &b)
+{
+    size_t most = std::min(a.size(), b.size()), n = 0;
+    while (n + compare_block <= most && std::memcmp(a.data() + n, b.data() + n, compare_block) == 0)
+        n += compare_block;
+    while (n < most && a[n] == b[n])
+        n++;
+    return n;
+}
+
+// The equal end of a and b, at most `most` bytes.
+size_t common_suffix(const std::string &a, const std::string &b, size_t most)
+{
+    size_t n = 0;
+    while (n + compare_block <= most &&
+           std::memcmp(a.data() + a.size() - n - compare_block,
+                       b.data() + b.size() - n - compare_block, compare_block) == 0)
+        n += compare_block;
+    while (n < most && a[a.size() - 1 - n] == b[b.size() - 1 - n])
+        n++;
+    return n;
+}
+
+// Whether the box's saved attributes are as in its kept state: its bytes
+// start with them and go on with a key or the end.
+bool attributes_as_kept(const app::PatchBox &box, const std::string &kept)
+{
+    std::string attributes = app::box_attribute_bytes(box);
+    size_t n = attributes.size();
+    return n > 0 && kept.size() > n && kept.compare(0, n, attributes) == 0 &&
+           (kept[n] == 'k' || kept[n] == '}');
+}
 
 std::vector<app::WireSnapshot> wires_of(const app::Patch &patch)
 {
@@ -33,14 +68,13 @@ void UndoHistory::read_all(const app::Patch &patch)
     kept_.clear();
     order_.clear();
     for (const auto &box : patch.boxes()) {
-        Kept k{box->class_name, app::box_state_text(*box), box->object,
-               hostra::box_get_rect(box->object), 0};
-        k.hash = text_hash(k.state);
-        kept_[box->name] = std::move(k);
+        kept_[box->name] = Kept{box->class_name, app::box_state_bytes(*box), box->object,
+                                hostra::box_get_rect(box->object), next_version_++};
         order_.push_back(box->name);
     }
     wires_ = wires_of(patch);
     touched_.clear();
+    aimed_.clear();
     read_ = true;
 }
 
@@ -64,44 +98,43 @@ UndoHistory::Step UndoHistory::take_difference(const app::Patch &patch)
         t_rect rect = hostra::box_get_rect(box->object);
         bool read = !existed || touched_.count(box->name) || old->second.object != box->object ||
                     old->second.class_name != box->class_name || !same_rect(old->second.rect, rect);
+        if (!read && aimed_.count(box->name))
+            read = !reporting_classes_.count(box->class_name) ||
+                   !attributes_as_kept(*box, old->second.state);
         Kept now;
-        if (read) {
-            now = Kept{box->class_name, app::box_state_text(*box), box->object, rect, 0};
-            now.hash = text_hash(now.state);
-        }
+        if (read)
+            now = Kept{box->class_name, app::box_state_bytes(*box), box->object, rect, 0};
         size_t before_at = existed ? index_before[box->name] : 0;
         size_t after_at = index_after[box->name];
         bool changed = !existed || (read && (old->second.class_name != now.class_name ||
-                                             old->second.hash != now.hash ||
                                              old->second.state != now.state));
         if (!read)
             now = std::move(old->second);
+        else
+            now.version = changed ? next_version_++ : old->second.version;
         if (changed || before_at != after_at) {
             BoxEdit e;
             e.name = box->name;
             e.class_after = now.class_name;
             e.index_after = after_at;
-            e.hash_after = now.hash;
+            e.version_after = now.version;
             if (!existed) {
                 e.middle_after = now.state;
             } else if (!changed) {
-                // Only its place changed: the whole text is unchanged.
+                // Only its place changed: the whole state is unchanged.
                 e.class_before = now.class_name;
                 e.index_before = before_at;
-                e.hash_before = now.hash;
+                e.version_before = now.version;
                 e.prefix = now.state.size();
             } else {
                 const std::string &was = old->second.state;
                 e.class_before = old->second.class_name;
                 e.index_before = before_at;
-                e.hash_before = old->second.hash;
-                // The unchanged start and end, never overlapping in either text.
+                e.version_before = old->second.version;
+                // The unchanged start and end, never overlapping in either state.
                 size_t most = std::min(was.size(), now.state.size());
-                while (e.prefix < most && was[e.prefix] == now.state[e.prefix])
-                    e.prefix++;
-                while (e.suffix < most - e.prefix &&
-                       was[was.size() - 1 - e.suffix] == now.state[now.state.size() - 1 - e.suffix])
-                    e.suffix++;
+                e.prefix = common_prefix(was, now.state);
+                e.suffix = common_suffix(was, now.state, most - e.prefix);
                 e.middle_before = was.substr(e.prefix, was.size() - e.prefix - e.suffix);
                 e.middle_after =
                     now.state.substr(e.prefix, now.state.size() - e.prefix - e.suffix);
@@ -118,7 +151,7 @@ UndoHistory::Step UndoHistory::take_difference(const app::Patch &patch)
         e.class_before = old.class_name;
         e.index_before = index_before[name];
         e.middle_before = std::move(old.state);
-        e.hash_before = old.hash;
+        e.version_before = old.version;
         s.boxes.push_back(std::move(e));
     }
     std::vector<app::WireSnapshot> wires = wires_of(patch);
@@ -131,6 +164,7 @@ UndoHistory::Step UndoHistory::take_difference(const app::Patch &patch)
     order_ = std::move(order);
     wires_ = std::move(wires);
     touched_.clear();
+    aimed_.clear();
     return s;
 }
 
@@ -138,7 +172,7 @@ void UndoHistory::begin(const app::Patch &patch)
 {
     if (!read_)
         read_all(patch);
-    else if (!touched_.empty() || patch.boxes().size() != order_.size())
+    else if (!touched_.empty() || !aimed_.empty() || patch.boxes().size() != order_.size())
         take_difference(patch); // changes since the last edit are the new baseline
     pending_ = true;
 }
@@ -180,6 +214,7 @@ bool UndoHistory::cancel(app::Patch &patch, std::string *error)
 bool UndoHistory::apply(app::Patch &patch, const Step &s, bool backwards, std::string *error)
 {
     app::PatchDifference d;
+    std::vector<long> to_versions; // of d.boxes
     bool ok = true;
     for (const BoxEdit &e : s.boxes) {
         app::BoxDifference b;
@@ -190,46 +225,55 @@ bool UndoHistory::apply(app::Patch &patch, const Step &s, bool backwards, std::s
         t_symbol *now_class = backwards ? e.class_after : e.class_before;
         t_symbol *to_class = backwards ? e.class_before : e.class_after;
         const std::string &to_middle = backwards ? e.middle_before : e.middle_after;
-        size_t now_hash = backwards ? e.hash_after : e.hash_before;
-        size_t to_hash = backwards ? e.hash_before : e.hash_after;
-        std::string now, to;
+        long now_version = backwards ? e.version_after : e.version_before;
+        std::string to;
         if (now_class) {
             auto k = kept_.find(e.name);
-            if (k == kept_.end() || k->second.hash != now_hash ||
+            if (k == kept_.end() || k->second.version != now_version ||
                 k->second.state.size() < e.prefix + e.suffix) {
                 *error = "box " + e.name + " is not as the step left it";
                 ok = false;
                 continue;
             }
-            now = k->second.state;
-        }
-        if (to_class) {
-            to = now_class ? now.substr(0, e.prefix) + to_middle + now.substr(now.size() - e.suffix)
-                           : to_middle;
-            if (text_hash(to) != to_hash) {
-                *error = "box " + e.name + " is not as the step left it";
-                ok = false;
-                continue;
+            if (to_class) {
+                const std::string &now = k->second.state;
+                to.reserve(e.prefix + to_middle.size() + e.suffix);
+                to.append(now, 0, e.prefix);
+                to.append(to_middle);
+                to.append(now, now.size() - e.suffix, e.suffix);
             }
+        } else {
+            to = to_middle;
         }
-        auto snapshot = [&e](t_symbol *cls, const std::string &text) {
-            return std::optional<app::BoxSnapshot>(app::BoxSnapshot{e.name, cls, text});
-        };
+        // difference_apply reads only the side it goes to: the other one
+        // says whether the box is there.
         std::optional<app::BoxSnapshot> now_side, to_side;
         if (now_class)
-            now_side = snapshot(now_class, now);
+            now_side = app::BoxSnapshot{e.name, now_class, std::string()};
         if (to_class)
-            to_side = snapshot(to_class, to);
-        b.before = backwards ? to_side : now_side;
-        b.after = backwards ? now_side : to_side;
+            to_side = app::BoxSnapshot{e.name, to_class, std::move(to)};
+        b.before = backwards ? std::move(to_side) : std::move(now_side);
+        b.after = backwards ? std::move(now_side) : std::move(to_side);
         d.boxes.push_back(std::move(b));
+        to_versions.push_back(backwards ? e.version_before : e.version_after);
     }
     d.wiring_changed = s.wiring_changed;
     d.wires_before = s.wires_before;
     d.wires_after = s.wires_after;
     if (!app::difference_apply(patch, d, backwards, error))
         ok = false;
-    // What is kept is what the patch now holds: read the boxes the step named.
+    // The side gone to is kept, under its version, and each box the step
+    // named is read again: when it saves as that side, the version stays,
+    // so the next step finds the box as it left it; otherwise the box gets
+    // a new version, and a step that needs the old one says so.
+    for (size_t i = 0; i < d.boxes.size(); i++) {
+        std::optional<app::BoxSnapshot> &to = backwards ? d.boxes[i].before : d.boxes[i].after;
+        if (to)
+            kept_[to->name] = Kept{to->class_name, std::move(to->state), nullptr, {0, 0, 0, 0},
+                                   to_versions[i]};
+        else
+            kept_.erase(d.boxes[i].name);
+    }
     for (const BoxEdit &e : s.boxes)
         touched_.insert(e.name);
     take_difference(patch);
@@ -245,7 +289,7 @@ bool UndoHistory::step(app::Patch &patch, bool backwards, std::string *label, st
         return false;
     if (!read_)
         read_all(patch);
-    else if (!touched_.empty())
+    else if (!touched_.empty() || !aimed_.empty())
         take_difference(patch);
     Step s = std::move(from.back());
     from.pop_back();

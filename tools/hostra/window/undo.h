@@ -1,11 +1,13 @@
 // Undo and redo of edits made in the window, for the whole patch. The
-// history keeps what the patch file would store of each box as it is now
-// (one copy, shared by the step before and the step after it); a step keeps
-// only what its edit changed: for each box whose saved text changed, the
-// part between the text's unchanged start and end, before and after, and
-// its wiring when that changed. Reading a box's saved text costs its size,
-// so only boxes that may have changed are read again: those the window
-// names, those that reported a change (touched), new, rebuilt or moved ones.
+// history keeps what the patch file would store of each box as it is now,
+// as bytes (box_state_bytes: no JSON is written), one copy shared by the
+// step before and the step after it; a step keeps only what its edit
+// changed: for each box whose saved state changed, the part between the
+// bytes' unchanged start and end, before and after, and its wiring when that
+// changed. Reading a box's saved state costs its size, so only boxes that
+// may have changed are read again: those that reported a change (touched),
+// new, rebuilt or moved ones, and those the window aimed an edit at unless
+// their saved attributes show nothing changed where notices would not tell.
 // Main thread only; the boxes' host record must be current.
 #pragma once
 
@@ -24,6 +26,19 @@ public:
     // change, a message reached it): it is read again at the next begin or
     // commit.
     void touched(const std::string &name) { touched_.insert(name); }
+    // The box sent the modified notice: touched, and its class is one whose
+    // boxes send it when what their own save adds changes.
+    void reported(const std::string &name, t_symbol *class_name)
+    {
+        touched_.insert(name);
+        reporting_classes_.insert(class_name);
+    }
+    // An edit was aimed at the box: it may have changed without saying so.
+    // A box of a class that reports its changes is read whole at the next
+    // begin or commit only when its saved attributes changed (they may
+    // change unreported, and cost little to read); any other box is read
+    // whole, as a touched one.
+    void aimed(const std::string &name) { aimed_.insert(name); }
 
     // Starts an edit: what changed since the last one belongs to no step.
     void begin(const app::Patch &patch);
@@ -49,28 +64,31 @@ public:
     bool modified() const;
     void mark_saved();
 
-    // Bytes of text the history holds: the kept state and every step.
+    // Bytes of saved state the history holds: the kept state and every step.
     size_t held_bytes() const;
 
 private:
     static constexpr size_t max_steps = 200;
     // What the history knows of one box now.
+    // A state's version names it: a box's kept state gets a new one each
+    // time it is read and differs, so a step can tell that the box is still
+    // as it left it without comparing (or hashing) the whole state.
     struct Kept {
         t_symbol *class_name = nullptr;
-        std::string state; // box_state_text
+        std::string state; // box_state_bytes
         t_object *object = nullptr;
         t_rect rect{0, 0, 0, 0};
-        size_t hash = 0; // of state
+        long version = 0;
     };
-    // One box's change: its saved text before and after is
-    // text[0, prefix) + middle + text[end - suffix, end).
+    // One box's change: its saved state before and after is
+    // state[0, prefix) + middle + state[end - suffix, end).
     struct BoxEdit {
         std::string name;
         t_symbol *class_before = nullptr, *class_after = nullptr; // NULL: absent on that side
         size_t index_before = 0, index_after = 0;
         size_t prefix = 0, suffix = 0;
         std::string middle_before, middle_after;
-        size_t hash_before = 0, hash_after = 0; // of the whole texts, to check a rebuild
+        long version_before = 0, version_after = 0; // of the whole states
     };
     struct Step {
         long id = 0;
@@ -91,6 +109,7 @@ private:
 
     std::vector<Step> undo_, redo_;
     long next_id_ = 1;
+    long next_version_ = 1;
     long saved_id_ = 0;
     bool saved_lost_ = false; // the saved step was dropped: never unmodified again
     bool pending_ = false;
@@ -100,6 +119,8 @@ private:
     std::vector<std::string> order_; // box names in the patch's order
     std::vector<app::WireSnapshot> wires_;
     std::set<std::string> touched_;
+    std::set<std::string> aimed_;
+    std::set<t_symbol *> reporting_classes_;
 };
 
 } // namespace hostra::tool
