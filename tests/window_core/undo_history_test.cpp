@@ -113,6 +113,74 @@ TEST(UndoHistory, CancelPutsThePatchBackAndRecordsNothing)
     EXPECT_TRUE(label.empty());
 }
 
+// The box an edit was aimed at, when nothing told of a change: read whole
+// unless its class reports changes by notice; then its saved attributes,
+// which a box may change unreported, are still compared.
+TEST(UndoHistory, AnAimedBoxIsReadWholeUnlessNoticesWouldTell)
+{
+    struct Case {
+        const char *name;
+        bool class_reports;
+        void (*edit)(PatchBox *);
+        bool step;
+    } cases[] = {
+        {"points, class silent", false,
+         [](PatchBox *a) { send(a, "add", {float_atom(300), float_atom(0.5)}); }, true},
+        {"an attribute, class reports", true,
+         [](PatchBox *a) {
+             object_attr_setvalueof(a->object, gensym("grid"), 1,
+                                    std::vector<t_atom>{long_atom(3)}.data());
+         },
+         true},
+        {"nothing, class reports", true, [](PatchBox *) {}, false},
+        {"nothing, class silent", false, [](PatchBox *) {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Patch patch;
+        PatchBox *a = app_test::make(patch, "a");
+        app_test::make(patch, "b");
+        send(a, "add", {float_atom(0), float_atom(0)});
+        UndoHistory history;
+        if (c.class_reports)
+            history.reported("b", gensym("envel")); // another box of the class told of a change
+        PatchSnapshot before = hostra::app::snapshot_take(patch);
+        history.begin(patch);
+        c.edit(a);
+        history.aimed("a");
+        ASSERT_EQ(history.commit(patch, "click"), c.step);
+        if (!c.step)
+            continue;
+        PatchSnapshot after = hostra::app::snapshot_take(patch);
+        std::string label, error;
+        ASSERT_TRUE(history.undo(patch, &label, &error)) << error;
+        EXPECT_EQ(hostra::app::snapshot_take(patch).boxes, before.boxes);
+        ASSERT_TRUE(history.redo(patch, &label, &error)) << error;
+        EXPECT_EQ(hostra::app::snapshot_take(patch).boxes, after.boxes);
+    }
+}
+
+// A box changed behind the history's back since a step is not put back
+// from that step: the undo names the box and leaves it as it is.
+TEST(UndoHistory, AStepNeedsTheBoxAsItLeftIt)
+{
+    Patch patch;
+    PatchBox *a = app_test::make(patch, "a");
+    UndoHistory history;
+    history.begin(patch);
+    send(a, "add", {float_atom(100), float_atom(1)});
+    history.touched("a");
+    ASSERT_TRUE(history.commit(patch, "first"));
+    send(a, "add", {float_atom(200), float_atom(0)}); // outside any edit
+    history.touched("a");
+    std::string changed = hostra::app::box_state_text(*a);
+    std::string label, error;
+    EXPECT_FALSE(history.undo(patch, &label, &error));
+    EXPECT_EQ(label, "first");
+    EXPECT_NE(error.find("box a is not as the step left it"), std::string::npos) << error;
+    EXPECT_EQ(hostra::app::box_state_text(*a), changed);
+}
+
 // A step that changed nothing is no step; a change made between edits
 // belongs to none.
 TEST(UndoHistory, OnlyEditsThatChangeSomethingAreSteps)
