@@ -34,8 +34,7 @@ size_t common_prefix(const std::string &a, const std::string &b)
 
 size_t common_suffix(const std::string &a, const std::string &b)
 {
-    return std::mismatch(a.rbegin(), a.rbegin() + std::min(a.size(), b.size()), b.rbegin())
-               .first -
+    return std::mismatch(a.rbegin(), a.rbegin() + std::min(a.size(), b.size()), b.rbegin()).first -
            a.rbegin();
 }
 
@@ -69,15 +68,15 @@ TEST(BoxStateBytes, ReadBackToWhatTheBoxSaves)
              object_attr_setvalueof(b->object, gensym("chans"), 1,
                                     std::vector<t_atom>{long_atom(3)}.data());
              send(b, "add", {float_atom(10), float_atom(0.5)});
-             send(b, "setvalue", {long_atom(3), support::sym_atom("add"), float_atom(500), float_atom(1)});
+             send(b, "setvalue",
+                  {long_atom(3), support::sym_atom("add"), float_atom(500), float_atom(1)});
          }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Patch patch;
         PatchBox *box = nullptr;
-        ASSERT_EQ(patch.create("a", gensym(c.class_name), {}, &box),
-                  hostra::app::CreateResult::ok);
+        ASSERT_EQ(patch.create("a", gensym(c.class_name), {}, &box), hostra::app::CreateResult::ok);
         c.fill(box);
         std::string bytes = hostra::app::box_state_bytes(*box);
         std::string error;
@@ -106,10 +105,18 @@ TEST(BoxStateBytes, AtomsReadBackByKind)
     dictionary_appendatoms(inner, gensym("deep"), 1, std::vector<t_atom>{long_atom(7)}.data());
     t_atom obj;
     atom_setobj(&obj, inner);
-    std::vector<t_atom> atoms = {long_atom(0),        long_atom(-128),      long_atom(127),
-                                 long_atom(128),      long_atom(-1L << 40), float_atom(0.5),
-                                 float_atom(0.1),     float_atom(-0.0),     float_atom(INFINITY),
-                                 float_atom(1e-300),  support::sym_atom(""),      support::sym_atom("é x"),
+    std::vector<t_atom> atoms = {long_atom(0),
+                                 long_atom(-128),
+                                 long_atom(127),
+                                 long_atom(128),
+                                 long_atom(-1L << 40),
+                                 float_atom(0.5),
+                                 float_atom(0.1),
+                                 float_atom(-0.0),
+                                 float_atom(INFINITY),
+                                 float_atom(1e-300),
+                                 support::sym_atom(""),
+                                 support::sym_atom("é x"),
                                  obj};
     t_dictionary *d = dictionary_new();
     dictionary_appendatoms(d, gensym("all"), static_cast<long>(atoms.size()), atoms.data());
@@ -127,8 +134,7 @@ TEST(BoxStateBytes, AtomsReadBackByKind)
         if (atoms[i].a_type == A_LONG)
             EXPECT_EQ(argv[i].a_w.w_long, atoms[i].a_w.w_long);
         else if (atoms[i].a_type == A_FLOAT)
-            EXPECT_EQ(std::memcmp(&argv[i].a_w.w_float, &atoms[i].a_w.w_float, sizeof(double)),
-                      0);
+            EXPECT_EQ(std::memcmp(&argv[i].a_w.w_float, &atoms[i].a_w.w_float, sizeof(double)), 0);
         else
             EXPECT_EQ(argv[i].a_w.w_sym, atoms[i].a_w.w_sym);
     }

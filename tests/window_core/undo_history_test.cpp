@@ -125,7 +125,10 @@ TEST(UndoHistory, AnAimedBoxIsReadWholeUnlessNoticesWouldTell)
         bool step;
     } cases[] = {
         {"points, class silent", false,
-         [](PatchBox *a) { send(a, "add", {float_atom(300), float_atom(0.5)}); }, true},
+         [](PatchBox *a) {
+             send(a, "add", {float_atom(300), float_atom(0.5)});
+         },
+         true},
         {"an attribute, class reports", true,
          [](PatchBox *a) {
              object_attr_setvalueof(a->object, gensym("grid"), 1,

@@ -106,8 +106,9 @@ UndoHistory::Step UndoHistory::take_difference(const app::Patch &patch)
             now = Kept{box->class_name, app::box_state_bytes(*box), box->object, rect, 0};
         size_t before_at = existed ? index_before[box->name] : 0;
         size_t after_at = index_after[box->name];
-        bool changed = !existed || (read && (old->second.class_name != now.class_name ||
-                                             old->second.state != now.state));
+        bool changed =
+            !existed ||
+            (read && (old->second.class_name != now.class_name || old->second.state != now.state));
         if (!read)
             now = std::move(old->second);
         else
@@ -269,8 +270,8 @@ bool UndoHistory::apply(app::Patch &patch, const Step &s, bool backwards, std::s
     for (size_t i = 0; i < d.boxes.size(); i++) {
         std::optional<app::BoxSnapshot> &to = backwards ? d.boxes[i].before : d.boxes[i].after;
         if (to)
-            kept_[to->name] = Kept{to->class_name, std::move(to->state), nullptr, {0, 0, 0, 0},
-                                   to_versions[i]};
+            kept_[to->name] =
+                Kept{to->class_name, std::move(to->state), nullptr, {0, 0, 0, 0}, to_versions[i]};
         else
             kept_.erase(d.boxes[i].name);
     }

@@ -6,8 +6,8 @@
 // bytes' unchanged start and end, before and after, and its wiring when that
 // changed. Reading a box's saved state costs its size, so only boxes that
 // may have changed are read again: those that reported a change (touched),
-// new, rebuilt or moved ones, and those the window aimed an edit at unless
-// their saved attributes show nothing changed where notices would not tell.
+// new, rebuilt or moved ones, and those the window aimed an edit at (only
+// their saved attributes, when their class tells of every other change).
 // Main thread only; the boxes' host record must be current.
 #pragma once
 
@@ -69,10 +69,10 @@ public:
 
 private:
     static constexpr size_t max_steps = 200;
-    // What the history knows of one box now.
-    // A state's version names it: a box's kept state gets a new one each
-    // time it is read and differs, so a step can tell that the box is still
-    // as it left it without comparing (or hashing) the whole state.
+    // What the history knows of one box now. A state's version names it:
+    // the kept state gets a new one each time it is read and differs, so a
+    // step can tell that the box is still as it left it without comparing
+    // (or hashing) the whole state.
     struct Kept {
         t_symbol *class_name = nullptr;
         std::string state; // box_state_bytes
