@@ -21,17 +21,44 @@ namespace {
 
 const int max_depth = 32; // nested dictionaries, as a patch file holds them
 
-template <typename T> void put(std::string &out, char tag, T value)
+// Gathers the bytes in a buffer and appends them a block at a time: a box
+// of many points writes millions of them.
+class Sink {
+public:
+    explicit Sink(std::string &out) : out_(out) {}
+    ~Sink() { flush(); }
+    char *room(size_t n)
+    {
+        if (used_ + n > sizeof block_)
+            flush();
+        char *at = block_ + used_;
+        used_ += n;
+        return at;
+    }
+    void flush()
+    {
+        out_.append(block_, used_);
+        used_ = 0;
+    }
+
+private:
+    std::string &out_;
+    char block_[4096];
+    size_t used_ = 0;
+};
+
+void put(Sink &out, char tag) { *out.room(1) = tag; }
+
+template <typename T> void put(Sink &out, char tag, T value)
 {
-    char bytes[1 + sizeof(T)];
-    bytes[0] = tag;
-    std::memcpy(bytes + 1, &value, sizeof(T));
-    out.append(bytes, sizeof bytes);
+    char *at = out.room(1 + sizeof(T));
+    at[0] = tag;
+    std::memcpy(at + 1, &value, sizeof(T));
 }
 
-void put_dictionary(std::string &out, t_dictionary *d, int depth);
+void put_dictionary(Sink &out, t_dictionary *d, int depth);
 
-void put_atom(std::string &out, const t_atom &a, int depth)
+void put_atom(Sink &out, const t_atom &a, int depth)
 {
     switch (a.a_type) {
     case A_LONG: {
@@ -45,7 +72,7 @@ void put_atom(std::string &out, const t_atom &a, int depth)
     case A_FLOAT: {
         double v = a.a_w.w_float;
         if (std::isnan(v))
-            out.push_back('N');
+            put(out, 'N');
         else if (static_cast<double>(static_cast<float>(v)) == v)
             put(out, 'g', static_cast<float>(v));
         else
@@ -60,17 +87,17 @@ void put_atom(std::string &out, const t_atom &a, int depth)
             put_dictionary(out, reinterpret_cast<t_dictionary *>(a.a_w.w_obj), depth + 1);
             return;
         }
-        out.push_back('x');
+        put(out, 'x');
         return;
     default:
-        out.push_back('x');
+        put(out, 'x');
         return;
     }
 }
 
-void put_dictionary(std::string &out, t_dictionary *d, int depth)
+void put_dictionary(Sink &out, t_dictionary *d, int depth)
 {
-    out.push_back('{');
+    put(out, '{');
     long count = 0;
     t_symbol **keys = nullptr;
     if (dictionary_getkeys(d, &count, &keys) == ERR_NONE) {
@@ -84,7 +111,7 @@ void put_dictionary(std::string &out, t_dictionary *d, int depth)
         }
         sysmem_freeptr(keys);
     }
-    out.push_back('}');
+    put(out, '}');
 }
 
 // Reads bytes from `at`; every read checks what is left.
@@ -239,7 +266,10 @@ t_dictionary *read_dictionary(Reader &r, int depth)
 std::string dictionary_state_bytes(t_dictionary *d)
 {
     std::string out;
-    put_dictionary(out, d, 0);
+    {
+        Sink sink(out);
+        put_dictionary(sink, d, 0);
+    }
     return out;
 }
 
