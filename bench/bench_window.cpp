@@ -150,6 +150,42 @@ void BM_WindowClick(benchmark::State &state)
 }
 BENCHMARK(BM_WindowClick)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Clicks that each add a point at an x of their own, with the undo step
+// and the frame: what a click costs when it changes the box.
+void BM_WindowClickAdds(benchmark::State &state)
+{
+    Scene scene(0, state.range(0));
+    Window window(scene);
+    long i = 0;
+    for (auto _ : state) {
+        double x = 20 + double(i * 37 % 3800) / 10, y = 60 + double(i % 200);
+        window.patcher->handle(pointer(Event::Kind::pointer_down, x, y));
+        window.patcher->handle(pointer(Event::Kind::pointer_up, x, y));
+        window.patcher->render(nullptr);
+        i++;
+    }
+}
+BENCHMARK(BM_WindowClickAdds)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// One frame of a drag: a point of the large box is held and each move
+// shows it at its new place.
+void BM_WindowDragFrame(benchmark::State &state)
+{
+    Scene scene(0, state.range(0));
+    Window window(scene);
+    window.patcher->handle(pointer(Event::Kind::pointer_down, 210, 100));
+    window.patcher->handle(pointer(Event::Kind::pointer_up, 210, 100));
+    window.patcher->handle(pointer(Event::Kind::pointer_down, 210, 100));
+    long i = 0;
+    for (auto _ : state) {
+        window.patcher->handle(pointer(Event::Kind::pointer_move, 210, 100 + double(i % 2) * 40));
+        window.patcher->render(nullptr);
+        i++;
+    }
+    window.patcher->handle(pointer(Event::Kind::pointer_up, 210, 100));
+}
+BENCHMARK(BM_WindowDragFrame)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // 200 clicks, each adding a point at its own x: the bytes the undo history
 // then holds against the size of the saved patch.
 void BM_UndoMemory(benchmark::State &state)
