@@ -87,8 +87,9 @@ void envel_setvalue(envel_box *x, t_symbol *s, long argc, t_atom *argv)
         call.handler(x, n - 1, call.argc, call.argv);
         return;
     }
-    // A handler's output may reach a box that shrinks chans meanwhile: each
-    // channel is checked again just before its turn, and gone ones skipped.
+    // A handler's output may reach a box that shrinks chans meanwhile (the
+    // relock rule, model/change_rule.h): each channel is checked again just
+    // before its turn, and gone ones skipped.
     for (long ch = chans - 1; ch >= 0; ch--) {
         if (envel_channel_exists(x, ch))
             call.handler(x, ch, call.argc, call.argv);

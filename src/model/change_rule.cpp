@@ -47,6 +47,33 @@ void envel_changed(envel_box *x, int grid_too)
     envel_invalidate(x, grid_too);
 }
 
+void envel_edit_done_relocking(envel_box *x, int grid_too)
+{
+    envel_edit_done(x, grid_too);
+    envel_lock(x);
+}
+
+void envel_invalidate_relocking(envel_box *x, int grid_too)
+{
+    envel_unlock(x);
+    envel_invalidate(x, grid_too);
+    envel_lock(x);
+}
+
+void envel_output_channel_relocking(envel_box *x, long ch)
+{
+    envel_unlock(x);
+    envel_output_channel(x, ch);
+    envel_lock(x);
+}
+
+void envel_notify_gesture_relocking(envel_box *x)
+{
+    envel_unlock(x);
+    object_notify(x, envel_common->s_modified, NULL);
+    envel_lock(x);
+}
+
 t_linklist *envel_lock_channel(envel_box *x, t_atom_long ch)
 {
     envel_lock(x);

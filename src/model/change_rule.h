@@ -5,6 +5,16 @@
 
 #include "binding/envel_box.h"
 
+// The relock rule. Nothing is sent with mutex held (outlets, notices,
+// redraws): a receiver may message the box back on the same thread, and a
+// redraw may paint at once; both take the lock themselves. A routine entered with mutex
+// held that sends releases it around the send and takes it again before it
+// returns; its contract says "Relocks". Anything the caller read under the
+// lock before such a call (chans, a slot, a list, a point) may have changed
+// or gone by then: the caller checks its channel and fetches lists and
+// points again, by index or with mouse_index_of, never through an old
+// pointer. The routines below are the sends the rule allows.
+
 // The modified notice, unless notify_suppressed is set. Without mutex.
 void envel_notify_modified(envel_box *x);
 // Invalidates point_layer (and grid_layer when grid_too) and redraws, with
@@ -15,6 +25,15 @@ void envel_invalidate(envel_box *x, int grid_too);
 void envel_edit_done(envel_box *x, int grid_too);
 // The same for a caller that has already released the mutex.
 void envel_changed(envel_box *x, int grid_too);
+// envel_edit_done for a routine that goes on under the lock. Relocks.
+void envel_edit_done_relocking(envel_box *x, int grid_too);
+// envel_invalidate for a caller that holds mutex. Relocks.
+void envel_invalidate_relocking(envel_box *x, int grid_too);
+// envel_output_channel for a caller that holds mutex. Relocks.
+void envel_output_channel_relocking(envel_box *x, long ch);
+// The modified notice even while notify_suppressed holds back the editing
+// routines' notices: a mouse gesture's own. Relocks.
+void envel_notify_gesture_relocking(envel_box *x);
 
 // Takes the mutex and returns channel ch's list. When ch is not a channel,
 // releases the mutex again and returns NULL.

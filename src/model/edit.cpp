@@ -10,13 +10,6 @@
 #include "model/clamp.h"
 #include "model/sustain.h"
 
-// Change-rule steps 4 to 7 for a routine entered with mutex held.
-static void announce_and_relock(envel_box *x)
-{
-    envel_edit_done(x, 0);
-    envel_lock(x);
-}
-
 // New x for "list i x y" while constrainpointchanges is on: kept between
 // the neighbours, at most 0.01 below the next one. Neighbours closer than
 // 0.01 keep it at the previous one, so the x order is never broken.
@@ -33,7 +26,7 @@ static double constrained_x(envel_box *x, t_linklist *points, t_atom_long i, dou
     return want;
 }
 
-t_atom_long envel_list_locked(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
+t_atom_long envel_list_relocking(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
     if (x->dragging || argc < 2 || !envel_channel_valid(x, ch))
         return -1;
@@ -68,18 +61,18 @@ t_atom_long envel_list_locked(envel_box *x, t_atom_long ch, long argc, t_atom *a
     if (index < 0) {
         // The old point is gone: that is a change, announced as one.
         if (argc > 2)
-            announce_and_relock(x);
+            envel_edit_done_relocking(x, 0);
         return -1;
     }
     envel_apply_autosustain(x, slot, index);
-    announce_and_relock(x);
+    envel_edit_done_relocking(x, 0);
     return index;
 }
 
 void envel_target_list(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
     envel_lock(x);
-    envel_list_locked(x, ch, argc, argv);
+    envel_list_relocking(x, ch, argc, argv);
     envel_unlock(x);
 }
 
@@ -89,7 +82,7 @@ void envel_list(envel_box *x, t_symbol *s, long argc, t_atom *argv)
     envel_target_list(x, envel_display_channel(x), argc, argv);
 }
 
-void envel_add_locked(envel_box *x, t_atom_long ch, long argc, t_atom *argv, int with_curve)
+void envel_add_relocking(envel_box *x, t_atom_long ch, long argc, t_atom *argv, int with_curve)
 {
     if (argc < (with_curve ? 3 : 2) || x->dragging || !envel_channel_valid(x, ch))
         return;
@@ -112,13 +105,13 @@ void envel_add_locked(envel_box *x, t_atom_long ch, long argc, t_atom *argv, int
     }
     if (with_curve && argc >= 4)
         p->curve = envelpair_clamp_curve(atom_getfloat(argv + 3));
-    announce_and_relock(x);
+    envel_edit_done_relocking(x, 0);
 }
 
 static void add_on_channel(envel_box *x, t_atom_long ch, long argc, t_atom *argv, int with_curve)
 {
     envel_lock(x);
-    envel_add_locked(x, ch, argc, argv, with_curve);
+    envel_add_relocking(x, ch, argc, argv, with_curve);
     envel_unlock(x);
 }
 

@@ -20,11 +20,10 @@ void envel_clear(envel_box *x, t_symbol *s, long argc, t_atom *argv);
 void envel_target_clear(envel_box *x, t_atom_long ch, long argc, t_atom *argv);
 void envel_color(envel_box *x, t_atom_long n);
 
-// The list routine, entered and left with mutex held (the mouse's
-// click-to-add uses the two-atom form). Returns the new point's index, or -1
-// when nothing was added. The routine releases the lock around its notice,
-// so callers fetch the point again by index afterwards.
-t_atom_long envel_list_locked(envel_box *x, t_atom_long ch, long argc, t_atom *argv);
-// The add / add_with_curve routine used by restoring, entered and left with
-// mutex held.
-void envel_add_locked(envel_box *x, t_atom_long ch, long argc, t_atom *argv, int with_curve);
+// The list routine for a caller that holds mutex (the mouse's click-to-add
+// uses the two-atom form). Returns the new point's index, or -1 when
+// nothing was added. Relocks (model/change_rule.h): callers fetch the point
+// again by index.
+t_atom_long envel_list_relocking(envel_box *x, t_atom_long ch, long argc, t_atom *argv);
+// The add / add_with_curve routine for a caller that holds mutex. Relocks.
+void envel_add_relocking(envel_box *x, t_atom_long ch, long argc, t_atom *argv, int with_curve);

@@ -15,8 +15,8 @@ void envel_mouseenter(envel_box *x, t_object *view, t_pt pt, long modifiers)
 }
 
 // Nothing of the displayed channel under the pointer: the inactive channel
-// there, if any, is highlighted. Caller holds mutex; it is released around
-// the highlight's repaint, so the caller fetches the list again.
+// there, if any, is highlighted. Caller holds mutex. Relocks for the
+// highlight's repaint (model/change_rule.h).
 static void hover_nothing(envel_box *x, const plot_area *p, t_pt pt)
 {
     if (x->multichannel && x->clickinactive != ENVEL_CLICKINACTIVE_OFF) {
@@ -25,9 +25,7 @@ static void hover_nothing(envel_box *x, const plot_area *p, t_pt pt)
         long k = hit_test_inactive(x, pt, p, &hit, &index);
         if (k != x->hover_channel) {
             x->hover_channel = (int32_t)k;
-            envel_unlock(x);
-            envel_invalidate(x, 0);
-            envel_lock(x);
+            envel_invalidate_relocking(x, 0);
         }
     }
     x->grabbed_point = NULL;

@@ -45,7 +45,7 @@ void mouse_describe_point(envel_box *x, const envelpair *p, long index)
 }
 
 // The change output; with sustain_flipped, the repaint that the flipped
-// mark asks for comes first, outside the lock like every repaint.
+// mark asks for comes first, outside the lock like every repaint. Relocks.
 static void change_output(envel_box *x, int sustain_flipped)
 {
     long ch = envel_display_channel(x);

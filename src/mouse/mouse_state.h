@@ -25,16 +25,15 @@ void mouse_set_cursor(envel_box *x, t_object *view, long shape);
 void mouse_describe_point(envel_box *x, const envelpair *p, long index);
 
 // Channel number (nx.envel), bang and the modified notice, then the point
-// layer invalidated and the box redrawn. Entered and left with mutex held;
-// released around the outputs, so callers fetch lists and points again.
+// layer invalidated and the box redrawn. Caller holds mutex. Relocks
+// (model/change_rule.h).
 void mouse_change_output(envel_box *x);
 // The same after a sustain mark was flipped: the flip's own invalidation
-// and redraw come first. Same lock rule.
+// and redraw come first. Relocks.
 void mouse_sustain_change_output(envel_box *x);
 
 // Sends one mouse report for the displayed channel unless mousereport is
-// off or it equals the last one sent. Entered and left with mutex held;
-// released around the output.
+// off or it equals the last one sent. Caller holds mutex. Relocks.
 void mouse_report(envel_box *x, const plot_area *p, t_pt pt, int button_down);
 
 // The displayed channel and its list, or NULL when there is none. Caller

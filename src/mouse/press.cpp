@@ -1,8 +1,8 @@
 // Press and double click: what the next drag will do (move a point, shape
 // a curve, or nothing), with adding, deleting, sustain toggling and channel
 // switching on the way. UI thread. The press holds mutex from the plot test
-// to its end, releasing it only around outputs; after each release it
-// fetches the displayed list and its point again.
+// to its end, releasing it only around outputs (the relock rule,
+// model/change_rule.h).
 #include "mouse/mouse.h"
 
 #include "model/change_rule.h"
@@ -38,7 +38,7 @@ static void toggle_sustain(envel_box *x, channel_slot *slot, envelpair *p, long 
 }
 
 // A press on point p (index i) of slot, which is the displayed channel.
-// Caller holds mutex; it may be released around the outputs.
+// Caller holds mutex. May relock.
 static void press_on_point(envel_box *x, channel_slot *slot, envelpair *p, long i, int shift,
                            int command)
 {
@@ -73,7 +73,7 @@ static void press_on_point(envel_box *x, channel_slot *slot, envelpair *p, long 
 }
 
 // Adds a point at pt (already on the plot area) to the displayed channel.
-// Caller holds mutex; it is released around the notices.
+// Caller holds mutex. Relocks.
 static void press_add_point(envel_box *x, const plot_area *p, t_pt pt, int command)
 {
     double vx = snap_x(x, px_to_value(p, pt.x));
@@ -81,11 +81,11 @@ static void press_add_point(envel_box *x, const plot_area *p, t_pt pt, int comma
     t_atom atoms[2];
     atom_setfloat(atoms, vx);
     atom_setfloat(atoms + 1, vy);
-    t_atom_long index = envel_list_locked(x, envel_display_channel(x), 2, atoms);
+    t_atom_long index = envel_list_relocking(x, envel_display_channel(x), 2, atoms);
     if (index < 0)
         return;
-    // The list routine released the lock for its redraw: find the new point
-    // again, and give up when it has gone.
+    // The list routine relocked: find the new point again, and give up when
+    // it has gone.
     channel_slot *slot = mouse_displayed_channel(x);
     envelpair *added = slot ? channel_point(slot->points, index) : NULL;
     if (!added || added->x != vx || added->y != vy)
@@ -99,9 +99,7 @@ static void press_add_point(envel_box *x, const plot_area *p, t_pt pt, int comma
     x->hover_point = NULL;
     envel_apply_autosustain(x, slot, index);
     mouse_describe_point(x, added, (long)index);
-    envel_unlock(x);
-    object_notify(x, envel_common->s_modified, NULL);
-    envel_lock(x);
+    envel_notify_gesture_relocking(x);
 }
 
 // The curve press: selects the segment under the pointer for the
@@ -123,8 +121,8 @@ static void press_curve(envel_box *x, t_object *view, channel_slot *slot, const 
 
 // nx.envel: a press on another channel's point or segment. Returns non-zero
 // when the press ends here; on zero it goes on adding to the channel, which
-// is now the displayed one. Caller holds mutex; the switch's repaint comes
-// at once, outside the lock, before anything else the press sends.
+// is now the displayed one. Caller holds mutex. Relocks: the switch's
+// repaint comes at once, before anything else the press sends.
 static int press_inactive(envel_box *x, t_pt pt, const plot_area *p, int shift, int command)
 {
     envelpair *hit = NULL;
@@ -136,9 +134,7 @@ static int press_inactive(envel_box *x, t_pt pt, const plot_area *p, int shift, 
     envel_drop_gesture(x);
     if (k != envel_display_channel(x)) {
         envel_set_display_channel(x, (int32_t)k);
-        envel_unlock(x);
-        envel_invalidate(x, 0);
-        envel_lock(x);
+        envel_invalidate_relocking(x, 0);
         // A message may have changed the channels meanwhile.
         if (!envel_channel_valid(x, k))
             return 1;

@@ -1,8 +1,8 @@
 // Dumps and the point query: every point as its own list (dump), all points
 // of a channel as one list (listdump), and one point's y (nth). Lists go to
 // the dump outlet, or to the object bound to a given name. Handlers lock
-// mutex themselves and release it around every send, so receivers may
-// message the box during a dump.
+// mutex themselves and follow the relock rule (model/change_rule.h) around
+// every send, so receivers may message the box during a dump.
 #include <float.h>
 #include <math.h>
 
@@ -52,6 +52,23 @@ static long point_atoms(const envelpair *p, char mode, t_atom *out)
     return 2;
 }
 
+// send_list for a caller that holds mutex. Relocks.
+static long send_list_relocking(envel_box *x, t_symbol *s, long argc, t_atom *argv)
+{
+    envel_unlock(x);
+    long sent = send_list(x, s, argc, argv);
+    envel_lock(x);
+    return sent;
+}
+
+// The channel number ahead of a dump to the dump outlet (nx.envel). Caller
+// holds mutex. Relocks.
+static void announce_channel_relocking(envel_box *x, t_atom_long ch, t_symbol *s)
+{
+    if (!names_receiver(s) && x->channel_outlet)
+        envel_output_channel_relocking(x, ch);
+}
+
 // One list per point of channel ch.
 static void point_dump(envel_box *x, t_atom_long ch, t_symbol *s)
 {
@@ -62,11 +79,7 @@ static void point_dump(envel_box *x, t_atom_long ch, t_symbol *s)
     if (!envel_lock_channel(x, ch)) {
         return;
     }
-    if (!to_receiver && x->channel_outlet) {
-        envel_unlock(x);
-        envel_output_channel(x, ch);
-        envel_lock(x);
-    }
+    announce_channel_relocking(x, ch, s);
     t_atom_long count = envel_channel_valid(x, ch) ? linklist_getsize(envel_points(x, ch)) : 0;
     for (t_atom_long i = 0; i < count; i++) {
         // The channel may have gone while the lock was released.
@@ -79,10 +92,7 @@ static void point_dump(envel_box *x, t_atom_long ch, t_symbol *s)
         }
         t_atom atoms[3];
         long argc = point_atoms(p, x->mode, atoms);
-        envel_unlock(x);
-        long sent = send_list(x, s, argc, atoms);
-        envel_lock(x);
-        if (!sent) {
+        if (!send_list_relocking(x, s, argc, atoms)) {
             break;
         }
     }
@@ -110,11 +120,7 @@ static void list_dump(envel_box *x, t_atom_long ch, t_symbol *s)
         sysmem_freeptr(atoms);
         return;
     }
-    if (!to_receiver && x->channel_outlet) {
-        envel_unlock(x);
-        envel_output_channel(x, ch);
-        envel_lock(x);
-    }
+    announce_channel_relocking(x, ch, s);
     long used = 0;
     int cut = 0;
     if (envel_channel_valid(x, ch)) {
