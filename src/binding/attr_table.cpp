@@ -71,8 +71,9 @@ static const envel_attr_row attr_rows[] = {
     {.name = "gridstep_y", .kind = "float64", .offset = FIELD(gridstep_y),
      .category = "Behavior", .label = "Vertical Grid Step", .default_text = "0.1",
      .marks = SAVE | PAINT, .clip = clip_low(0), .setter = ENVEL_METHOD(envel_gridstep_y_set)},
-    // Registered as a check box first, then replaced by the menu: older
-    // patches and inspector layouts were made against this sequence.
+    // Shown as a menu. Its style is set to a check box first and then
+    // replaced by the menu: a load's host calls keep one fixed sequence
+    // (class_setup.cpp), and the style the host keeps is the menu's.
     {.name = "mousemode", .kind = "char", .offset = FIELD(mousemode),
      .category = "Behavior", .label = "Mouse Mode", .first_style = "onoff",
      .style = "enumindex", .items = mousemode_items, .default_text = "0", .marks = SAVE},

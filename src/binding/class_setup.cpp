@@ -18,8 +18,10 @@
 // The message table's shorthand for ENVEL_METHOD.
 #define M(fn) ENVEL_METHOD(fn)
 
-// float .. paste: evaluation, mouse, paint, saving, quantizing and editing.
-static void register_first_messages(t_class *c, int nx)
+// The message table, one line per message in registration order: float ..
+// paste (evaluation, mouse, paint, saving, quantizing, editing), fix ..
+// stdargs (marks, queries, host services), then refpagename.
+static void register_messages(t_class *c, int nx)
 {
     class_addmethod(c, M(envel_float), "float", A_FLOAT, 0);
     class_addmethod(c, M(envel_int), "int", A_LONG, 0);
@@ -62,11 +64,11 @@ static void register_first_messages(t_class *c, int nx)
     class_addmethod(c, M(envel_target_copy), "target_copy", A_CANT, 0);
     class_addmethod(c, M(envel_paste), "paste", 0);
     class_addmethod(c, M(envel_target_paste), "target_paste", A_CANT, 0);
-}
-
-// fix .. stdargs, then refpagename: marks, queries, host services.
-static void register_second_messages(t_class *c, int nx)
-{
+    // The quit task has its fixed place in the sequence of host calls a
+    // load makes, after paste: a host that records the load sees the same
+    // sequence from every build. Installed once per box class; emptying the
+    // clipboard twice is harmless.
+    quittask_install(M(envel_clipboard_quit), NULL);
     class_addmethod(c, M(envel_fix), "fix", A_GIMME, 0);
     class_addmethod(c, M(envel_target_fix), "target_fix", A_CANT, 0);
     class_addmethod(c, M(envel_set), "set", A_GIMME, 0);
@@ -128,12 +130,7 @@ void envel_class_setup(t_class *c, int multichannel)
     class_setflags(c, class_getflags(c) | CLASS_FLAG_NEWDICTIONARY);
     jbox_initclass(c, JBOX_CLASS_UI);
 
-    register_first_messages(c, multichannel);
-    // Installed once per box class; emptying the clipboard twice is harmless.
-    // It stays between the two halves of the message table: the class has
-    // always been set up in this order, and hosts see the same sequence.
-    quittask_install(M(envel_clipboard_quit), NULL);
-    register_second_messages(c, multichannel);
+    register_messages(c, multichannel);
     // Messages kept for old patches but left out of the documentation.
     mark_method(c, "add", "undocumented", "long", "1");
     mark_method(c, "add_with_curve", "undocumented", "long", "1");

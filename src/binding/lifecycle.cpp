@@ -8,9 +8,9 @@
 #include "mouse/geometry.h"
 #include "state/state.h"
 
-// Box drawing flags passed to jbox_new: the value the box has always
-// handed its host, kept so hosts that read the bits see the same box. This
-// host reads none of them.
+// Box drawing flags passed to jbox_new: a fixed value, so every host that
+// reads the bits sees the same box from every build. This host reads none
+// of them.
 #define ENVEL_BOX_FLAGS 0x47
 
 void *envel_new(t_symbol *s, long argc, t_atom *argv)

@@ -19,7 +19,8 @@ void envel_lookup(envel_box *x, t_atom_long ch, double value)
     // The first point strictly right of value: a value on a point's x
     // answers that point's y (the last one's where several share it). The
     // painter's window starts at the first point at or after its edge
-    // instead; both rules stay as they are.
+    // instead: each rule is what its own output is checked against (values
+    // here, pixels there), so they are not made one.
     envelpair *after = NULL;
     t_atom_long index = channel_first_after(envel_channel(x, ch), value, &after);
     double y = 0; // an empty list in line mode answers 0
