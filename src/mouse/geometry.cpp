@@ -496,22 +496,13 @@ double drag_clamp_x(double candidate, double low, double high)
     return candidate < high ? candidate : high;
 }
 
-// Index of the first point of an ordered list whose x is at least v, or
-// -1, by halves.
+static int x_at_least(const envelpair *e, const void *v) { return e->x >= *(const double *)v; }
+
+// Index of the first point of an ordered list whose x is at least v, or -1.
 static t_atom_long first_x_at_least(const channel_slot *slot, double v)
 {
-    t_linklist *points = slot->points;
-    t_atom_long low = 0;
-    t_atom_long high = linklist_getsize(points);
-    while (low < high) {
-        t_atom_long middle = low + (high - low) / 2;
-        if (channel_point(points, middle)->x >= v) {
-            high = middle;
-        } else {
-            low = middle + 1;
-        }
-    }
-    return low < linklist_getsize(points) ? low : -1;
+    t_atom_long first = ordered_search(slot->points, v, x_at_least, &v);
+    return first < linklist_getsize(slot->points) ? first : -1;
 }
 
 void visible_window(const plot_area *p, const channel_slot *slot, long *start, long *end)
@@ -533,7 +524,7 @@ void visible_window(const plot_area *p, const channel_slot *slot, long *start, l
     envelpair *e = NULL;
     // At least X0, where lookup asks for strictly greater: two points before
     // the first one in view are drawn too, so the segments entering the view
-    // are whole; a zoomed box draws as it always has only with this window.
+    // are whole.
     t_atom_long first = first_x_at_least(slot, x0);
     t_atom_long s = 0;
     if (first >= 0) {
