@@ -132,6 +132,14 @@ t_class *class_new(const char *name, method newm, method freem, long size, metho
 
 namespace {
 
+// The most argument kinds a message declares: the record keeps them, with
+// the ending 0, in the fixed array object_getmethodtypes hands out.
+constexpr size_t max_method_kinds = sizeof(MethodRecord::kinds_terminated) / sizeof(short) - 1;
+// How far class_addmethod reads the kinds looking for the ending 0: the
+// variable arguments carry no count, so a list without its ending is cut
+// here and refused rather than read on without end.
+constexpr int kinds_read_limit = 2 * int(max_method_kinds);
+
 // Stores the method record of s in c, replacing one of the same name. The
 // record is built before anything changes, so a failed allocation leaves the
 // class as it was; the table entry then goes last, undone when the record
@@ -180,23 +188,24 @@ t_err class_addmethod(t_class *c, method m, const char *name, ...)
 {
     if (!c || !m || !name)
         return ERR_INVALID_PTR;
-    // At most 8 kinds are stored; a longer list (or a missing end) is
-    // refused after a bounded read of 16. The room is taken first, so the
-    // reading itself never allocates.
+    // A list longer than max_method_kinds (or one without its end) is
+    // refused. The room is taken first, so the reading itself never
+    // allocates.
     std::vector<short> kinds;
     try {
-        kinds.reserve(16);
+        kinds.reserve(kinds_read_limit);
     } catch (const std::bad_alloc &) {
         return ERR_OUT_OF_MEM;
     }
     bool ok = true;
     va_list args;
     va_start(args, name);
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kinds_read_limit; ++i) {
         int k = va_arg(args, int);
         if (k == A_NOTHING)
             break;
-        if (i == 15 || kinds.size() >= 8 || !hostra::valid_kind(short(k)))
+        if (i == kinds_read_limit - 1 || kinds.size() >= max_method_kinds ||
+            !hostra::valid_kind(short(k)))
             ok = false;
         kinds.push_back(short(k));
     }

@@ -149,7 +149,8 @@ void boxes_draw_text(t_object *box, t_jgraphics *g, const char *text, double x, 
                                  jbox_get_font_weight(box), jbox_get_fontsize(box));
     t_jtextlayout *layout = jtextlayout_withbgcolor(g, &boxes_background);
     if (font && layout) {
-        jtextlayout_set(layout, text, font, x, y, w, h, 1, one_line ? 1 : 0);
+        jtextlayout_set(layout, text, font, x, y, w, h, TEXTLAYOUT_LEFT,
+                        one_line ? TEXTLAYOUT_ONE_LINE : 0);
         jtextlayout_settextcolor(layout, &boxes_ink);
         jtextlayout_draw(layout, g);
     }

@@ -84,8 +84,20 @@ HOSTRA_API t_jfont *jfont_create(const char *family, long slant, long weight, do
 HOSTRA_API void jfont_destroy(t_jfont *f);
 /* A text layout for g that draws on background bg (bg may be NULL). */
 HOSTRA_API t_jtextlayout *jtextlayout_withbgcolor(t_jgraphics *g, const t_jrgba *bg);
-/* Sets the UTF-8 text, font and box; justification 1 = left and top;
- * flags 1 = one line, cut at the box's right edge. */
+/* jtextlayout_set's justification: at most one bit per axis; without a
+ * bit on an axis the text sits at the left or at the top. */
+enum {
+    TEXTLAYOUT_LEFT = 1,
+    TEXTLAYOUT_RIGHT = 2,
+    TEXTLAYOUT_HCENTER = 4,
+    TEXTLAYOUT_TOP = 8,
+    TEXTLAYOUT_BOTTOM = 16,
+    TEXTLAYOUT_VCENTER = 32
+};
+/* jtextlayout_set's flags: one line, cut at the box's right edge. */
+enum { TEXTLAYOUT_ONE_LINE = 1 };
+/* Sets the UTF-8 text, font and box, with the justification and flags
+ * above (justification 1 = left and top). */
 HOSTRA_API void jtextlayout_set(t_jtextlayout *tl, const char *utf8, t_jfont *f, double x, double y,
                                 double w, double h, long justification, long flags);
 HOSTRA_API void jtextlayout_settextcolor(t_jtextlayout *tl, const t_jrgba *c);

@@ -72,12 +72,12 @@ t_err envel_candycane_set(envel_box *x, t_object *, long argc, t_atom *argv)
     if (argc < 1 || !argv)
         return ERR_NONE;
     t_atom_long v = atom_getlong(argv);
-    v = v < 1 ? 1 : (v > 8 ? 8 : v);
+    v = v < 1 ? 1 : (v > ENVEL_CANDYCANE_MAX ? ENVEL_CANDYCANE_MAX : v);
     if (v == x->candycane)
         return ERR_NONE;
     x->candycane = (int32_t)v;
     // Colour k (candycane2 is k = 1) is in use only while k < count.
-    for (long k = 1; k <= 7; k++)
+    for (long k = 1; k < ENVEL_CANDYCANE_MAX; k++)
         object_attr_setdisabled(x, envel_candycane_names[k - 1], k >= v ? 1 : 0);
     invalidate_points(x);
     jbox_redraw((t_jbox *)x);

@@ -11,7 +11,7 @@
 #include "binding/method_cast.h"
 #include "channels/channels.h"
 
-t_symbol *envel_candycane_names[7];
+t_symbol *envel_candycane_names[ENVEL_CANDYCANE_MAX - 1];
 
 #define FIELD(name) ((long)offsetof(envel_box, name))
 
@@ -29,6 +29,19 @@ static const char *const axis_items[] = {"Off", "Horizontal", "Vertical", "Horiz
                                          NULL};
 static const char *const mousemode_items[] = {"Free", "Shift", NULL};
 static const char *const clickinactive_items[] = {"Off", "Select", "Edit", NULL};
+
+// The most items a menu offers: attr_items hands them to the host from a
+// buffer of this size. Each menu above is checked against it here, so no
+// menu can lose items.
+#define MENU_ITEMS_MAX 8
+#define MENU_FITS(items)                                                                           \
+    static_assert(sizeof(items) / sizeof(items[0]) - 1 <= MENU_ITEMS_MAX,                          \
+                  #items " has more items than MENU_ITEMS_MAX")
+MENU_FITS(sustain_items);
+MENU_FITS(autosustain_items);
+MENU_FITS(axis_items);
+MENU_FITS(mousemode_items);
+MENU_FITS(clickinactive_items);
 
 // ---- the table -----------------------------------------------------------
 
@@ -239,9 +252,9 @@ static void attr_value(t_class *c, const char *name, const char *prop, const cha
 
 static void attr_items(t_class *c, const char *name, const char *const *items)
 {
-    t_atom atoms[8];
+    t_atom atoms[MENU_ITEMS_MAX];
     long count = 0;
-    for (; items[count] && count < 8; count++)
+    for (; items[count] && count < MENU_ITEMS_MAX; count++)
         atom_setsym(atoms + count, gensym_tr(items[count]));
     class_attr_addattr_atoms(c, name, "enumvals", gensym("atom"), 0, count, atoms);
 }
@@ -341,7 +354,8 @@ static void rows_register(t_class *c, const envel_attr_row *rows, long count, in
         category = r->category;
         row_register(c, r);
         // The candycane setter walks the colours it enables, in table order.
-        if (r->enabled_by && !strcmp(r->enabled_by, "candycane") && candycane < 7)
+        if (r->enabled_by && !strcmp(r->enabled_by, "candycane") &&
+            candycane < ENVEL_CANDYCANE_MAX - 1)
             envel_candycane_names[candycane++] = gensym(r->name);
     }
     category_change(c, category, NULL);

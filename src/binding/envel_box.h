@@ -12,6 +12,9 @@
 // The least domain: the attribute clips to it and setdomain clamps to it.
 #define ENVEL_DOMAIN_LEAST 0.01
 #define ENVEL_LEGEND_SIZE  256
+// The most colours nx.envel's candycane cycle has: linecolor, then
+// candycane2 .. candycane8, the colour attributes there are.
+#define ENVEL_CANDYCANE_MAX 8
 
 // clicksustain: which click flips a point's sustain mark.
 enum {
@@ -136,8 +139,8 @@ void envel_symbols_init(void);
 extern t_common_symbols_table *envel_common;
 extern t_class *envel_class_single;
 extern t_class *envel_class_multi;
-// The seven candycane colour attribute names, candycane2 first.
-extern t_symbol *envel_candycane_names[7];
+// The candycane colour attribute names, candycane2 first.
+extern t_symbol *envel_candycane_names[ENVEL_CANDYCANE_MAX - 1];
 
 // The displayed channel, read and written atomically: plain handlers read
 // it without mutex to pick their channel while a mouse press or "target" on

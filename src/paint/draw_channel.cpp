@@ -17,8 +17,8 @@ void channel_color(envel_box *x, long ch, t_jrgba *c)
         long cycle = x->candycane;
         if (cycle < 1) {
             cycle = 1;
-        } else if (cycle > 8) {
-            cycle = 8;
+        } else if (cycle > ENVEL_CANDYCANE_MAX) {
+            cycle = ENVEL_CANDYCANE_MAX;
         }
         long k = ch % cycle;
         if (k > 0) {

@@ -14,6 +14,9 @@
 static const double HOVERED_OPACITY = 0.4;
 static const double INACTIVE_OPACITY = 0.2;
 static const double INACTIVE_DOT_ALPHA = 0.3;
+// Where the legend's text starts: just inside the box's top left corner.
+static const double LEGEND_INSET_X = 4;
+static const double LEGEND_INSET_Y = 1;
 
 static void paint_legend(envel_box *x, t_jgraphics *g, const plot_area *p, const t_jrgba *bg)
 {
@@ -34,7 +37,8 @@ static void paint_legend(envel_box *x, t_jgraphics *g, const plot_area *p, const
     t_jfont *font = jfont_create(family ? family->s_name : "", jbox_get_font_slant(box),
                                  jbox_get_font_weight(box), jbox_get_fontsize(box));
     if (layout && font) {
-        jtextlayout_set(layout, text, font, 4, 1, p->box_w, p->layer_h, 1, 1);
+        jtextlayout_set(layout, text, font, LEGEND_INSET_X, LEGEND_INSET_Y, p->box_w, p->layer_h,
+                        TEXTLAYOUT_LEFT, TEXTLAYOUT_ONE_LINE);
         jtextlayout_settextcolor(layout, &color);
         jtextlayout_draw(layout, g);
     }
