@@ -2,19 +2,7 @@
 // (alpha 1 when three come), and the setter of a style alias, which sets
 // the attribute it aliases. Same threading as object_attr_setvalueof.
 #include "attr_record.h"
-
-#include <cmath>
-
-namespace {
-
-double unit(double v)
-{
-    if (std::isnan(v) || v < 0)
-        return 0;
-    return v > 1 ? 1 : v;
-}
-
-} // namespace
+#include "clamp01.h"
 
 using namespace hostra;
 
@@ -27,8 +15,8 @@ t_err jgraphics_attr_setrgba(void *x, t_object *attr, long argc, t_atom *argv)
             return ERR_NONE;
     t_atom v[4];
     for (long i = 0; i < 3; ++i)
-        atom_setfloat(&v[i], unit(atom_getfloat(&argv[i])));
-    atom_setfloat(&v[3], argc > 3 && is_number(argv[3]) ? unit(atom_getfloat(&argv[3])) : 1.0);
+        atom_setfloat(&v[i], clamp01(atom_getfloat(&argv[i])));
+    atom_setfloat(&v[3], argc > 3 && is_number(argv[3]) ? clamp01(atom_getfloat(&argv[3])) : 1.0);
     attr_store(static_cast<t_object *>(x), attr, 4, v);
     return ERR_NONE;
 }

@@ -27,8 +27,6 @@ constexpr double kMaxPad = 1e4;
 // Stops a gradient gets between each two of its own (see brush_for).
 constexpr int kBlendSteps = 16;
 
-double unit(double v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
-
 void reset_path(t_jgraphics *g)
 {
     GdipResetPath(g->path);
@@ -146,7 +144,7 @@ std::string narrow(const std::wstring &wide)
 
 ARGB argb(double r, double g, double b, double a)
 {
-    auto byte = [](double v) { return (ARGB)std::lround(unit(v) * 255); };
+    auto byte = [](double v) { return (ARGB)std::lround(clamp01(v) * 255); };
     return (byte(a) << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b);
 }
 

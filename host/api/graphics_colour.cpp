@@ -2,12 +2,13 @@
 // colour palette. Pure functions of their arguments; any thread.
 #include <hostra/graphics.h>
 
+#include "clamp01.h"
+
 #include <cmath>
 
 namespace {
 
-// Components outside 0..1 are clamped; NaN counts as 0.
-double unit(double v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
+using hostra::clamp01;
 
 // The host's box colour palette, index 1..16: a grey ramp's ends, then
 // saturated and muted hues, chosen to stay distinct from one another on
@@ -40,13 +41,15 @@ void jgraphics_jrgba_overlay(const t_jrgba *c1, const t_jrgba *c2, t_jrgba *out)
 {
     if (!c1 || !c2 || !out)
         return;
-    double a1 = unit(c1->alpha), a2 = unit(c2->alpha);
+    double a1 = clamp01(c1->alpha), a2 = clamp01(c2->alpha);
     double a = a1 + a2 * (1 - a1);
     if (a <= 0) {
         *out = {0, 0, 0, 0};
         return;
     }
-    auto over = [&](double u, double v) { return (unit(u) * a1 + unit(v) * a2 * (1 - a1)) / a; };
+    auto over = [&](double u, double v) {
+        return (clamp01(u) * a1 + clamp01(v) * a2 * (1 - a1)) / a;
+    };
     *out = {over(c1->red, c2->red), over(c1->green, c2->green), over(c1->blue, c2->blue), a};
 }
 
@@ -57,8 +60,8 @@ void jgraphics_jrgba_contrasting(const t_jrgba *c, double amount, t_jrgba *out)
 {
     if (!c || !out)
         return;
-    double k = unit(amount);
-    double r = unit(c->red), g = unit(c->green), b = unit(c->blue);
+    double k = clamp01(amount);
+    double r = clamp01(c->red), g = clamp01(c->green), b = clamp01(c->blue);
     double luma = 0.2126 * r + 0.7152 * g + 0.0722 * b;
     auto move = [&](double v) { return luma < 0.5 ? v + (1 - v) * k : v * (1 - k); };
     *out = {move(r), move(g), move(b), c->alpha};

@@ -6,6 +6,7 @@
 // host/api/ only.
 #pragma once
 
+#include "clamp01.h"
 #include "hostra_host.h"
 
 #include <hostra/hostra.h>
@@ -23,9 +24,6 @@ constexpr int kMaxSurfaceSide = 8192;
 // A surface side from a requested size: NaN and anything below 1 give 1,
 // fractions round up, and sizes are limited to kMaxSurfaceSide.
 int surface_side(double size);
-
-// v limited to 0..1 (NaN stays NaN; callers pass finite values).
-inline double clamp01(double v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 
 inline bool all_finite(std::initializer_list<double> values)
 {
