@@ -190,13 +190,9 @@ t_class *internal_class(const char *name, long size, method freem);
 // The method record of x's class for s, or NULL.
 const MethodRecord *object_method_record(void *x, t_symbol *s);
 
-// Casts between routine types. A registered routine is stored as `method`
-// and called through its real type; going through void(*)(void) keeps the
-// conversion explicit and free of cast-function-type warnings.
-template <typename To, typename From> To fn_cast(From f)
-{
-    return reinterpret_cast<To>(reinterpret_cast<void (*)(void)>(f));
-}
+// HOSTRA_ROUTINE_CAST for the host's own calls: a registered routine is
+// stored as `method` and called through its real type.
+template <typename To, typename From> To fn_cast(From f) { return HOSTRA_ROUTINE_CAST(To, f); }
 
 // Makes room for one more element, growing geometrically (a plain
 // reserve(size + 1) would reallocate on every append). May throw

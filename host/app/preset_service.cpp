@@ -60,24 +60,19 @@ void *service_multi(t_preset_service *x, void *count, void *atoms, void *, void 
 
 void *service_refuse_new(t_symbol *, long, t_atom *) { return nullptr; }
 
-template <class Routine> method as_method(Routine r)
-{
-    return reinterpret_cast<method>(reinterpret_cast<void (*)()>(r));
-}
-
 t_class *service_class()
 {
     // Made once per process, like the host's own internal classes.
     static t_class *c = [] {
-        t_class *made = class_new("hostra.presets", as_method(service_refuse_new), nullptr,
+        t_class *made = class_new("hostra.presets", HOSTRA_METHOD(service_refuse_new), nullptr,
                                   sizeof(t_preset_service), nullptr, A_GIMME, 0);
         if (!made)
             return made;
-        class_addmethod(made, as_method(service_store), "preset_store", A_CANT, 0);
-        class_addmethod(made, as_method(service_recall), "preset_recall", A_CANT, 0);
-        class_addmethod(made, as_method(service_filled), "preset_filled", A_CANT, 0);
-        class_addmethod(made, as_method(service_interp), "preset_interp", A_CANT, 0);
-        class_addmethod(made, as_method(service_multi), "preset_multi", A_CANT, 0);
+        class_addmethod(made, HOSTRA_METHOD(service_store), "preset_store", A_CANT, 0);
+        class_addmethod(made, HOSTRA_METHOD(service_recall), "preset_recall", A_CANT, 0);
+        class_addmethod(made, HOSTRA_METHOD(service_filled), "preset_filled", A_CANT, 0);
+        class_addmethod(made, HOSTRA_METHOD(service_interp), "preset_interp", A_CANT, 0);
+        class_addmethod(made, HOSTRA_METHOD(service_multi), "preset_multi", A_CANT, 0);
         return made;
     }();
     return c;

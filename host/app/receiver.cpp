@@ -31,14 +31,11 @@ t_class *receiver_class()
     t_symbol *name = gensym(receiver_class_name);
     if (t_class *c = class_findbyname(CLASS_NOBOX, name))
         return c;
-    t_class *c =
-        class_new(receiver_class_name,
-                  reinterpret_cast<method>(reinterpret_cast<void (*)()>(receiver_refuse_new)),
-                  nullptr, sizeof(t_receiver), nullptr, A_GIMME, 0);
+    t_class *c = class_new(receiver_class_name, HOSTRA_METHOD(receiver_refuse_new), nullptr,
+                           sizeof(t_receiver), nullptr, A_GIMME, 0);
     if (!c)
         return nullptr;
-    class_addmethod(c, reinterpret_cast<method>(reinterpret_cast<void (*)()>(receiver_anything)),
-                    "anything", A_GIMME, 0);
+    class_addmethod(c, HOSTRA_METHOD(receiver_anything), "anything", A_GIMME, 0);
     class_register(CLASS_NOBOX, c);
     return c;
 }

@@ -6,8 +6,6 @@
 
 #include <hostra/hostra.h>
 
-#define BOX_METHOD(fn) ((method)(void (*)(void))(fn))
-
 // Symbols interned once by boxes_symbols_init.
 typedef struct box_symbols {
     t_symbol *text;

@@ -86,7 +86,7 @@ static void *button_new(t_symbol *s, long argc, t_atom *argv)
     jbox_new(&x->ob, 0, argc, argv);
     x->ob.b_firstin = x;
     x->out = bangout(x);
-    x->flash_clock = clock_new(x, BOX_METHOD(button_unlight));
+    x->flash_clock = clock_new(x, HOSTRA_METHOD(button_unlight));
     if (!x->flash_clock) {
         object_free(x);
         return NULL;
@@ -104,16 +104,16 @@ static void button_free(button_box *x)
 
 void button_setup(void)
 {
-    t_class *c = class_new("button", BOX_METHOD(button_new), BOX_METHOD(button_free),
+    t_class *c = class_new("button", HOSTRA_METHOD(button_new), HOSTRA_METHOD(button_free),
                            sizeof(button_box), NULL, A_GIMME, 0);
     boxes_class_init(c, 24, 24);
-    class_addmethod(c, BOX_METHOD(button_bang), "bang", 0);
-    class_addmethod(c, BOX_METHOD(button_int), "int", A_LONG, 0);
-    class_addmethod(c, BOX_METHOD(button_float), "float", A_FLOAT, 0);
-    class_addmethod(c, BOX_METHOD(button_anything), "anything", A_GIMME, 0);
-    class_addmethod(c, BOX_METHOD(button_mousedown), "mousedown", A_CANT, 0);
-    class_addmethod(c, BOX_METHOD(button_paint), "paint", A_CANT, 0);
-    class_addmethod(c, BOX_METHOD(button_assist), "assist", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(button_bang), "bang", 0);
+    class_addmethod(c, HOSTRA_METHOD(button_int), "int", A_LONG, 0);
+    class_addmethod(c, HOSTRA_METHOD(button_float), "float", A_FLOAT, 0);
+    class_addmethod(c, HOSTRA_METHOD(button_anything), "anything", A_GIMME, 0);
+    class_addmethod(c, HOSTRA_METHOD(button_mousedown), "mousedown", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(button_paint), "paint", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(button_assist), "assist", A_CANT, 0);
     class_register(CLASS_BOX, c);
     button_class = c;
 }

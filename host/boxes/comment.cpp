@@ -63,14 +63,14 @@ static void comment_assist(comment_box *x, void *b, long kind, long index, char 
 
 void comment_setup(void)
 {
-    t_class *c = class_new("comment", BOX_METHOD(comment_new), BOX_METHOD(comment_free),
+    t_class *c = class_new("comment", HOSTRA_METHOD(comment_new), HOSTRA_METHOD(comment_free),
                            sizeof(comment_box), NULL, A_GIMME, 0);
     boxes_class_init(c, 200, 36);
-    class_addmethod(c, BOX_METHOD(comment_set), "set", A_GIMME, 0);
-    class_addmethod(c, BOX_METHOD(comment_paint), "paint", A_CANT, 0);
-    class_addmethod(c, BOX_METHOD(comment_jsave), "jsave", A_CANT, 0);
-    class_addmethod(c, BOX_METHOD(comment_assist), "assist", A_CANT, 0);
-    class_addmethod(c, BOX_METHOD(boxes_stdargs_text), "stdargs", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(comment_set), "set", A_GIMME, 0);
+    class_addmethod(c, HOSTRA_METHOD(comment_paint), "paint", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(comment_jsave), "jsave", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(comment_assist), "assist", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(boxes_stdargs_text), "stdargs", A_CANT, 0);
     class_register(CLASS_BOX, c);
     comment_class = c;
 }

@@ -269,21 +269,21 @@ static void message_free(message_box *x)
 
 void message_setup(void)
 {
-    t_class *c = class_new("message", BOX_METHOD(message_new), BOX_METHOD(message_free),
+    t_class *c = class_new("message", HOSTRA_METHOD(message_new), HOSTRA_METHOD(message_free),
                            sizeof(message_box), NULL, A_GIMME, 0);
     boxes_class_init(c, 100, 22);
-    class_addmethod(c, BOX_METHOD(message_bang), "bang", 0);
-    class_addmethod(c, BOX_METHOD(message_int), "int", A_LONG, 0);
-    class_addmethod(c, BOX_METHOD(message_float), "float", A_FLOAT, 0);
-    class_addmethod(c, BOX_METHOD(message_list), "list", A_GIMME, 0);
-    class_addmethod(c, BOX_METHOD(message_anything), "anything", A_GIMME, 0);
-    class_addmethod(c, BOX_METHOD(message_set), "set", A_GIMME, 0);
-    class_addmethod(c, BOX_METHOD(message_mousedown), "mousedown", A_CANT, 0);
-    class_addmethod(c, BOX_METHOD(message_mouseup), "mouseup", A_CANT, 0);
-    class_addmethod(c, BOX_METHOD(message_paint), "paint", A_CANT, 0);
-    class_addmethod(c, BOX_METHOD(message_jsave), "jsave", A_CANT, 0);
-    class_addmethod(c, BOX_METHOD(message_assist), "assist", A_CANT, 0);
-    class_addmethod(c, BOX_METHOD(boxes_stdargs_text), "stdargs", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(message_bang), "bang", 0);
+    class_addmethod(c, HOSTRA_METHOD(message_int), "int", A_LONG, 0);
+    class_addmethod(c, HOSTRA_METHOD(message_float), "float", A_FLOAT, 0);
+    class_addmethod(c, HOSTRA_METHOD(message_list), "list", A_GIMME, 0);
+    class_addmethod(c, HOSTRA_METHOD(message_anything), "anything", A_GIMME, 0);
+    class_addmethod(c, HOSTRA_METHOD(message_set), "set", A_GIMME, 0);
+    class_addmethod(c, HOSTRA_METHOD(message_mousedown), "mousedown", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(message_mouseup), "mouseup", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(message_paint), "paint", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(message_jsave), "jsave", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(message_assist), "assist", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(boxes_stdargs_text), "stdargs", A_CANT, 0);
     class_register(CLASS_BOX, c);
     message_class = c;
 }

@@ -251,21 +251,21 @@ static void number_free(number_box *x) { jbox_free(&x->ob); }
 
 static t_class *number_class_new(const char *name)
 {
-    t_class *c = class_new(name, BOX_METHOD(number_new), BOX_METHOD(number_free),
+    t_class *c = class_new(name, HOSTRA_METHOD(number_new), HOSTRA_METHOD(number_free),
                            sizeof(number_box), NULL, A_GIMME, 0);
     boxes_class_init(c, 60, 22);
-    class_addmethod(c, BOX_METHOD(number_bang), "bang", 0);
-    class_addmethod(c, BOX_METHOD(number_int), "int", A_LONG, 0);
-    class_addmethod(c, BOX_METHOD(number_float), "float", A_FLOAT, 0);
-    class_addmethod(c, BOX_METHOD(number_list), "list", A_GIMME, 0);
-    class_addmethod(c, BOX_METHOD(number_anything), "anything", A_GIMME, 0);
-    class_addmethod(c, BOX_METHOD(number_set), "set", A_GIMME, 0);
-    class_addmethod(c, BOX_METHOD(number_mousedown), "mousedown", A_CANT, 0);
-    class_addmethod(c, BOX_METHOD(number_mousedrag), "mousedrag", A_CANT, 0);
-    class_addmethod(c, BOX_METHOD(number_mouseup), "mouseup", A_CANT, 0);
-    class_addmethod(c, BOX_METHOD(number_key), "key", A_CANT, 0);
-    class_addmethod(c, BOX_METHOD(number_paint), "paint", A_CANT, 0);
-    class_addmethod(c, BOX_METHOD(number_assist), "assist", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(number_bang), "bang", 0);
+    class_addmethod(c, HOSTRA_METHOD(number_int), "int", A_LONG, 0);
+    class_addmethod(c, HOSTRA_METHOD(number_float), "float", A_FLOAT, 0);
+    class_addmethod(c, HOSTRA_METHOD(number_list), "list", A_GIMME, 0);
+    class_addmethod(c, HOSTRA_METHOD(number_anything), "anything", A_GIMME, 0);
+    class_addmethod(c, HOSTRA_METHOD(number_set), "set", A_GIMME, 0);
+    class_addmethod(c, HOSTRA_METHOD(number_mousedown), "mousedown", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(number_mousedrag), "mousedrag", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(number_mouseup), "mouseup", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(number_key), "key", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(number_paint), "paint", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(number_assist), "assist", A_CANT, 0);
     class_register(CLASS_BOX, c);
     return c;
 }

@@ -234,17 +234,17 @@ static void preset_free(preset_box *x) { jbox_free(&x->ob); }
 
 void preset_setup(void)
 {
-    t_class *c = class_new("preset", BOX_METHOD(preset_new), BOX_METHOD(preset_free),
+    t_class *c = class_new("preset", HOSTRA_METHOD(preset_new), HOSTRA_METHOD(preset_free),
                            sizeof(preset_box), NULL, A_GIMME, 0);
     boxes_class_init(c, 140, 20);
-    class_addmethod(c, BOX_METHOD(preset_int), "int", A_LONG, 0);
-    class_addmethod(c, BOX_METHOD(preset_store), "store", A_GIMME, 0);
-    class_addmethod(c, BOX_METHOD(preset_recall), "recall", A_GIMME, 0);
-    class_addmethod(c, BOX_METHOD(preset_interp), "interp", A_GIMME, 0);
-    class_addmethod(c, BOX_METHOD(preset_multi), "multi", A_GIMME, 0);
-    class_addmethod(c, BOX_METHOD(preset_mousedown), "mousedown", A_CANT, 0);
-    class_addmethod(c, BOX_METHOD(preset_paint), "paint", A_CANT, 0);
-    class_addmethod(c, BOX_METHOD(preset_assist), "assist", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(preset_int), "int", A_LONG, 0);
+    class_addmethod(c, HOSTRA_METHOD(preset_store), "store", A_GIMME, 0);
+    class_addmethod(c, HOSTRA_METHOD(preset_recall), "recall", A_GIMME, 0);
+    class_addmethod(c, HOSTRA_METHOD(preset_interp), "interp", A_GIMME, 0);
+    class_addmethod(c, HOSTRA_METHOD(preset_multi), "multi", A_GIMME, 0);
+    class_addmethod(c, HOSTRA_METHOD(preset_mousedown), "mousedown", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(preset_paint), "paint", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(preset_assist), "assist", A_CANT, 0);
     boxes_add_attr(c, "slots", "long", offsetof(preset_box, slots), "Slots", "8", 1, 64, 1, 1);
     class_register(CLASS_BOX, c);
     preset_class = c;

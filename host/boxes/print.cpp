@@ -110,17 +110,17 @@ static void print_free(print_box *x) { jbox_free(&x->ob); }
 
 void print_setup(void)
 {
-    t_class *c = class_new("print", BOX_METHOD(print_new), BOX_METHOD(print_free),
+    t_class *c = class_new("print", HOSTRA_METHOD(print_new), HOSTRA_METHOD(print_free),
                            sizeof(print_box), NULL, A_GIMME, 0);
     boxes_class_init(c, 80, 22);
-    class_addmethod(c, BOX_METHOD(print_bang), "bang", 0);
-    class_addmethod(c, BOX_METHOD(print_int), "int", A_LONG, 0);
-    class_addmethod(c, BOX_METHOD(print_float), "float", A_FLOAT, 0);
-    class_addmethod(c, BOX_METHOD(print_list), "list", A_GIMME, 0);
-    class_addmethod(c, BOX_METHOD(print_anything), "anything", A_GIMME, 0);
-    class_addmethod(c, BOX_METHOD(print_paint), "paint", A_CANT, 0);
-    class_addmethod(c, BOX_METHOD(print_assist), "assist", A_CANT, 0);
-    class_addmethod(c, BOX_METHOD(print_stdargs), "stdargs", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(print_bang), "bang", 0);
+    class_addmethod(c, HOSTRA_METHOD(print_int), "int", A_LONG, 0);
+    class_addmethod(c, HOSTRA_METHOD(print_float), "float", A_FLOAT, 0);
+    class_addmethod(c, HOSTRA_METHOD(print_list), "list", A_GIMME, 0);
+    class_addmethod(c, HOSTRA_METHOD(print_anything), "anything", A_GIMME, 0);
+    class_addmethod(c, HOSTRA_METHOD(print_paint), "paint", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(print_assist), "assist", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(print_stdargs), "stdargs", A_CANT, 0);
     boxes_add_attr(c, "name", "symbol", offsetof(print_box, name), "Name", "print", 0, 0, 0, 0);
     class_register(CLASS_BOX, c);
     print_class = c;

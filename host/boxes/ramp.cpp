@@ -227,7 +227,7 @@ static void *ramp_new(t_symbol *s, long argc, t_atom *argv)
     x->ob.b_firstin = x;
     x->out = floatout(x);
     x->interval = 20;
-    x->tick = clock_new(x, BOX_METHOD(ramp_tick));
+    x->tick = clock_new(x, HOSTRA_METHOD(ramp_tick));
     if (!x->tick) {
         object_free(x);
         return NULL;
@@ -247,16 +247,16 @@ static void ramp_free(ramp_box *x)
 
 void ramp_setup(void)
 {
-    t_class *c = class_new("ramp", BOX_METHOD(ramp_new), BOX_METHOD(ramp_free), sizeof(ramp_box),
-                           NULL, A_GIMME, 0);
+    t_class *c = class_new("ramp", HOSTRA_METHOD(ramp_new), HOSTRA_METHOD(ramp_free),
+                           sizeof(ramp_box), NULL, A_GIMME, 0);
     boxes_class_init(c, 120, 22);
-    class_addmethod(c, BOX_METHOD(ramp_int), "int", A_LONG, 0);
-    class_addmethod(c, BOX_METHOD(ramp_float), "float", A_FLOAT, 0);
-    class_addmethod(c, BOX_METHOD(ramp_list), "list", A_GIMME, 0);
-    class_addmethod(c, BOX_METHOD(ramp_stop), "stop", 0);
-    class_addmethod(c, BOX_METHOD(ramp_anything), "anything", A_GIMME, 0);
-    class_addmethod(c, BOX_METHOD(ramp_paint), "paint", A_CANT, 0);
-    class_addmethod(c, BOX_METHOD(ramp_assist), "assist", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(ramp_int), "int", A_LONG, 0);
+    class_addmethod(c, HOSTRA_METHOD(ramp_float), "float", A_FLOAT, 0);
+    class_addmethod(c, HOSTRA_METHOD(ramp_list), "list", A_GIMME, 0);
+    class_addmethod(c, HOSTRA_METHOD(ramp_stop), "stop", 0);
+    class_addmethod(c, HOSTRA_METHOD(ramp_anything), "anything", A_GIMME, 0);
+    class_addmethod(c, HOSTRA_METHOD(ramp_paint), "paint", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(ramp_assist), "assist", A_CANT, 0);
     boxes_add_attr(c, "interval", "float64", offsetof(ramp_box, interval), "Output Interval (ms)",
                    "20.", 1, 0, 1, 0);
     boxes_add_attr(c, "mode", "long", offsetof(ramp_box, mode), "Curve Format", "0", 0, 1, 1, 1);

@@ -101,18 +101,18 @@ static void toggle_free(toggle_box *x) { jbox_free(&x->ob); }
 
 void toggle_setup(void)
 {
-    t_class *c = class_new("toggle", BOX_METHOD(toggle_new), BOX_METHOD(toggle_free),
+    t_class *c = class_new("toggle", HOSTRA_METHOD(toggle_new), HOSTRA_METHOD(toggle_free),
                            sizeof(toggle_box), NULL, A_GIMME, 0);
     boxes_class_init(c, 24, 24);
-    class_addmethod(c, BOX_METHOD(toggle_bang), "bang", 0);
-    class_addmethod(c, BOX_METHOD(toggle_int), "int", A_LONG, 0);
-    class_addmethod(c, BOX_METHOD(toggle_float), "float", A_FLOAT, 0);
-    class_addmethod(c, BOX_METHOD(toggle_list), "list", A_GIMME, 0);
-    class_addmethod(c, BOX_METHOD(toggle_anything), "anything", A_GIMME, 0);
-    class_addmethod(c, BOX_METHOD(toggle_set), "set", A_GIMME, 0);
-    class_addmethod(c, BOX_METHOD(toggle_mousedown), "mousedown", A_CANT, 0);
-    class_addmethod(c, BOX_METHOD(toggle_paint), "paint", A_CANT, 0);
-    class_addmethod(c, BOX_METHOD(toggle_assist), "assist", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(toggle_bang), "bang", 0);
+    class_addmethod(c, HOSTRA_METHOD(toggle_int), "int", A_LONG, 0);
+    class_addmethod(c, HOSTRA_METHOD(toggle_float), "float", A_FLOAT, 0);
+    class_addmethod(c, HOSTRA_METHOD(toggle_list), "list", A_GIMME, 0);
+    class_addmethod(c, HOSTRA_METHOD(toggle_anything), "anything", A_GIMME, 0);
+    class_addmethod(c, HOSTRA_METHOD(toggle_set), "set", A_GIMME, 0);
+    class_addmethod(c, HOSTRA_METHOD(toggle_mousedown), "mousedown", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(toggle_paint), "paint", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(toggle_assist), "assist", A_CANT, 0);
     class_register(CLASS_BOX, c);
     toggle_class = c;
 }

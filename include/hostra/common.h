@@ -50,6 +50,13 @@ enum {
 /* A routine registered with the host. The host casts it back to the exact
  * signature that the message's argument kinds imply (see objects.h). */
 typedef void *(*method)(void *, ...);
+/* Casts a routine between its real signature and another routine type,
+ * such as `method` for registration: through void (*)(void), which says to
+ * the compiler that the change of type is meant. Whoever calls the result
+ * casts it back to the routine's real signature first. */
+#define HOSTRA_ROUTINE_CAST(type, fn) ((type)(void (*)(void))(fn))
+/* A routine as the `method` the host registers. */
+#define HOSTRA_METHOD(fn)             HOSTRA_ROUTINE_CAST(method, fn)
 
 /* Geometry in pixels: doubles, origin top-left, y downwards. */
 typedef struct t_pt {

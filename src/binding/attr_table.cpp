@@ -8,7 +8,6 @@
 #include <string.h>
 
 #include "binding/attr_setters.h"
-#include "binding/method_cast.h"
 #include "channels/channels.h"
 
 t_symbol *envel_candycane_names[ENVEL_CANDYCANE_MAX - 1];
@@ -59,19 +58,19 @@ static const envel_attr_row attr_rows[] = {
     {.name = "autosustain", .kind = "char", .offset = FIELD(autosustain),
      .category = "Behavior", .label = "Auto Sustain", .style = "enumindex",
      .items = autosustain_items, .default_text = "0", .marks = SAVE | PAINT,
-     .setter = ENVEL_METHOD(envel_autosustain_set)},
+     .setter = HOSTRA_METHOD(envel_autosustain_set)},
     {.name = "outputmode", .kind = "char", .offset = FIELD(outputmode),
      .category = "Behavior", .label = "Output Origin Point", .style = "onoff",
      .default_text = "0", .marks = SAVE, .clip = clip(0, 1)},
     {.name = "range", .kind = "float32", .count = 2, .offset = FIELD(range),
      .category = "Behavior", .label = "Lo and Hi Display Range (Y-Axis)",
      .default_text = "0. 1.", .marks = SAVE | PAINT | BASIC,
-     .setter = ENVEL_METHOD(envel_range_set)},
+     .setter = HOSTRA_METHOD(envel_range_set)},
     {.name = "domain", .kind = "float32", .offset = FIELD(domain),
      .category = "Behavior", .label = "Hi Domain Display Value (X-Axis)",
      .default_text = "1000.", .marks = SAVE | PAINT | BASIC,
      .clip = clip_low(ENVEL_DOMAIN_LEAST),
-     .setter = ENVEL_METHOD(envel_domain_set)},
+     .setter = HOSTRA_METHOD(envel_domain_set)},
     {.name = "mousereport", .kind = "char", .offset = FIELD(mousereport),
      .category = "Behavior", .label = "Output Mouse Information", .style = "onoff",
      .default_text = "0", .marks = SAVE},
@@ -80,10 +79,10 @@ static const envel_attr_row attr_rows[] = {
      .items = axis_items, .default_text = "0", .marks = SAVE, .clip = clip(0, 3)},
     {.name = "gridstep_x", .kind = "float64", .offset = FIELD(gridstep_x),
      .category = "Behavior", .label = "Horizontal Grid Step", .default_text = "100.",
-     .marks = SAVE | PAINT, .clip = clip_low(0), .setter = ENVEL_METHOD(envel_gridstep_x_set)},
+     .marks = SAVE | PAINT, .clip = clip_low(0), .setter = HOSTRA_METHOD(envel_gridstep_x_set)},
     {.name = "gridstep_y", .kind = "float64", .offset = FIELD(gridstep_y),
      .category = "Behavior", .label = "Vertical Grid Step", .default_text = "0.1",
-     .marks = SAVE | PAINT, .clip = clip_low(0), .setter = ENVEL_METHOD(envel_gridstep_y_set)},
+     .marks = SAVE | PAINT, .clip = clip_low(0), .setter = HOSTRA_METHOD(envel_gridstep_y_set)},
     // Shown as a menu. Its style is set to a check box first and then
     // replaced by the menu: a load's host calls keep one fixed sequence
     // (class_setup.cpp), and the style the host keeps is the menu's.
@@ -101,25 +100,25 @@ static const envel_attr_row attr_rows[] = {
 
     {.name = "shadowalpha", .kind = "float64", .offset = FIELD(shadowalpha),
      .category = "Shadow", .label = "Shadow Alpha", .default_text = "0", .marks = SAVE | PAINT,
-     .setter = ENVEL_METHOD(envel_shadowalpha_set)},
+     .setter = HOSTRA_METHOD(envel_shadowalpha_set)},
     {.name = "shadowblend", .kind = "float64", .offset = FIELD(shadowblend),
      .category = "Shadow", .label = "Shadow Blend", .default_text = "0.1",
-     .marks = SAVE | PAINT, .setter = ENVEL_METHOD(envel_shadowblend_set)},
+     .marks = SAVE | PAINT, .setter = HOSTRA_METHOD(envel_shadowblend_set)},
     {.name = "shadowactive", .kind = "char", .offset = FIELD(shadowactive),
      .nx_only = 1, .category = "Shadow", .label = "Draw Shadow Alpha for Active Channel Only",
-     .style = "onoff", .marks = SAVE | PAINT, .setter = ENVEL_METHOD(envel_shadowactive_set)},
+     .style = "onoff", .marks = SAVE | PAINT, .setter = HOSTRA_METHOD(envel_shadowactive_set)},
     {.name = "shadowreflectionpoint", .kind = "float64",
      .offset = FIELD(shadowreflectionpoint), .category = "Shadow",
      .label = "Shadow Reflection Point", .default_text = "0.", .marks = SAVE | PAINT,
-     .setter = ENVEL_METHOD(envel_shadowreflectionpoint_set), .enabled_by = "shadowsigned"},
+     .setter = HOSTRA_METHOD(envel_shadowreflectionpoint_set), .enabled_by = "shadowsigned"},
     {.name = "shadowsigned", .kind = "char", .offset = FIELD(shadowsigned),
      .category = "Shadow", .label = "Display Shadow as Signed Display", .style = "onoff",
      .default_text = "0", .marks = SAVE | PAINT, .clip = clip(0, 1),
-     .setter = ENVEL_METHOD(envel_shadowsigned_set)},
+     .setter = HOSTRA_METHOD(envel_shadowsigned_set)},
     {.name = "shadowproportion", .kind = "float64",
      .offset = FIELD(shadowproportion), .category = "Shadow", .label = "Shadow Proportion",
      .default_text = "0", .marks = SAVE | PAINT, .clip = clip(0, 1),
-     .setter = ENVEL_METHOD(envel_shadowproportion_set)},
+     .setter = HOSTRA_METHOD(envel_shadowproportion_set)},
 
     {.name = "legend", .kind = "char", .offset = FIELD(legend),
      .category = "Appearance", .label = "Display Legend at Top of Object", .style = "onoff",
@@ -127,81 +126,81 @@ static const envel_attr_row attr_rows[] = {
     // The zoom window belongs to the view: not saved with the patch.
     {.name = "zoom_x", .kind = "float64", .count = 2, .offset = FIELD(zoom_x),
      .category = "Appearance", .label = "Horizontal Zoom Factors", .default_text = "0. 1.",
-     .marks = PAINT, .setter = ENVEL_METHOD(envel_zoom_x_set)},
+     .marks = PAINT, .setter = HOSTRA_METHOD(envel_zoom_x_set)},
     {.name = "zoom_y", .kind = "float64", .count = 2, .offset = FIELD(zoom_y),
      .category = "Appearance", .label = "Vertical Zoom Factors", .default_text = "0. 1.",
-     .marks = PAINT, .setter = ENVEL_METHOD(envel_zoom_y_set)},
+     .marks = PAINT, .setter = HOSTRA_METHOD(envel_zoom_y_set)},
     {.name = "grid", .kind = "char", .offset = FIELD(grid),
      .category = "Appearance", .label = "Display Grid", .style = "enumindex",
      .items = axis_items, .default_text = "0", .marks = SAVE | PAINT, .clip = clip(0, 3)},
     {.name = "mode", .kind = "char", .offset = FIELD(mode),
      .category = "Appearance", .label = "Mode", .style = "enumindex",
      .enumvals = "Linear Curve", .default_text = "0", .marks = SAVE | PAINT,
-     .setter = ENVEL_METHOD(envel_mode_set)},
+     .setter = HOSTRA_METHOD(envel_mode_set)},
     {.name = "cursor", .kind = "float64", .offset = FIELD(cursor),
      .category = "Appearance", .label = "Cursor Position", .default_text = "-1",
-     .marks = PAINT, .setter = ENVEL_METHOD(envel_cursor_set)},
+     .marks = PAINT, .setter = HOSTRA_METHOD(envel_cursor_set)},
     {.name = "linethickness", .kind = "float64", .offset = FIELD(linethickness),
      .category = "Appearance", .label = "Line Width", .default_text = "1.0",
-     .marks = SAVE | PAINT, .clip = clip(0, 10), .setter = ENVEL_METHOD(envel_linethickness_set)},
+     .marks = SAVE | PAINT, .clip = clip(0, 10), .setter = HOSTRA_METHOD(envel_linethickness_set)},
     {.name = "pointsize", .kind = "float64", .offset = FIELD(pointsize),
      .category = "Appearance", .label = "Point Radius", .default_text = "2.5",
-     .marks = SAVE | PAINT, .setter = ENVEL_METHOD(envel_pointsize_set)},
+     .marks = SAVE | PAINT, .setter = HOSTRA_METHOD(envel_pointsize_set)},
     {.name = "pointalign", .kind = "float64", .offset = FIELD(pointalign),
      .category = "Appearance", .label = "Point Alignment Radius", .default_text = "0",
-     .marks = SAVE | PAINT, .setter = ENVEL_METHOD(envel_pointalign_set)},
+     .marks = SAVE | PAINT, .setter = HOSTRA_METHOD(envel_pointalign_set)},
 
     {.name = "bgcolor", .kind = "float64", .count = 4, .offset = FIELD(bgcolor),
      .category = "Color", .label = "Background Color", .style = "rgba",
-     .marks = SAVE | PAINT | BASIC, .setter = ENVEL_METHOD(jgraphics_attr_setrgba), .style_attr = 1,
+     .marks = SAVE | PAINT | BASIC, .setter = HOSTRA_METHOD(jgraphics_attr_setrgba), .style_attr = 1,
      .legacydefault = "0.8 0.8 0.8 1.", .preview = "rect_fill", .alias = "brgb",
      .order = "1"},
     {.name = "linecolor", .kind = "float64", .count = 4, .offset = FIELD(linecolor),
      .category = "Color", .label = "Color", .style = "rgba", .marks = SAVE | PAINT | BASIC,
-     .setter = ENVEL_METHOD(jgraphics_attr_setrgba), .style_attr = 1,
+     .setter = HOSTRA_METHOD(jgraphics_attr_setrgba), .style_attr = 1,
      .legacydefault = "0.33 0.33 0.33 1.", .preview = "wave", .stylemap = "color",
      .order = "2"},
     {.name = "gridcolor", .kind = "float64", .count = 4, .offset = FIELD(gridcolor),
      .category = "Color", .label = "Grid Color", .style = "rgba", .marks = SAVE | PAINT | BASIC,
-     .setter = ENVEL_METHOD(jgraphics_attr_setrgba), .style_attr = 1,
+     .setter = HOSTRA_METHOD(jgraphics_attr_setrgba), .style_attr = 1,
      .legacydefault = "0.5 0.5 0.5 0.5", .preview = "gridlines", .stylemap = "elementcolor",
      .order = "3"},
     {.name = "textcolor", .kind = "float64", .count = 4, .offset = FIELD(textcolor),
      .category = "Color", .label = "Text Color", .style = "rgba", .marks = SAVE | PAINT,
-     .setter = ENVEL_METHOD(jgraphics_attr_setrgba), .style_attr = 1,
+     .setter = HOSTRA_METHOD(jgraphics_attr_setrgba), .style_attr = 1,
      .stylemap = "textcolor_inverse", .alias = "rgb4", .order = "4"},
     {.name = "candycane", .kind = "long", .offset = FIELD(candycane), .nx_only = 1,
      .category = "Color", .label = "Number of Candycane Colors", .default_text = "1",
-     .marks = SAVE, .setter = ENVEL_METHOD(envel_candycane_set), .order = "5"},
+     .marks = SAVE, .setter = HOSTRA_METHOD(envel_candycane_set), .order = "5"},
     // The candycane colours are not style attributes; their defaults are
     // registered by name.
     {.name = "candycane2", .kind = "float64", .count = 4, .offset = FIELD(candycane2),
      .nx_only = 1, .category = "Color", .label = "Candycane Color 1", .style = "rgba",
-     .marks = SAVE | PAINT, .setter = ENVEL_METHOD(jgraphics_attr_setrgba),
+     .marks = SAVE | PAINT, .setter = HOSTRA_METHOD(jgraphics_attr_setrgba),
      .defaultname = "0.557 0.737 0.996 1.000", .order = "6", .enabled_by = "candycane"},
     {.name = "candycane3", .kind = "float64", .count = 4, .offset = FIELD(candycane3),
      .nx_only = 1, .category = "Color", .label = "Candycane Color 2", .style = "rgba",
-     .marks = SAVE | PAINT, .setter = ENVEL_METHOD(jgraphics_attr_setrgba),
+     .marks = SAVE | PAINT, .setter = HOSTRA_METHOD(jgraphics_attr_setrgba),
      .defaultname = "0.6901 0.8980 0.3059 1.", .order = "7", .enabled_by = "candycane"},
     {.name = "candycane4", .kind = "float64", .count = 4, .offset = FIELD(candycane4),
      .nx_only = 1, .category = "Color", .label = "Candycane Color 3", .style = "rgba",
-     .marks = SAVE | PAINT, .setter = ENVEL_METHOD(jgraphics_attr_setrgba),
+     .marks = SAVE | PAINT, .setter = HOSTRA_METHOD(jgraphics_attr_setrgba),
      .defaultname = "0.8784 0.6549 0.8980 1.", .order = "8", .enabled_by = "candycane"},
     {.name = "candycane5", .kind = "float64", .count = 4, .offset = FIELD(candycane5),
      .nx_only = 1, .category = "Color", .label = "Candycane Color 4", .style = "rgba",
-     .marks = SAVE | PAINT, .setter = ENVEL_METHOD(jgraphics_attr_setrgba),
+     .marks = SAVE | PAINT, .setter = HOSTRA_METHOD(jgraphics_attr_setrgba),
      .defaultname = "0.976 0.851 0.459 1.000", .order = "9", .enabled_by = "candycane"},
     {.name = "candycane6", .kind = "float64", .count = 4, .offset = FIELD(candycane6),
      .nx_only = 1, .category = "Color", .label = "Candycane Color 5", .style = "rgba",
-     .marks = SAVE | PAINT, .setter = ENVEL_METHOD(jgraphics_attr_setrgba),
+     .marks = SAVE | PAINT, .setter = HOSTRA_METHOD(jgraphics_attr_setrgba),
      .defaultname = "0.73480 0.03601 0.78958 1.", .order = "10", .enabled_by = "candycane"},
     {.name = "candycane7", .kind = "float64", .count = 4, .offset = FIELD(candycane7),
      .nx_only = 1, .category = "Color", .label = "Candycane Color 6", .style = "rgba",
-     .marks = SAVE | PAINT, .setter = ENVEL_METHOD(jgraphics_attr_setrgba),
+     .marks = SAVE | PAINT, .setter = HOSTRA_METHOD(jgraphics_attr_setrgba),
      .defaultname = "0.88176 0.24321 0.14749 1.", .order = "11", .enabled_by = "candycane"},
     {.name = "candycane8", .kind = "float64", .count = 4, .offset = FIELD(candycane8),
      .nx_only = 1, .category = "Color", .label = "Candycane Color 7", .style = "rgba",
-     .marks = SAVE | PAINT, .setter = ENVEL_METHOD(jgraphics_attr_setrgba),
+     .marks = SAVE | PAINT, .setter = HOSTRA_METHOD(jgraphics_attr_setrgba),
      .defaultname = "0.0431 0.7412 0.8353 1.", .order = "12", .enabled_by = "candycane"},
 };
 
@@ -209,11 +208,11 @@ static const envel_attr_row attr_rows[] = {
 // category.
 static const envel_attr_row nx_attr_rows[] = {
     {.name = "chans", .kind = "long", .offset = FIELD(chans), .label = "Channels",
-     .default_text = "1", .marks = SAVE | PAINT, .setter = ENVEL_METHOD(envel_chans_set)},
+     .default_text = "1", .marks = SAVE | PAINT, .setter = HOSTRA_METHOD(envel_chans_set)},
     // Stored 0-based, shown 1-based: the getter and setter convert.
     {.name = "displaychan", .kind = "long", .offset = FIELD(displaychan),
      .label = "Display Channel", .default_text = "1", .marks = SAVE | PAINT,
-     .setter = ENVEL_METHOD(envel_displaychan_set), .getter = ENVEL_METHOD(envel_displaychan_get)},
+     .setter = HOSTRA_METHOD(envel_displaychan_set), .getter = HOSTRA_METHOD(envel_displaychan_get)},
     {.name = "clickinactive", .kind = "char", .offset = FIELD(clickinactive),
      .label = "Click On Inactive Envel", .style = "enumindex", .items = clickinactive_items,
      .default_text = "0", .marks = SAVE | PAINT},
@@ -292,7 +291,7 @@ static void colour_alias_add(t_class *c, const char *name, const char *alias)
     class_attr_style_alias(c, name, alias, 0);
     attr_flag(c, alias, "invisible", "1");
     attr_flag(c, alias, "paint", "1");
-    attr_accessors(c, alias, NULL, ENVEL_METHOD(jgraphics_attr_setrgb_alias));
+    attr_accessors(c, alias, NULL, HOSTRA_METHOD(jgraphics_attr_setrgb_alias));
 }
 
 static void category_change(t_class *c, const char *from, const char *to)
@@ -365,8 +364,8 @@ static void obsolete_add(t_class *c, const char *name)
 {
     if (!class_attr_get(c, gensym(name))) {
         t_object *attr =
-            attr_offset_new(name, gensym("atom"), 0, ENVEL_METHOD(object_attr_obsolete_getter),
-                            ENVEL_METHOD(object_attr_obsolete_setter), 0);
+            attr_offset_new(name, gensym("atom"), 0, HOSTRA_METHOD(object_attr_obsolete_getter),
+                            HOSTRA_METHOD(object_attr_obsolete_setter), 0);
         if (attr)
             class_addattr(c, attr);
     }

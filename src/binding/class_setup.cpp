@@ -5,7 +5,6 @@
 
 #include "binding/attr_table.h"
 #include "binding/lifecycle.h"
-#include "binding/method_cast.h"
 #include "channels/channels.h"
 #include "model/edit.h"
 #include "model/rescale.h"
@@ -15,8 +14,8 @@
 #include "paint/paint.h"
 #include "state/state.h"
 
-// The message table's shorthand for ENVEL_METHOD.
-#define M(fn) ENVEL_METHOD(fn)
+// The message table's shorthand for HOSTRA_METHOD.
+#define M(fn) HOSTRA_METHOD(fn)
 
 // The message table, one line per message in registration order: float ..
 // paste (evaluation, mouse, paint, saving, quantizing, editing), fix ..

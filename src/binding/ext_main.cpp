@@ -4,7 +4,6 @@
 #include "binding/class_setup.h"
 #include "binding/envel_box.h"
 #include "binding/lifecycle.h"
-#include "binding/method_cast.h"
 #include "state/state.h"
 
 t_common_symbols_table *envel_common = NULL;
@@ -58,7 +57,7 @@ void envel_symbols_init(void)
 
 static t_class *box_class_new(const char *name, int multichannel)
 {
-    t_class *c = class_new(name, ENVEL_METHOD(envel_new), ENVEL_METHOD(envel_free),
+    t_class *c = class_new(name, HOSTRA_METHOD(envel_new), HOSTRA_METHOD(envel_free),
                            sizeof(envel_box), NULL, A_GIMME, 0);
     if (!c)
         return NULL;

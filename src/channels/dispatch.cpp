@@ -43,7 +43,7 @@ static envel_target_fn named_target(envel_box *x, t_symbol *s)
     const short *kinds = object_getmethodtypes(x, selector);
     if (!m || !kinds || kinds[0] != A_CANT)
         return NULL;
-    return (envel_target_fn)(void (*)(void))m;
+    return HOSTRA_ROUTINE_CAST(envel_target_fn, m);
 }
 
 // Resolves the message of argc > 0 atoms into call. Returns 0 when there is

@@ -6,7 +6,6 @@
 #include <math.h>
 
 #include "binding/envel_box.h"
-#include "binding/method_cast.h"
 
 static t_class *point_class = NULL;
 
@@ -66,9 +65,9 @@ static t_object *envelpair_clone(envelpair *p)
 
 void envelpair_classinit(void)
 {
-    t_class *c = class_new("envelpair", ENVEL_METHOD(envelpair_new), ENVEL_METHOD(envelpair_free),
+    t_class *c = class_new("envelpair", HOSTRA_METHOD(envelpair_new), HOSTRA_METHOD(envelpair_free),
                            sizeof(envelpair), NULL, A_GIMME, 0);
-    class_addmethod(c, ENVEL_METHOD(envelpair_clone), "object_clone", A_CANT, 0);
+    class_addmethod(c, HOSTRA_METHOD(envelpair_clone), "object_clone", A_CANT, 0);
     point_class = c;
     class_register(envel_common->s_nobox, c);
 }
