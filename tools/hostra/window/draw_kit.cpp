@@ -6,10 +6,16 @@
 
 namespace hostra::tool {
 
+t_jrgba rgb_colour(unsigned colour, double alpha)
+{
+    return {((colour >> 16) & 0xff) / 255.0, ((colour >> 8) & 0xff) / 255.0,
+            (colour & 0xff) / 255.0, alpha};
+}
+
 void set_rgb(t_jgraphics *g, unsigned colour, double alpha)
 {
-    jgraphics_set_source_rgba(g, ((colour >> 16) & 0xff) / 255.0, ((colour >> 8) & 0xff) / 255.0,
-                              (colour & 0xff) / 255.0, alpha);
+    t_jrgba c = rgb_colour(colour, alpha);
+    jgraphics_set_source_rgba(g, c.red, c.green, c.blue, c.alpha);
 }
 
 void fill_rect(t_jgraphics *g, double x, double y, double w, double h)
@@ -54,9 +60,9 @@ double draw_text(t_jgraphics *g, t_jfont *font, double x, double baseline, const
     // The face's ascent is about 0.93 of its size: the top of the line sits
     // that far above the baseline.
     double top = baseline - console_font_size * 0.93;
-    jtextlayout_set(layout, shown.c_str(), font, x, top, w + 2, h + 2, 1, 1);
-    t_jrgba c{((colour >> 16) & 0xff) / 255.0, ((colour >> 8) & 0xff) / 255.0,
-              (colour & 0xff) / 255.0, 1};
+    jtextlayout_set(layout, shown.c_str(), font, x, top, w + 2, h + 2, TEXTLAYOUT_LEFT,
+                    TEXTLAYOUT_ONE_LINE);
+    t_jrgba c = rgb_colour(colour);
     jtextlayout_settextcolor(layout, &c);
     jtextlayout_draw(layout, g);
     jtextlayout_destroy(layout);

@@ -15,6 +15,8 @@ namespace hostra::tool {
 // both systems (the text falls back to the system's sans serif face).
 constexpr const char *window_font_family = "DejaVu Sans Mono";
 
+// A 0xRRGGBB colour with alpha, as the host's drawing calls take it.
+t_jrgba rgb_colour(unsigned colour, double alpha = 1);
 void set_rgb(t_jgraphics *g, unsigned colour, double alpha = 1);
 void fill_rect(t_jgraphics *g, double x, double y, double w, double h);
 // A one-pixel outline just inside the rectangle.
