@@ -376,16 +376,32 @@ typedef struct multi_entry {
     char read;        // read a block in this pass
 } multi_entry;
 
-void envel_presetinterpmulti(envel_box *x, t_dictionary **presets, long n, t_atom *weights,
-                             double factor)
+// What every taking preset adds to the blend as a whole: its weighted
+// domain and range, and whether any stores curves.
+typedef struct multi_frame {
+    int curve;
+    double domain, low, high;
+} multi_frame;
+
+// One pass over the presets: the longest block read, the channel the blend
+// goes to, which entry named it, and whether any preset has blocks left.
+typedef struct multi_pass {
+    long longest;
+    long reference;
+    long reference_from; // -1: no preset was read
+    int reference_default;
+    int more;
+} multi_pass;
+
+// Opens the presets that take part (readable, with a finite number weight;
+// a weight's whole part is dropped before the factor scales it) and sums
+// their frame. Returns non-zero when any takes part.
+static int multi_open(t_dictionary **presets, long n, t_atom *weights, double factor,
+                      multi_entry *e, multi_frame *frame)
 {
-    if (n <= 0 || !presets || !weights || !isfinite(factor))
-        return;
-    multi_entry *e = (multi_entry *)sysmem_newptrclear(sizeof(multi_entry) * (size_t)n);
-    if (!e)
-        return;
-    int curve = 0, any = 0;
-    double domain = 0., low = 0., high = 0.;
+    int any = 0;
+    frame->curve = 0;
+    frame->domain = frame->low = frame->high = 0.;
     for (long k = 0; k < n; k++) {
         if (!preset_open(presets[k], &e[k].view))
             continue;
@@ -399,62 +415,100 @@ void envel_presetinterpmulti(envel_box *x, t_dictionary **presets, long n, t_ato
         e[k].weight = w;
         e[k].taking_part = e[k].active = 1;
         any = 1;
-        curve |= preset_curve_form(p);
-        domain += w * line_number(p, domain_line(p), 0);
-        low += w * line_number(p, range_line(p), 0);
-        high += w * line_number(p, range_line(p), 1);
+        frame->curve |= preset_curve_form(p);
+        frame->domain += w * line_number(p, domain_line(p), 0);
+        frame->low += w * line_number(p, range_line(p), 0);
+        frame->high += w * line_number(p, range_line(p), 1);
     }
-    int more = any;
-    while (more) {
-        more = 0;
-        long m = 0;
-        long reference = 0, reference_from = -1;
-        int reference_default = 0;
-        for (long k = 0; k < n; k++) {
-            e[k].read = 0;
-            if (!e[k].active)
-                continue;
-            e[k].read = 1;
-            if (read_block(x, &e[k].view, &e[k].pos, &e[k].block))
-                more = 1;
-            else
-                e[k].active = 0;
-            if (e[k].block.count > m)
-                m = e[k].block.count;
-            // Preset 0 gives the channel, channel 0 when it has no lines;
-            // once its blocks are used up the first preset still going does.
-            if (reference_from < 0) {
-                reference_from = k;
-                reference_default = k > 0 && !e[0].taking_part;
-                reference = reference_default ? 0 : e[k].block.channel;
-            }
+    return any;
+}
+
+// Reads the next block of every preset with blocks left and picks the
+// channel: preset 0 gives it, channel 0 when it has no lines; once its
+// blocks are used up the first preset still going does. Returns 0 when no
+// preset was read.
+static int multi_read_pass(envel_box *x, multi_entry *e, long n, multi_pass *pass)
+{
+    pass->longest = 0;
+    pass->reference = 0;
+    pass->reference_from = -1;
+    pass->reference_default = 0;
+    pass->more = 0;
+    for (long k = 0; k < n; k++) {
+        e[k].read = 0;
+        if (!e[k].active)
+            continue;
+        e[k].read = 1;
+        if (read_block(x, &e[k].view, &e[k].pos, &e[k].block))
+            pass->more = 1;
+        else
+            e[k].active = 0;
+        if (e[k].block.count > pass->longest)
+            pass->longest = e[k].block.count;
+        if (pass->reference_from < 0) {
+            pass->reference_from = k;
+            pass->reference_default = k > 0 && !e[0].taking_part;
+            pass->reference = pass->reference_default ? 0 : e[k].block.channel;
         }
-        if (reference_from < 0)
+    }
+    return pass->reference_from >= 0;
+}
+
+// One warning per block read in this pass that names another channel than
+// the one the blend goes to.
+static void multi_warn_targets(envel_box *x, const multi_entry *e, long n, const multi_pass *pass)
+{
+    for (long k = 0; k < n; k++)
+        if (e[k].read && (k != pass->reference_from || pass->reference_default) &&
+            e[k].block.channel != pass->reference)
+            object_warn(x, "interpmulti: inconsistent targets");
+}
+
+// Adds each block read in this pass, weighted, to points (m of them, zeroed
+// by the caller): a point takes the first marks any block gives it. Each
+// entry then moves past its block.
+static void multi_add_blocks(multi_entry *e, long n, blend_point *points, long m)
+{
+    for (long k = 0; k < n; k++) {
+        if (!e[k].read)
+            continue;
+        double w = e[k].weight;
+        for (long i = 0; i < m && i < e[k].block.count; i++) {
+            blend_point pt;
+            read_point(&e[k].view, &e[k].block, i, &pt);
+            points[i].x += w * pt.x;
+            points[i].y += w * pt.y;
+            points[i].curve += w * pt.curve;
+            if (pt.flags && !points[i].flags)
+                points[i].flags = pt.flags;
+        }
+        e[k].pos += e[k].block.count;
+    }
+}
+
+void envel_presetinterpmulti(envel_box *x, t_dictionary **presets, long n, t_atom *weights,
+                             double factor)
+{
+    if (n <= 0 || !presets || !weights || !isfinite(factor))
+        return;
+    multi_entry *e = (multi_entry *)sysmem_newptrclear(sizeof(multi_entry) * (size_t)n);
+    if (!e)
+        return;
+    multi_frame frame;
+    int more = multi_open(presets, n, weights, factor, e, &frame);
+    while (more) {
+        multi_pass pass;
+        if (!multi_read_pass(x, e, n, &pass))
             break;
-        for (long k = 0; k < n; k++)
-            if (e[k].read && (k != reference_from || reference_default) &&
-                e[k].block.channel != reference)
-                object_warn(x, "interpmulti: inconsistent targets");
-        blend_point *points = new_points(m);
+        multi_warn_targets(x, e, n, &pass);
+        blend_point *points = new_points(pass.longest);
         if (!points)
             break;
-        for (long k = 0; k < n; k++) {
-            if (!e[k].read)
-                continue;
-            double w = e[k].weight;
-            for (long i = 0; i < m && i < e[k].block.count; i++) {
-                blend_point pt;
-                read_point(&e[k].view, &e[k].block, i, &pt);
-                points[i].x += w * pt.x;
-                points[i].y += w * pt.y;
-                points[i].curve += w * pt.curve;
-                if (pt.flags && !points[i].flags)
-                    points[i].flags = pt.flags;
-            }
-            e[k].pos += e[k].block.count;
-        }
-        apply_blend(x, reference, points, m, domain, low, high, curve);
+        multi_add_blocks(e, n, points, pass.longest);
+        apply_blend(x, pass.reference, points, pass.longest, frame.domain, frame.low, frame.high,
+                    frame.curve);
         sysmem_freeptr(points);
+        more = pass.more;
     }
     sysmem_freeptr(e);
 }
