@@ -44,7 +44,7 @@ void edit_channel_one(benchmark::State &state, t_symbol *selector,
         args.insert(args.end(), rest.begin(), rest.end());
         object_method_typed(x, setvalue, (long)args.size(), args.data(), nullptr);
     }
-    if (!x->channels[0].ordered) {
+    if (!x->envelope.channels[0].ordered) {
         state.SkipWithError("the edit should keep channel 1 in order");
     }
     object_free(x);

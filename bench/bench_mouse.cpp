@@ -53,7 +53,7 @@ Scene scene(const char *cls, long chans, long count, bool uneven = false)
     s.x = bench::make_box(cls, d);
     object_free(d);
     hostra::box_resize((t_object *)s.x, BOX_W, BOX_H);
-    for (long ch = 0; ch < s.x->chans; ch++) {
+    for (long ch = 0; ch < s.x->envelope.chans; ch++) {
         fill_smooth(s.x, ch, count, 40.0 * ch, uneven);
     }
     s.view = hostra::view_new((t_object *)s.x);

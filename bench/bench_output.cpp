@@ -131,7 +131,7 @@ void BM_LookupBesideDisordered(benchmark::State &state)
         setvalue[2 + k] = disorder[k];
     }
     object_method_typed(x, gensym("setvalue"), 6, setvalue, nullptr);
-    if (x->channels[1].ordered || !x->channels[0].ordered) {
+    if (x->envelope.channels[1].ordered || !x->envelope.channels[0].ordered) {
         state.SkipWithError("channel 2 should be out of order, channel 1 in order");
     }
     lookup_across(state, x, points);

@@ -47,7 +47,7 @@ envel_box *many_channels()
 {
     envel_box *x = sized_box("nx.envel");
     set_attr(x, "chans", 64);
-    for (long ch = 0; ch < x->chans; ch++) {
+    for (long ch = 0; ch < x->envelope.chans; ch++) {
         bench::append_points(x, ch, 1000, DOMAIN);
     }
     return x;
@@ -134,14 +134,14 @@ void cairo_frame(benchmark::State &state, bool discs)
         px[(size_t)i] = value_to_px(&p, e->x);
         py[(size_t)i] = value_to_py(&p, e->y);
     }
-    double radius = x->pointsize;
-    t_jrgba c = x->linecolor;
+    double radius = x->attr.pointsize;
+    t_jrgba c = x->attr.linecolor;
     for (auto _ : state) {
         cairo_surface_t *s =
             cairo_image_surface_create(CAIRO_FORMAT_ARGB32, (int)BOX_W, (int)BOX_H);
         cairo_t *cr = cairo_create(s);
         cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
-        cairo_set_line_width(cr, x->linethickness);
+        cairo_set_line_width(cr, x->attr.linethickness);
         // One stroke of the segments, each its own sub-path as the box
         // draws them.
         for (long i = 1; i < n; i++) {
@@ -197,11 +197,11 @@ void cairo_pixel_density(benchmark::State &state, envel_box *x)
     plot_area p;
     plot_area_compute(x, BOX_W, BOX_H, &p);
     std::vector<std::vector<std::pair<double, double>>> channels;
-    for (long ch = 0; ch < x->chans; ch++) {
+    for (long ch = 0; ch < x->envelope.chans; ch++) {
         channels.push_back(pixel_positions(x, ch, p));
     }
-    double radius = x->pointsize;
-    t_jrgba c = x->linecolor;
+    double radius = x->attr.pointsize;
+    t_jrgba c = x->attr.linecolor;
     for (auto _ : state) {
         cairo_surface_t *s =
             cairo_image_surface_create(CAIRO_FORMAT_ARGB32, (int)BOX_W, (int)BOX_H);
@@ -210,7 +210,7 @@ void cairo_pixel_density(benchmark::State &state, envel_box *x)
             const auto &pixels = channels[ch];
             double opacity = (long)ch == envel_display_channel(x) ? 1 : 0.2;
             cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha * opacity);
-            cairo_set_line_width(cr, x->linethickness);
+            cairo_set_line_width(cr, x->attr.linethickness);
             for (size_t i = 0; i < pixels.size(); i++) {
                 if (i == 0) {
                     cairo_move_to(cr, pixels[i].first, pixels[i].second);
@@ -242,7 +242,7 @@ envel_box *channels_of(long chans, long points)
 {
     envel_box *x = sized_box("nx.envel");
     set_attr(x, "chans", (double)chans);
-    for (long ch = 0; ch < x->chans; ch++) {
+    for (long ch = 0; ch < x->envelope.chans; ch++) {
         bench::append_points(x, ch, points, DOMAIN);
     }
     return x;
@@ -277,7 +277,7 @@ void BM_PaintDragChannel(benchmark::State &state)
     envel_box *x = sized_box("nx.envel");
     set_attr(x, "chans", (double)state.range(0));
     envel_lock(x);
-    for (long ch = 0; ch < x->chans; ch++) {
+    for (long ch = 0; ch < x->envelope.chans; ch++) {
         t_linklist *list = envel_points(x, ch);
         for (long i = 0; i < 1000; i++) {
             linklist_append(list,

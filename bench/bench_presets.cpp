@@ -112,7 +112,7 @@ struct Scene {
 void fill(envel_box *x, double shift)
 {
     envel_lock(x);
-    for (long ch = 0; ch < x->chans; ch++) {
+    for (long ch = 0; ch < x->envelope.chans; ch++) {
         t_linklist *list = envel_points(x, ch);
         linklist_clear(list);
         for (long i = 0; i < POINTS; i++) {

@@ -55,10 +55,10 @@ void track(const hostra::app::Patch &patch)
 bool marks_outside_the_rule()
 {
     for (envel_box *x : fuzz::state().boxes) {
-        if (x->autosustain != 1)
+        if (x->attr.autosustain != 1)
             continue;
-        for (long ch = 0; ch < x->chans; ch++) {
-            t_linklist *points = x->channels[ch].points;
+        for (long ch = 0; ch < x->envelope.chans; ch++) {
+            t_linklist *points = x->envelope.channels[ch].points;
             t_atom_long n = linklist_getsize(points);
             for (t_atom_long i = 0; i + 1 < n; i++) {
                 bool marked = ((envelpair *)linklist_getindex(points, i))->flags & ENVEL_SUSTAIN;
@@ -272,12 +272,12 @@ bool file_points(const nlohmann::json &channel, std::vector<FilePoint> *out)
 // is left out of the comparison.
 void check_channel(const envel_box *x, long ch, const std::vector<FilePoint> &want)
 {
-    t_linklist *points = x->channels[ch].points;
+    t_linklist *points = x->envelope.channels[ch].points;
     if (linklist_getsize(points) != (t_atom_long)want.size()) {
         fuzz::violation("a channel holds another number of points than the file gives");
         return;
     }
-    int32_t ignored = x->autosustain == 1 ? ENVEL_SUSTAIN : 0;
+    int32_t ignored = x->attr.autosustain == 1 ? ENVEL_SUSTAIN : 0;
     for (size_t i = 0; i < want.size(); i++) {
         const envelpair *p = (const envelpair *)linklist_getindex(points, (t_atom_long)i);
         const FilePoint &w = want[i];
@@ -305,7 +305,7 @@ void check_points(const nlohmann::json &file, const hostra::app::Patch &patch)
         const envel_box *x = (const envel_box *)box->object;
         const nlohmann::json none = nlohmann::json::object();
         const nlohmann::json &d = b.contains("dictionary") ? b["dictionary"] : none;
-        for (long ch = 0; ch < x->chans; ch++) {
+        for (long ch = 0; ch < x->envelope.chans; ch++) {
             bool known = true;
             if (!x->multichannel) {
                 known = ch == envel_display_channel(x) ? file_points(d, &want) : file_points(none, &want);

@@ -224,8 +224,8 @@ inline long most_points()
 {
     long most = 0;
     for (envel_box *x : state().boxes) {
-        for (long ch = 0; x->channels && ch < x->chans; ch++) {
-            t_linklist *l = x->channels[ch].points;
+        for (long ch = 0; x->envelope.channels && ch < x->envelope.chans; ch++) {
+            t_linklist *l = x->envelope.channels[ch].points;
             if (l && linklist_getsize(l) > most)
                 most = (long)linklist_getsize(l);
         }
@@ -268,19 +268,19 @@ inline void init()
 inline void check_box(envel_box *x)
 {
     envel_lock(x);
-    if (!x->channels)
+    if (!x->envelope.channels)
         violation("no channel array");
-    if (x->chans < 1 || x->chans > ENVEL_MAX_CHANS)
+    if (x->envelope.chans < 1 || x->envelope.chans > ENVEL_MAX_CHANS)
         violation("chans outside 1..64");
-    if (!x->multichannel && x->chans != 1)
+    if (!x->multichannel && x->envelope.chans != 1)
         violation("envel with more than one channel");
-    if (x->displaychan < 0 || x->displaychan >= x->chans)
+    if (x->envelope.displaychan < 0 || x->envelope.displaychan >= x->envelope.chans)
         violation("displaychan outside 0..chans-1");
     t_class *point_class = envelpair_class();
-    bool grabbed_seen = !x->grabbed_point, active_seen = !x->active_point,
-         hover_seen = !x->hover_point;
-    for (long ch = 0; ch < x->chans; ch++) {
-        const channel_slot &slot = x->channels[ch];
+    bool grabbed_seen = !x->mouse.grabbed_point, active_seen = !x->mouse.active_point,
+         hover_seen = !x->mouse.hover_point;
+    for (long ch = 0; ch < x->envelope.chans; ch++) {
+        const channel_slot &slot = x->envelope.channels[ch];
         t_linklist *points = slot.points;
         if (!points)
             violation("a channel without a list");
@@ -300,9 +300,9 @@ inline void check_box(envel_box *x)
             if (i > 0 && p->x < last_x)
                 ordered = false;
             last_x = p->x;
-            grabbed_seen = grabbed_seen || p == x->grabbed_point;
-            active_seen = active_seen || p == x->active_point;
-            hover_seen = hover_seen || p == x->hover_point;
+            grabbed_seen = grabbed_seen || p == x->mouse.grabbed_point;
+            active_seen = active_seen || p == x->mouse.active_point;
+            hover_seen = hover_seen || p == x->mouse.hover_point;
         }
         if (!ordered) {
             if (!state().disorder_allowed)

@@ -39,8 +39,8 @@ t_err envel_range_set(envel_box *x, t_object *, long argc, t_atom *argv)
         // Equal ends would make the y mapping divide by zero: keep the old pair.
         if (lo != hi) {
             envel_lock(x);
-            x->range[0] = lo < hi ? lo : hi;
-            x->range[1] = lo < hi ? hi : lo;
+            x->attr.range[0] = lo < hi ? lo : hi;
+            x->attr.range[1] = lo < hi ? hi : lo;
             envel_unlock(x);
         }
     }
@@ -54,12 +54,12 @@ t_err envel_autosustain_set(envel_box *x, t_object *, long argc, t_atom *argv)
     if (argc < 1 || !argv)
         return ERR_NONE;
     t_atom_long v = atom_getlong(argv);
-    if (v == x->autosustain)
+    if (v == x->attr.autosustain)
         return ERR_NONE;
-    x->autosustain = (char)(v < 1 ? 0 : (v > 2 ? 2 : v));
-    if (x->channels) {
+    x->attr.autosustain = (char)(v < 1 ? 0 : (v > 2 ? 2 : v));
+    if (x->envelope.channels) {
         envel_lock(x);
-        for (long ch = 0; ch < x->chans; ch++)
+        for (long ch = 0; ch < x->envelope.chans; ch++)
             envel_apply_autosustain(x, envel_channel(x, ch), -1);
         envel_unlock(x);
     }
@@ -73,9 +73,9 @@ t_err envel_candycane_set(envel_box *x, t_object *, long argc, t_atom *argv)
         return ERR_NONE;
     t_atom_long v = atom_getlong(argv);
     v = v < 1 ? 1 : (v > ENVEL_CANDYCANE_MAX ? ENVEL_CANDYCANE_MAX : v);
-    if (v == x->candycane)
+    if (v == x->attr.candycane)
         return ERR_NONE;
-    x->candycane = (int32_t)v;
+    x->attr.candycane = (int32_t)v;
     // Colour k (candycane2 is k = 1) is in use only while k < count.
     for (long k = 1; k < ENVEL_CANDYCANE_MAX; k++)
         object_attr_setdisabled(x, envel_candycane_names[k - 1], k >= v ? 1 : 0);
@@ -88,7 +88,7 @@ t_err envel_linethickness_set(envel_box *x, t_object *, long argc, t_atom *argv)
 {
     if (argc < 1 || !argv)
         return ERR_NONE;
-    x->linethickness = clamp_from_low(atom_getfloat(argv), 0., 10.);
+    x->attr.linethickness = clamp_from_low(atom_getfloat(argv), 0., 10.);
     invalidate_points(x);
     return ERR_NONE;
 }
@@ -98,7 +98,7 @@ t_err envel_mode_set(envel_box *x, t_object *, long argc, t_atom *argv)
     if (argc < 1 || !argv)
         return ERR_NONE;
     envel_lock(x);
-    x->mode = atom_getlong(argv) != 0 ? ENVEL_MODE_CURVE : ENVEL_MODE_LINEAR;
+    x->attr.mode = atom_getlong(argv) != 0 ? ENVEL_MODE_CURVE : ENVEL_MODE_LINEAR;
     envel_unlock(x);
     object_notify(x, envel_common->s_modified, NULL);
     return ERR_NONE;
@@ -119,13 +119,13 @@ static void point_radius_set(envel_box *x, double *field, double low, long argc,
 
 t_err envel_pointalign_set(envel_box *x, t_object *, long argc, t_atom *argv)
 {
-    point_radius_set(x, &x->pointalign, 0., argc, argv);
+    point_radius_set(x, &x->attr.pointalign, 0., argc, argv);
     return ERR_NONE;
 }
 
 t_err envel_pointsize_set(envel_box *x, t_object *, long argc, t_atom *argv)
 {
-    point_radius_set(x, &x->pointsize, 1., argc, argv);
+    point_radius_set(x, &x->attr.pointsize, 1., argc, argv);
     return ERR_NONE;
 }
 
@@ -133,7 +133,7 @@ t_err envel_shadowactive_set(envel_box *x, t_object *, long argc, t_atom *argv)
 {
     if (argc < 1 || !argv)
         return ERR_NONE;
-    x->shadowactive = atom_getfloat(argv) != 0 ? 1 : 0;
+    x->attr.shadowactive = atom_getfloat(argv) != 0 ? 1 : 0;
     invalidate_points(x);
     return ERR_NONE;
 }
@@ -153,25 +153,25 @@ static void shadow_value_set(envel_box *x, double *field, long argc, t_atom *arg
 
 t_err envel_shadowalpha_set(envel_box *x, t_object *, long argc, t_atom *argv)
 {
-    shadow_value_set(x, &x->shadowalpha, argc, argv);
+    shadow_value_set(x, &x->attr.shadowalpha, argc, argv);
     return ERR_NONE;
 }
 
 t_err envel_shadowblend_set(envel_box *x, t_object *, long argc, t_atom *argv)
 {
-    shadow_value_set(x, &x->shadowblend, argc, argv);
+    shadow_value_set(x, &x->attr.shadowblend, argc, argv);
     return ERR_NONE;
 }
 
 t_err envel_shadowproportion_set(envel_box *x, t_object *, long argc, t_atom *argv)
 {
-    shadow_value_set(x, &x->shadowproportion, argc, argv);
+    shadow_value_set(x, &x->attr.shadowproportion, argc, argv);
     return ERR_NONE;
 }
 
 t_err envel_shadowreflectionpoint_set(envel_box *x, t_object *, long argc, t_atom *argv)
 {
-    shadow_value_set(x, &x->shadowreflectionpoint, argc, argv);
+    shadow_value_set(x, &x->attr.shadowreflectionpoint, argc, argv);
     return ERR_NONE;
 }
 
@@ -184,9 +184,9 @@ t_err envel_shadowsigned_set(envel_box *x, t_object *, long argc, t_atom *argv)
     // state follows the value even when the value does not change, so a new
     // box (whose default equals the zeroed field) starts with it disabled.
     object_attr_setdisabled(x, envel_sym.shadowreflectionpoint, v ? 0 : 1);
-    if (v == x->shadowsigned)
+    if (v == x->attr.shadowsigned)
         return ERR_NONE;
-    x->shadowsigned = v;
+    x->attr.shadowsigned = v;
     invalidate_points(x);
     return ERR_NONE;
 }
@@ -212,13 +212,13 @@ static void zoom_set(envel_box *x, double *pair, const char *name, long argc, t_
 
 t_err envel_zoom_x_set(envel_box *x, t_object *, long argc, t_atom *argv)
 {
-    zoom_set(x, x->zoom_x, "zoom_x", argc, argv);
+    zoom_set(x, x->attr.zoom_x, "zoom_x", argc, argv);
     return ERR_NONE;
 }
 
 t_err envel_zoom_y_set(envel_box *x, t_object *, long argc, t_atom *argv)
 {
-    zoom_set(x, x->zoom_y, "zoom_y", argc, argv);
+    zoom_set(x, x->attr.zoom_y, "zoom_y", argc, argv);
     return ERR_NONE;
 }
 
@@ -237,7 +237,7 @@ t_err envel_domain_set(envel_box *x, t_object *, long argc, t_atom *argv)
     double v = atom_getfloat(argv);
     if (fits_float32(v)) {
         envel_lock(x);
-        x->domain = (float)v;
+        x->attr.domain = (float)v;
         envel_unlock(x);
     }
     return ERR_NONE;
@@ -254,18 +254,18 @@ static void finite_double_set(double *field, long argc, t_atom *argv)
 
 t_err envel_gridstep_x_set(envel_box *x, t_object *, long argc, t_atom *argv)
 {
-    finite_double_set(&x->gridstep_x, argc, argv);
+    finite_double_set(&x->attr.gridstep_x, argc, argv);
     return ERR_NONE;
 }
 
 t_err envel_gridstep_y_set(envel_box *x, t_object *, long argc, t_atom *argv)
 {
-    finite_double_set(&x->gridstep_y, argc, argv);
+    finite_double_set(&x->attr.gridstep_y, argc, argv);
     return ERR_NONE;
 }
 
 t_err envel_cursor_set(envel_box *x, t_object *, long argc, t_atom *argv)
 {
-    finite_double_set(&x->cursor, argc, argv);
+    finite_double_set(&x->attr.cursor, argc, argv);
     return ERR_NONE;
 }

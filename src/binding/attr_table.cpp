@@ -12,7 +12,7 @@
 
 t_symbol *envel_candycane_names[ENVEL_CANDYCANE_MAX - 1];
 
-#define FIELD(name) ((long)offsetof(envel_box, name))
+#define FIELD(name) ((long)offsetof(envel_box, attr.name))
 
 #define SAVE        ENVEL_ATTR_SAVE
 #define PAINT       ENVEL_ATTR_PAINT
@@ -207,10 +207,10 @@ static const envel_attr_row attr_rows[] = {
 // nx.envel only, registered after the host attributes and without a
 // category.
 static const envel_attr_row nx_attr_rows[] = {
-    {.name = "chans", .kind = "long", .offset = FIELD(chans), .label = "Channels",
+    {.name = "chans", .kind = "long", .offset = (long)offsetof(envel_box, envelope.chans), .label = "Channels",
      .default_text = "1", .marks = SAVE | PAINT, .setter = HOSTRA_METHOD(envel_chans_set)},
     // Stored 0-based, shown 1-based: the getter and setter convert.
-    {.name = "displaychan", .kind = "long", .offset = FIELD(displaychan),
+    {.name = "displaychan", .kind = "long", .offset = (long)offsetof(envel_box, envelope.displaychan),
      .label = "Display Channel", .default_text = "1", .marks = SAVE | PAINT,
      .setter = HOSTRA_METHOD(envel_displaychan_set), .getter = HOSTRA_METHOD(envel_displaychan_get)},
     {.name = "clickinactive", .kind = "char", .offset = FIELD(clickinactive),

@@ -21,13 +21,13 @@ void envel_unlock(envel_box *x)
         systhread_mutex_unlock(x->mutex);
 }
 
-t_linklist *envel_points(envel_box *x, t_atom_long ch) { return x->channels[ch].points; }
+t_linklist *envel_points(envel_box *x, t_atom_long ch) { return x->envelope.channels[ch].points; }
 
-channel_slot *envel_channel(envel_box *x, t_atom_long ch) { return &x->channels[ch]; }
+channel_slot *envel_channel(envel_box *x, t_atom_long ch) { return &x->envelope.channels[ch]; }
 
 int envel_channel_valid(envel_box *x, t_atom_long ch)
 {
-    return x->channels && ch >= 0 && ch < x->chans;
+    return x->envelope.channels && ch >= 0 && ch < x->envelope.chans;
 }
 
 int envel_is_number(const t_atom *a)

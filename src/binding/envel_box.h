@@ -1,6 +1,7 @@
 // The instance record shared by envel and nx.envel, and the module-wide
-// state written once by ext_main. Every handler takes the instance first;
-// fields marked "under mutex" are read and written only with mutex held.
+// state written once by ext_main. Every handler takes the instance first.
+// The record's fields are grouped by subsystem; each group says who may
+// touch it and under which lock.
 #pragma once
 
 #include <hostra/hostra.h>
@@ -48,64 +49,88 @@ typedef struct envel_box {
     t_outlet *list_outlet;
     t_outlet *float_outlet;
     t_outlet *channel_outlet; // nx.envel only; NULL in envel
-
-    channel_slot *channels; // under mutex: chans slots
-    int32_t chans;
-    int32_t displaychan; // 0-based
-    char multichannel;
-
-    char mode;
-    float range[2];
-    double zoom_x[2];
-    double zoom_y[2];
-    float domain;
-    char legend_text[ENVEL_LEGEND_SIZE];
-
-    char clickadd, clickmove, clicksustain, legend, outputmode, autosustain, mousereport, mousemode,
-        grid, snap2grid;
-    double gridstep_x, gridstep_y;
-    t_jrgba bgcolor, linecolor, gridcolor, textcolor;
-    t_jrgba candycane2, candycane3, candycane4, candycane5, candycane6, candycane7, candycane8;
-    int32_t candycane;
-    double cursor;
-    double linethickness;
-
-    // Mouse state: point references into the displayed channel's list.
-    // grabbed_point (what a drag moves) and active_point (the point or
-    // segment end the gesture works on) describe one gesture: whatever
-    // invalidates one of them drops both, through envel_drop_gesture.
-    envelpair *grabbed_point;
-    envelpair *hover_point;
-    int32_t cursor_shape;
-    char dragging;
-    char deleted_on_press;
-    envelpair *active_point;
-    char notify_suppressed;
-    double last_report_x, last_report_y;
-    int32_t last_report_index; // -1: nothing reported yet
-    // The point legend_text describes (NULL when it is empty): its removal
-    // empties the legend.
-    envelpair *legend_point;
-    long legend_index; // legend_point's index when it was described
-
+    char multichannel;        // nx.envel; set by the constructor, read-only after
     t_systhread_mutex mutex;
-    double pointsize;
-    double pointalign;
-    char clickinactive;
-    int32_t hover_channel;
-    unsigned char classic_curve; // 255 while construction has not decided it
-    char shadowactive;
-    double shadowalpha;
-    double shadowblend;
-    double shadowproportion, shadowreflectionpoint;
-    char shadowsigned, constrainpointchanges;
-    // Preset lines being skipped for a channel the box does not have.
-    char skip_state;
-    long skip_lines, skip_channels;
+
+    // The envelope: the channels and which one is shown. Under mutex;
+    // displaychan is also read atomically without it
+    // (envel_display_channel).
+    struct {
+        channel_slot *channels; // chans slots
+        int32_t chans;
+        int32_t displaychan; // 0-based
+    } envelope;
+
+    // The attribute fields, each placed by its row of the attribute table
+    // (attr_table.cpp). The host and the setters (attr_setters.cpp) write
+    // them; a field that list walkers read on other threads (lookup,
+    // playback, paint) is written under mutex and read under it.
+    struct {
+        char mode;
+        float range[2];
+        double zoom_x[2];
+        double zoom_y[2];
+        float domain;
+        char clickadd, clickmove, clicksustain, legend, outputmode, autosustain, mousereport,
+            mousemode, grid, snap2grid;
+        double gridstep_x, gridstep_y;
+        t_jrgba bgcolor, linecolor, gridcolor, textcolor;
+        t_jrgba candycane2, candycane3, candycane4, candycane5, candycane6, candycane7, candycane8;
+        int32_t candycane;
+        double cursor;
+        double linethickness;
+        double pointsize;
+        double pointalign;
+        char clickinactive;
+        unsigned char classic_curve; // 255 while construction has not decided it
+        char shadowactive;
+        double shadowalpha;
+        double shadowblend;
+        double shadowproportion, shadowreflectionpoint;
+        char shadowsigned, constrainpointchanges;
+    } attr;
+
+    // Mouse state, written by the gesture handlers (src/mouse) on the UI
+    // thread. What editing handlers on other threads also read or drop (the
+    // point references, dragging, notify_suppressed, the legend) is kept
+    // under mutex; cursor_shape and deleted_on_press are the UI thread's
+    // alone. grabbed_point (what a drag moves) and active_point (the point
+    // or segment end the gesture works on) are references into the
+    // displayed channel's list that describe one gesture: whatever
+    // invalidates one of them drops both, through envel_drop_gesture.
+    struct {
+        envelpair *grabbed_point;
+        envelpair *hover_point;
+        int32_t cursor_shape;
+        char dragging;
+        char deleted_on_press;
+        envelpair *active_point;
+        char notify_suppressed; // the editing routines' notices held back
+        double last_report_x, last_report_y;
+        int32_t last_report_index; // -1: nothing reported yet
+        int32_t hover_channel;     // the inactive channel highlighted, or -1
+        // The point legend: the text the paint draws, the point it
+        // describes (NULL when it is empty; its removal empties the legend)
+        // and that point's index when it was described.
+        char legend_text[ENVEL_LEGEND_SIZE];
+        envelpair *legend_point;
+        long legend_index;
+    } mouse;
+
+    // Preset lines being skipped for a channel the box does not have
+    // (skipped_lines.cpp), kept by the editing handlers without mutex: a
+    // recall's lines come in order on one thread, and other edits only end
+    // the run.
+    struct {
+        char state;
+        long lines, channels;
+    } skip;
 
     // What the cached picture of the channels behind the displayed one was
     // drawn from (paint/channel_cache.h); user-interface thread only.
-    uint64_t channels_signature;
+    struct {
+        uint64_t channels_signature;
+    } paint;
 } envel_box;
 
 // Module-wide state, written only while ext_main runs. Every name the
@@ -148,19 +173,19 @@ extern t_symbol *envel_candycane_names[ENVEL_CANDYCANE_MAX - 1];
 // index under mutex itself.
 static inline int32_t envel_display_channel(const envel_box *x)
 {
-    return __atomic_load_n(&x->displaychan, __ATOMIC_RELAXED);
+    return __atomic_load_n(&x->envelope.displaychan, __ATOMIC_RELAXED);
 }
 static inline void envel_set_display_channel(envel_box *x, long ch)
 {
-    __atomic_store_n(&x->displaychan, (int32_t)ch, __ATOMIC_RELAXED);
+    __atomic_store_n(&x->envelope.displaychan, (int32_t)ch, __ATOMIC_RELAXED);
 }
 
 // Ends the current gesture: the next drag moves nothing and shapes nothing.
 // Caller holds mutex (or owns x alone, as during free).
 static inline void envel_drop_gesture(envel_box *x)
 {
-    x->grabbed_point = NULL;
-    x->active_point = NULL;
+    x->mouse.grabbed_point = NULL;
+    x->mouse.active_point = NULL;
 }
 
 // object_attr_touch for domain, range, mode.

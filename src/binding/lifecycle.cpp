@@ -33,32 +33,32 @@ void *envel_new(t_symbol *s, long argc, t_atom *argv)
     x->float_outlet = floatout(x);
     object_obex_store(x, envel_common->s_dumpout, (t_object *)x->dump_outlet);
 
-    x->channels = (channel_slot *)sysmem_newptrclear(sizeof(channel_slot));
-    if (x->channels)
-        channel_slot_init(x->channels, linklist_new());
-    x->chans = 1;
+    x->envelope.channels = (channel_slot *)sysmem_newptrclear(sizeof(channel_slot));
+    if (x->envelope.channels)
+        channel_slot_init(x->envelope.channels, linklist_new());
+    x->envelope.chans = 1;
     envel_set_display_channel(x, 0);
-    x->shadowblend = 0.1;
-    x->pointsize = 2.5;
-    x->hover_channel = -1;
-    x->shadowalpha = 0.;
-    x->pointalign = 0.;
-    x->last_report_index = -1;
+    x->attr.shadowblend = 0.1;
+    x->attr.pointsize = 2.5;
+    x->mouse.hover_channel = -1;
+    x->attr.shadowalpha = 0.;
+    x->attr.pointalign = 0.;
+    x->mouse.last_report_index = -1;
     if (systhread_mutex_new(&x->mutex, 0) != ERR_NONE)
         x->mutex = NULL;
-    x->legend_text[0] = '\0';
-    x->legend_point = NULL;
-    x->dragging = 0;
-    if (!x->channels || !x->channels[0].points || !x->mutex) {
+    x->mouse.legend_text[0] = '\0';
+    x->mouse.legend_point = NULL;
+    x->mouse.dragging = 0;
+    if (!x->envelope.channels || !x->envelope.channels[0].points || !x->mutex) {
         object_free(x);
         return NULL;
     }
 
     envel_common->s_recent->s_thing = (t_object *)x;
     x->ob.b_firstin = x;
-    x->grabbed_point = NULL;
-    x->notify_suppressed = 0;
-    x->classic_curve = 255;
+    x->mouse.grabbed_point = NULL;
+    x->mouse.notify_suppressed = 0;
+    x->attr.classic_curve = 255;
 
     jbox_processlegacydefaults(&x->ob, d, 0);
     // Every default first, then the dictionary's values over them: the
@@ -67,8 +67,8 @@ void *envel_new(t_symbol *s, long argc, t_atom *argv)
     envel_apply_attr_defaults(x, d);
     attr_dictionary_process(x, d);
     // Neither the patch nor a default decided: follow the host's legacy mode.
-    if (x->classic_curve == 255)
-        x->classic_curve = envel_sym.pd->s_thing ? 1 : 0;
+    if (x->attr.classic_curve == 255)
+        x->attr.classic_curve = envel_sym.pd->s_thing ? 1 : 0;
 
     envel_restore_points(x, d);
     jbox_ready(&x->ob);
@@ -78,20 +78,20 @@ void *envel_new(t_symbol *s, long argc, t_atom *argv)
 void envel_free(envel_box *x)
 {
     envel_lock(x);
-    if (x->channels) {
-        for (long ch = 0; ch < x->chans; ch++) {
-            t_linklist *points = x->channels[ch].points;
+    if (x->envelope.channels) {
+        for (long ch = 0; ch < x->envelope.chans; ch++) {
+            t_linklist *points = x->envelope.channels[ch].points;
             if (!points)
                 continue;
             if (ch == envel_display_channel(x)) {
                 envel_drop_gesture(x);
-                x->hover_point = NULL;
+                x->mouse.hover_point = NULL;
             }
             linklist_clear(points);
             object_free(points);
         }
-        sysmem_freeptr(x->channels);
-        x->channels = NULL;
+        sysmem_freeptr(x->envelope.channels);
+        x->envelope.channels = NULL;
     }
     if (x->mutex) {
         envel_unlock(x);
@@ -116,8 +116,8 @@ void envel_assist(envel_box *x, void *box, long kind, long index, char *text)
             message = "Interpolated Y (float) for Input X";
             break;
         case 1:
-            message = x->mode == ENVEL_MODE_LINEAR ? "All Points in line Format"
-                                                   : "All Points in glissa~ Format";
+            message = x->attr.mode == ENVEL_MODE_LINEAR ? "All Points in line Format"
+                                                        : "All Points in glissa~ Format";
             break;
         case 2:
             message = "dump Message Output (list)";
@@ -164,7 +164,7 @@ static void invalidate_for_attribute(envel_box *x, t_symbol *name)
                name == envel_common->s_color) {
         jbox_invalidate_layer(box, NULL, envel_sym.grid_layer);
         jbox_invalidate_layer(box, NULL, envel_sym.point_layer);
-    } else if (name == envel_sym.classic_curve && x->mode != ENVEL_MODE_LINEAR) {
+    } else if (name == envel_sym.classic_curve && x->attr.mode != ENVEL_MODE_LINEAR) {
         jbox_invalidate_layer(box, NULL, envel_sym.point_layer);
     }
 }
@@ -183,7 +183,7 @@ long envel_oksize(envel_box *x, t_rect *proposed)
 {
     // The least height that leaves the plot a few pixels under the legend
     // line and above the channel strip; saved patches rely on these sizes.
-    double least_height = x->legend ? 32. : 19.;
+    double least_height = x->attr.legend ? 32. : 19.;
     if (x->multichannel)
         least_height += CHANNEL_STRIP_HEIGHT;
     if (!(proposed->height >= least_height)) // NaN too

@@ -14,7 +14,7 @@ t_err envel_chans_set(envel_box *x, t_object *attr, long argc, t_atom *argv)
     if (n < 1 || n > ENVEL_MAX_CHANS)
         return ERR_NONE;
     envel_lock(x);
-    int changed = n != x->chans && envel_channels_resize(x, (long)n) == 0;
+    int changed = n != x->envelope.chans && envel_channels_resize(x, (long)n) == 0;
     envel_unlock(x);
     if (changed)
         envel_invalidate(x, 1);

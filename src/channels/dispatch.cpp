@@ -78,7 +78,7 @@ void envel_setvalue(envel_box *x, t_symbol *s, long argc, t_atom *argv)
         return;
     t_atom_long n = atom_getlong(argv);
     envel_lock(x);
-    long chans = x->chans;
+    long chans = x->envelope.chans;
     envel_unlock(x);
     target_call call;
     if (n < 0 || n > chans || !resolve(x, argc - 1, argv + 1, &call))

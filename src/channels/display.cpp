@@ -10,7 +10,7 @@
 static int show_channel(envel_box *x, t_atom_long n)
 {
     envel_lock(x);
-    int changed = n >= 1 && n <= x->chans && n - 1 != envel_display_channel(x);
+    int changed = n >= 1 && n <= x->envelope.chans && n - 1 != envel_display_channel(x);
     if (changed)
         envel_set_display_channel(x, (int32_t)(n - 1));
     envel_unlock(x);
@@ -45,7 +45,7 @@ void envel_target(envel_box *x, t_atom_long n)
     }
     show_channel(x, n);
     envel_lock(x);
-    int exists = n >= 1 && n <= x->chans;
+    int exists = n >= 1 && n <= x->envelope.chans;
     envel_unlock(x);
     envel_skip_after_target(x, exists);
 }

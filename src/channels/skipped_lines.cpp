@@ -5,7 +5,7 @@
 // one warning names how many were skipped once the run ends.
 #include "model/change_rule.h"
 
-// The states of x->skip_state.
+// The states of x->skip.state.
 enum { SKIP_NONE, SKIP_ARMED, SKIP_SKIPPING };
 
 // A run goes on over several missing channels in a row (a preset of 5
@@ -16,26 +16,26 @@ void envel_skip_after_target(envel_box *x, int channel_exists)
         envel_skip_end(x);
         return;
     }
-    x->skip_state = SKIP_ARMED;
-    x->skip_channels++;
+    x->skip.state = SKIP_ARMED;
+    x->skip.channels++;
 }
 
 int envel_skip_clear(envel_box *x)
 {
-    if (x->skip_state == SKIP_NONE)
+    if (x->skip.state == SKIP_NONE)
         return 0;
-    x->skip_state = SKIP_SKIPPING;
-    x->skip_lines++;
+    x->skip.state = SKIP_SKIPPING;
+    x->skip.lines++;
     return 1;
 }
 
 int envel_skip_point_line(envel_box *x)
 {
-    if (x->skip_state != SKIP_SKIPPING) {
+    if (x->skip.state != SKIP_SKIPPING) {
         envel_skip_end(x);
         return 0;
     }
-    x->skip_lines++;
+    x->skip.lines++;
     return 1;
 }
 
@@ -43,11 +43,11 @@ int envel_skip_point_line(envel_box *x)
 // run is open, which is the only state an edit there can meet.
 void envel_skip_end(envel_box *x)
 {
-    if (x->skip_state == SKIP_NONE && x->skip_channels == 0)
+    if (x->skip.state == SKIP_NONE && x->skip.channels == 0)
         return;
-    long lines = x->skip_lines, channels = x->skip_channels;
-    x->skip_state = SKIP_NONE;
-    x->skip_lines = x->skip_channels = 0;
+    long lines = x->skip.lines, channels = x->skip.channels;
+    x->skip.state = SKIP_NONE;
+    x->skip.lines = x->skip.channels = 0;
     if (lines > 0)
         object_warn(x, "preset: skipped %ld line%s for %ld channel%s this box does not have", lines,
                     lines == 1 ? "" : "s", channels, channels == 1 ? "" : "s");

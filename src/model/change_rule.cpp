@@ -10,7 +10,7 @@ void envel_notify_modified(envel_box *x)
     // A mouse press on the UI thread sets the flag under mutex while
     // messages may arrive on another thread: read it under mutex too.
     envel_lock(x);
-    char suppressed = x->notify_suppressed;
+    char suppressed = x->mouse.notify_suppressed;
     envel_unlock(x);
     if (!suppressed)
         object_notify(x, envel_common->s_modified, NULL);

@@ -18,7 +18,7 @@ static double constrained_x(envel_box *x, t_linklist *points, t_atom_long i, dou
     envelpair *before = channel_point(points, i - 1);
     envelpair *after = channel_point(points, i + 1);
     double prev = before ? before->x : 0.;
-    double next = after ? after->x : (double)x->domain;
+    double next = after ? after->x : (double)x->attr.domain;
     if (!(want > prev))
         return prev;
     if (want >= next - 0.01)
@@ -28,7 +28,7 @@ static double constrained_x(envel_box *x, t_linklist *points, t_atom_long i, dou
 
 t_atom_long envel_list_relocking(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
 {
-    if (x->dragging || argc < 2 || !envel_channel_valid(x, ch))
+    if (x->mouse.dragging || argc < 2 || !envel_channel_valid(x, ch))
         return -1;
     if (!envel_is_number(argv) || !envel_is_number(argv + 1))
         return -1;
@@ -47,7 +47,7 @@ t_atom_long envel_list_relocking(envel_box *x, t_atom_long ch, long argc, t_atom
         double want = atom_getfloat(argv + 1);
         if (!old || !isfinite(want) || want < 0.)
             return -1;
-        if (x->constrainpointchanges)
+        if (x->attr.constrainpointchanges)
             want = constrained_x(x, points, i, want);
         // The replacement starts with flags 0: the old point's marks and
         // curve are not carried over.
@@ -84,7 +84,7 @@ void envel_list(envel_box *x, t_symbol *s, long argc, t_atom *argv)
 
 void envel_add_relocking(envel_box *x, t_atom_long ch, long argc, t_atom *argv, int with_curve)
 {
-    if (argc < (with_curve ? 3 : 2) || x->dragging || !envel_channel_valid(x, ch))
+    if (argc < (with_curve ? 3 : 2) || x->mouse.dragging || !envel_channel_valid(x, ch))
         return;
     if (!envel_is_number(argv) || !envel_is_number(argv + 1))
         return;
@@ -194,9 +194,9 @@ void envel_target_set(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
         envelpair *p = channel_point(points, j);
         if (!p)
             break;
-        p->x = (float)clamp_from_low((float)atom_getfloat(argv + 2 * j), 0.f, x->domain);
+        p->x = (float)clamp_from_low((float)atom_getfloat(argv + 2 * j), 0.f, x->attr.domain);
         p->y = envel_plus_zero((float)clamp_from_low((float)atom_getfloat(argv + 2 * j + 1),
-                                                     x->range[0], x->range[1]));
+                                                     x->attr.range[0], x->attr.range[1]));
         moved = j + 1;
     }
     envel_apply_autosustain(x, slot, -1);
@@ -231,7 +231,7 @@ void envel_setcurve(envel_box *x, t_symbol *s, long argc, t_atom *argv)
         envel_channel_valid(x, ch) ? channel_point(envel_points(x, ch), atom_getlong(argv)) : NULL;
     if (p)
         p->curve = envelpair_clamp_curve(atom_getfloat(argv + 1));
-    char mode = x->mode; // written under mutex by its setter
+    char mode = x->attr.mode; // written under mutex by its setter
     envel_unlock(x);
     // A curve only shows in curve mode; in linear mode nothing is redrawn,
     // but a save keeps the curve, so the box is still modified.

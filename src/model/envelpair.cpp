@@ -309,15 +309,15 @@ int points_stable_sort(envelpair **points, long n)
 
 void envel_forget_point(envel_box *x, envelpair *p)
 {
-    if (x->grabbed_point == p)
-        x->grabbed_point = NULL;
-    if (x->active_point == p)
-        x->active_point = NULL;
-    if (x->hover_point == p)
-        x->hover_point = NULL;
-    if (x->legend_point == p) {
-        x->legend_point = NULL;
-        x->legend_text[0] = '\0';
+    if (x->mouse.grabbed_point == p)
+        x->mouse.grabbed_point = NULL;
+    if (x->mouse.active_point == p)
+        x->mouse.active_point = NULL;
+    if (x->mouse.hover_point == p)
+        x->mouse.hover_point = NULL;
+    if (x->mouse.legend_point == p) {
+        x->mouse.legend_point = NULL;
+        x->mouse.legend_text[0] = '\0';
     }
 }
 
@@ -341,9 +341,9 @@ void channel_empty(envel_box *x, long ch)
     t_linklist *points = envel_points(x, ch);
     if (ch == envel_display_channel(x)) {
         envel_drop_gesture(x);
-        x->hover_point = NULL;
-        if (x->legend_point && linklist_objptr2index(points, x->legend_point) >= 0)
-            envel_forget_point(x, x->legend_point);
+        x->mouse.hover_point = NULL;
+        if (x->mouse.legend_point && linklist_objptr2index(points, x->mouse.legend_point) >= 0)
+            envel_forget_point(x, x->mouse.legend_point);
     } else {
         // The gesture goes when either of its references points into this
         // channel.
@@ -351,7 +351,7 @@ void channel_empty(envel_box *x, long ch)
         t_atom_long size = linklist_getsize(points);
         for (t_atom_long i = 0; i < size; i++) {
             envelpair *p = (envelpair *)linklist_getindex(points, i);
-            if (p == x->grabbed_point || p == x->active_point)
+            if (p == x->mouse.grabbed_point || p == x->mouse.active_point)
                 referenced = 1;
             envel_forget_point(x, p);
         }
@@ -359,8 +359,8 @@ void channel_empty(envel_box *x, long ch)
             envel_drop_gesture(x);
     }
     linklist_clear(points);
-    x->channels[ch].ordered = 1;
-    x->channels[ch].marks_from = x->channels[ch].marks_to = 0;
+    x->envelope.channels[ch].ordered = 1;
+    x->envelope.channels[ch].marks_from = x->envelope.channels[ch].marks_to = 0;
 }
 
 envelpair *channel_point(t_linklist *points, t_atom_long index)

@@ -9,8 +9,8 @@
 #ifndef NDEBUG
 static int listed_somewhere(envel_box *x, envelpair *p)
 {
-    for (long ch = 0; ch < x->chans; ch++)
-        if (linklist_objptr2index(x->channels[ch].points, p) >= 0)
+    for (long ch = 0; ch < x->envelope.chans; ch++)
+        if (linklist_objptr2index(x->envelope.channels[ch].points, p) >= 0)
             return 1;
     return 0;
 }
@@ -38,13 +38,13 @@ static void assert_channel(const channel_slot *slot)
 void envel_assert_invariants(envel_box *x)
 {
 #ifndef NDEBUG
-    if (!x->channels)
+    if (!x->envelope.channels)
         return;
-    for (long ch = 0; ch < x->chans; ch++)
-        assert_channel(x->channels + ch);
-    assert(!x->grabbed_point || listed_somewhere(x, x->grabbed_point));
-    assert(!x->active_point || listed_somewhere(x, x->active_point));
-    assert(!x->hover_point || listed_somewhere(x, x->hover_point));
+    for (long ch = 0; ch < x->envelope.chans; ch++)
+        assert_channel(x->envelope.channels + ch);
+    assert(!x->mouse.grabbed_point || listed_somewhere(x, x->mouse.grabbed_point));
+    assert(!x->mouse.active_point || listed_somewhere(x, x->mouse.active_point));
+    assert(!x->mouse.hover_point || listed_somewhere(x, x->mouse.hover_point));
 #else
     (void)x;
 #endif

@@ -34,11 +34,11 @@ void envel_setdomain(envel_box *x, double d)
         d = ENVEL_DOMAIN_LEAST;
     float domain = (float)d;
     envel_lock(x);
-    double current = (double)x->domain;
+    double current = (double)x->attr.domain;
     // With no usable current domain there is no ratio: only the axis changes.
     if (current > 0.) {
         double ratio = d / current;
-        for (long ch = 0; ch < x->chans; ch++) {
+        for (long ch = 0; ch < x->envelope.chans; ch++) {
             t_linklist *points = envel_points(x, ch);
             t_atom_long size = linklist_getsize(points);
             for (t_atom_long i = 0; i < size; i++) {
@@ -48,7 +48,7 @@ void envel_setdomain(envel_box *x, double d)
         }
     }
     // Stored under mutex: the mouse and paint threads read it there.
-    x->domain = domain;
+    x->attr.domain = domain;
     // The grid lines follow the domain.
     envel_edit_done(x, 1);
     object_attr_touch(x, envel_sym.domain);
@@ -62,13 +62,14 @@ void envel_setrange(envel_box *x, double lo, double hi)
     if (!isfinite(lo) || !isfinite(hi) || !isfinite(low) || !isfinite(high) || !(low < high))
         return;
     envel_lock(x);
-    float span = x->range[1] - x->range[0];
-    double current = isfinite(span) ? (double)span : (double)x->range[1] - (double)x->range[0];
+    float span = x->attr.range[1] - x->attr.range[0];
+    double current =
+        isfinite(span) ? (double)span : (double)x->attr.range[1] - (double)x->attr.range[0];
     // An empty or broken current range gives no ratio: only the axis changes.
     if (current > 0. && isfinite(current)) {
         double ratio = (hi - lo) / current;
-        double old_low = (double)x->range[0];
-        for (long ch = 0; ch < x->chans; ch++) {
+        double old_low = (double)x->attr.range[0];
+        for (long ch = 0; ch < x->envelope.chans; ch++) {
             t_linklist *points = envel_points(x, ch);
             t_atom_long size = linklist_getsize(points);
             for (t_atom_long i = 0; i < size; i++) {
@@ -77,8 +78,8 @@ void envel_setrange(envel_box *x, double lo, double hi)
             }
         }
     }
-    x->range[0] = low;
-    x->range[1] = high;
+    x->attr.range[0] = low;
+    x->attr.range[1] = high;
     envel_edit_done(x, 1);
     object_attr_touch(x, envel_sym.range);
 }
@@ -89,17 +90,17 @@ static void quantize_channel(envel_box *x, t_atom_long ch, int vertical)
     if (!points)
         return;
     t_atom_long size = linklist_getsize(points);
-    double step = vertical ? x->gridstep_y : x->gridstep_x;
+    double step = vertical ? x->attr.gridstep_y : x->attr.gridstep_x;
     if (step > 0.) {
         for (t_atom_long i = 0; i < size; i++) {
             envelpair *p = channel_point(points, i);
             if (vertical) {
                 double q = envel_snap_to_step(p->y, step);
-                double low = x->range[0], high = x->range[1];
+                double low = x->attr.range[0], high = x->attr.range[1];
                 p->y = q > low ? (q < high ? q : high) : low;
             } else {
                 double q = envel_snap_to_step(p->x, step);
-                double domain = x->domain;
+                double domain = x->attr.domain;
                 p->x = q > 0. ? (q < domain ? q : domain) : 0.;
             }
         }

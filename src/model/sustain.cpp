@@ -68,13 +68,13 @@ void envel_apply_autosustain(envel_box *x, channel_slot *slot, t_atom_long n)
 {
     check_marks_window(slot);
     t_atom_long size = linklist_getsize(slot->points);
-    if (x->autosustain == 1) {
+    if (x->attr.autosustain == 1) {
         // The next-to-last point carries the only sustain mark.
         if (size <= 2)
             keep_single_mark(slot, NULL, -1);
         else
             keep_single_mark(slot, channel_point(slot->points, size - 2), size - 2);
-    } else if (x->autosustain == 2) {
+    } else if (x->attr.autosustain == 2) {
         // At most one sustain mark: point n's, or the last one found.
         if (n == -1) {
             t_atom_long to = slot->marks_to < size ? slot->marks_to : size;
@@ -100,7 +100,7 @@ void envel_autosustain_before_adds(envel_box *x, envelpair **made, long n)
     // comes before the last point's own flags: only the last point's mark
     // can outlive it. Clearing here reads the points in the order they were
     // made, not in the order the list will hold them.
-    if (x->autosustain != 1)
+    if (x->attr.autosustain != 1)
         return;
     for (long k = 0; k + 1 < n; k++)
         made[k]->flags &= ~ENVEL_SUSTAIN;
@@ -111,7 +111,7 @@ void envel_autosustain_after_adds(envel_box *x, channel_slot *slot, envelpair *l
     // With rule 2 the point just added never carries a mark when the rule
     // runs, so nothing ever changes; rule 1 leaves its marks as the last
     // add's run left them, under the last point's own flags.
-    if (x->autosustain != 1 || !last)
+    if (x->attr.autosustain != 1 || !last)
         return;
     t_atom_long index = linklist_objptr2index(slot->points, last);
     if (index < 0)

@@ -34,11 +34,11 @@ static void drag_point(envel_box *x, t_linklist *points, envelpair *p, const plo
     if (!(p->flags & ENVEL_Y_FIXED))
         p->y = vy;
 
-    if (x->mousemode == 1) {
+    if (x->attr.mousemode == 1) {
         double moved = p->x - old;
         t_atom_long n = linklist_getsize(points);
         envelpair *last = channel_point(points, n - 1);
-        double room = (double)x->domain - last->x;
+        double room = (double)x->attr.domain - last->x;
         // A tail already beyond a shrunk domain gives no room, but never
         // pulls the later points left past the dragged one.
         if (room < 0)
@@ -73,15 +73,16 @@ void envel_mousedrag(envel_box *x, t_object *view, t_pt pt, long modifiers)
     plot_area area;
     plot_area_for_view(x, view, &area);
     envel_lock(x);
-    x->dragging = 1; // read under mutex by edits and lookups on other threads
+    x->mouse.dragging = 1; // read under mutex by edits and lookups on other threads
     if (!mouse_position_usable(&area, pt)) {
         envel_unlock(x);
         return;
     }
     t_linklist *points = mouse_displayed_points(x);
-    envelpair *p = x->active_point;
+    envelpair *p = x->mouse.active_point;
     long index = mouse_index_of(points, p);
-    int movable = x->grabbed_point && !(x->grabbed_point->flags & ENVEL_FIXED) && index >= 0;
+    int movable =
+        x->mouse.grabbed_point && !(x->mouse.grabbed_point->flags & ENVEL_FIXED) && index >= 0;
     if (!movable) {
         mouse_report(x, &area, pt, 1);
         envel_unlock(x);
@@ -106,7 +107,7 @@ void envel_mousedragdelta(envel_box *x, t_object *view, t_pt pt, long modifiers)
     // active_point is read under mutex: an edit on another thread may drop it.
     envel_lock(x);
     t_linklist *points = mouse_displayed_points(x);
-    envelpair *p = x->active_point;
+    envelpair *p = x->mouse.active_point;
     long index = p ? mouse_index_of(points, p) : -1;
     if (index < 0) {
         envel_unlock(x);
@@ -124,8 +125,8 @@ void envel_mouseup(envel_box *x, t_object *view, t_pt pt, long modifiers)
     (void)pt, (void)modifiers;
     // Edits by message read dragging under mutex on their own thread.
     envel_lock(x);
-    x->dragging = 0;
-    char deleted = x->deleted_on_press;
+    x->mouse.dragging = 0;
+    char deleted = x->mouse.deleted_on_press;
     long ch = envel_display_channel(x);
     mouse_describe_point(x, NULL, -1);
     envel_unlock(x);

@@ -50,7 +50,7 @@ long channel_strip_hit(const plot_area *p, long n, t_pt pt)
 
 void plot_area_compute(const envel_box *x, double w, double h, plot_area *p)
 {
-    double radius = x->pointalign != 0 ? x->pointalign : x->pointsize;
+    double radius = x->attr.pointalign != 0 ? x->attr.pointalign : x->attr.pointsize;
     double margin = 2 * (radius + 0.5);
 
     p->box_w = w;
@@ -64,21 +64,21 @@ void plot_area_compute(const envel_box *x, double w, double h, plot_area *p)
     if (x->multichannel) {
         p->h -= CHANNEL_STRIP_HEIGHT;
     }
-    if (x->legend) {
+    if (x->attr.legend) {
         p->y += LEGEND_LINE;
         p->h -= LEGEND_LINE;
     }
     p->bottom = p->y + p->h;
 
-    p->domain = x->domain;
-    p->zx0 = x->zoom_x[0];
-    p->zx1 = x->zoom_x[1];
-    p->lo = x->range[0];
-    p->hi = x->range[1];
-    float span = x->range[1] - x->range[0];
+    p->domain = x->attr.domain;
+    p->zx0 = x->attr.zoom_x[0];
+    p->zx1 = x->attr.zoom_x[1];
+    p->lo = x->attr.range[0];
+    p->hi = x->attr.range[1];
+    float span = x->attr.range[1] - x->attr.range[0];
     p->span = span;
-    p->zy0 = x->zoom_y[0];
-    p->zy1 = x->zoom_y[1];
+    p->zy0 = x->attr.zoom_y[0];
+    p->zy1 = x->attr.zoom_y[1];
 }
 
 void plot_area_for_view(envel_box *x, t_object *view, plot_area *p)
@@ -150,11 +150,11 @@ t_pt clamp_to_plot(const plot_area *p, t_pt pt)
 
 double snap_x(const envel_box *x, double v)
 {
-    if (!envel_axes_horizontal(x->snap2grid) || !(x->gridstep_x > 0)) {
+    if (!envel_axes_horizontal(x->attr.snap2grid) || !(x->attr.gridstep_x > 0)) {
         return v;
     }
-    double q = envel_snap_to_step(v, x->gridstep_x);
-    double domain = x->domain;
+    double q = envel_snap_to_step(v, x->attr.gridstep_x);
+    double domain = x->attr.domain;
     if (!(q > 0)) {
         return 0;
     }
@@ -163,12 +163,12 @@ double snap_x(const envel_box *x, double v)
 
 double snap_y(const envel_box *x, double u)
 {
-    if (!envel_axes_vertical(x->snap2grid) || !(x->gridstep_y > 0)) {
+    if (!envel_axes_vertical(x->attr.snap2grid) || !(x->attr.gridstep_y > 0)) {
         return u;
     }
-    double q = envel_snap_to_step(u, x->gridstep_y);
-    double lo = x->range[0];
-    double hi = x->range[1];
+    double q = envel_snap_to_step(u, x->attr.gridstep_y);
+    double lo = x->attr.range[0];
+    double hi = x->attr.range[1];
     if (q > lo) {
         return q < hi ? q : hi;
     }
@@ -177,8 +177,8 @@ double snap_y(const envel_box *x, double u)
 
 double clamp_y(const envel_box *x, double u)
 {
-    double lo = x->range[0];
-    double hi = x->range[1];
+    double lo = x->attr.range[0];
+    double hi = x->attr.range[1];
     if (!(u > lo)) {
         return lo;
     }
@@ -344,7 +344,7 @@ static int segment_crosses(const envel_box *x, double cv, double ax, double ay, 
                            double by, t_rect square)
 {
     double dx = bx - ax, dy = by - ay;
-    enum segment_formula formula = segment_choose(x->mode, x->classic_curve, cv);
+    enum segment_formula formula = segment_choose(x->attr.mode, x->attr.classic_curve, cv);
     if (formula == SEGMENT_LINEAR || !(dx >= 1) || sqrt(dx * dx + dy * dy) < 1) {
         return jgraphics_line_intersects_rect(ax, ay, bx, by, square);
     }
@@ -353,8 +353,9 @@ static int segment_crosses(const envel_box *x, double cv, double ax, double ay, 
     if (!(from <= to)) {
         return 0;
     }
-    double y0 = segment_value(ax, ay, bx, by, cv, from, x->mode, x->classic_curve);
-    double y1 = to < bx ? segment_value(ax, ay, bx, by, cv, to, x->mode, x->classic_curve) : by;
+    double y0 = segment_value(ax, ay, bx, by, cv, from, x->attr.mode, x->attr.classic_curve);
+    double y1 =
+        to < bx ? segment_value(ax, ay, bx, by, cv, to, x->attr.mode, x->attr.classic_curve) : by;
     double low = y0 < y1 ? y0 : y1;
     double high = y0 < y1 ? y1 : y0;
     return high >= square.y && low <= square.y + square.height;
@@ -370,7 +371,7 @@ long hit_test_segment(const envel_box *x, const channel_slot *slot, t_pt pt, con
     if (n < 2) {
         return -1;
     }
-    double t = x->linethickness + 1;
+    double t = x->attr.linethickness + 1;
     double qx = pt.x - p->x;
     double qy = p->bottom - pt.y;
     t_rect square = {qx - t, qy - t, 2 * t, 2 * t};
@@ -422,14 +423,14 @@ long hit_test_inactive(const envel_box *x, t_pt pt, const plot_area *p, envelpai
 {
     *found = NULL;
     *index = -1;
-    if (!x->channels) {
+    if (!x->envelope.channels) {
         return -1;
     }
-    for (long ch = 0; ch < x->chans; ch++) {
+    for (long ch = 0; ch < x->envelope.chans; ch++) {
         if (ch == envel_display_channel(x)) {
             continue;
         }
-        const channel_slot *slot = &x->channels[ch];
+        const channel_slot *slot = &x->envelope.channels[ch];
         envelpair *e = NULL;
         long i = hit_test_point(x, slot, pt, p, &e);
         if (e) {
@@ -448,7 +449,7 @@ long hit_test_inactive(const envel_box *x, t_pt pt, const plot_area *p, envelpai
 void drag_bounds(const envel_box *x, t_linklist *points, envelpair *active, double *low,
                  double *high)
 {
-    double domain = x->domain;
+    double domain = x->attr.domain;
     *low = 0;
     *high = domain;
     if (!points || !active) {
@@ -462,8 +463,8 @@ void drag_bounds(const envel_box *x, t_linklist *points, envelpair *active, doub
     // List neighbours are x neighbours only on an ordered list; out of order
     // (after "set") the point may go anywhere in the plot, as the pointer
     // does, instead of jumping to a list neighbour far away in x.
-    const channel_slot *shown = x->channels && envel_display_channel(x) < x->chans
-                                    ? &x->channels[envel_display_channel(x)]
+    const channel_slot *shown = x->envelope.channels && envel_display_channel(x) < x->envelope.chans
+                                    ? &x->envelope.channels[envel_display_channel(x)]
                                     : NULL;
     int ordered = shown && shown->points == points ? shown->ordered : channel_is_ordered(points);
     if (!ordered) {
@@ -476,7 +477,7 @@ void drag_bounds(const envel_box *x, t_linklist *points, envelpair *active, doub
     if (before && before->x > 0) {
         *low = before->x;
     }
-    if (x->mousemode == 1 && after && last) {
+    if (x->attr.mousemode == 1 && after && last) {
         // The points after the active one move with it: keep the last inside.
         *high = domain - last->x + active->x;
     } else if (after) {

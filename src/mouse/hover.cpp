@@ -19,16 +19,16 @@ void envel_mouseenter(envel_box *x, t_object *view, t_pt pt, long modifiers)
 // highlight's repaint (model/change_rule.h).
 static void hover_nothing(envel_box *x, const plot_area *p, t_pt pt)
 {
-    if (x->multichannel && x->clickinactive != ENVEL_CLICKINACTIVE_OFF) {
+    if (x->multichannel && x->attr.clickinactive != ENVEL_CLICKINACTIVE_OFF) {
         envelpair *hit = NULL;
         long index = -1;
         long k = hit_test_inactive(x, pt, p, &hit, &index);
-        if (k != x->hover_channel) {
-            x->hover_channel = (int32_t)k;
+        if (k != x->mouse.hover_channel) {
+            x->mouse.hover_channel = (int32_t)k;
             envel_invalidate_relocking(x, 0);
         }
     }
-    x->grabbed_point = NULL;
+    x->mouse.grabbed_point = NULL;
     mouse_describe_point(x, NULL, -1);
 }
 
@@ -37,32 +37,32 @@ void envel_mousemove(envel_box *x, t_object *view, t_pt pt, long modifiers)
     plot_area p;
     plot_area_for_view(x, view, &p);
     envel_lock(x);
-    envelpair *was_grabbed = x->grabbed_point;
-    envelpair *was_hover = x->hover_point;
+    envelpair *was_grabbed = x->mouse.grabbed_point;
+    envelpair *was_hover = x->mouse.hover_point;
     char was_legend[ENVEL_LEGEND_SIZE];
-    memcpy(was_legend, x->legend_text, sizeof was_legend);
+    memcpy(was_legend, x->mouse.legend_text, sizeof was_legend);
     t_linklist *points = mouse_displayed_points(x);
 
     if (!points || !mouse_position_usable(&p, pt)) {
         // No mapping: nothing can be under the pointer.
-        x->hover_point = NULL;
+        x->mouse.hover_point = NULL;
         mouse_set_cursor(x, view, MOUSE_CURSOR_POINTER);
-        x->grabbed_point = NULL;
+        x->mouse.grabbed_point = NULL;
         mouse_describe_point(x, NULL, -1);
     } else {
         envelpair *found = NULL;
         long index = -1;
-        if (x->mode == ENVEL_MODE_CURVE && (modifiers & MOUSE_MOD_CURVE)) {
+        if (x->attr.mode == ENVEL_MODE_CURVE && (modifiers & MOUSE_MOD_CURVE)) {
             index = segment_at_x(mouse_displayed_channel(x), pt, &p, &found);
-            x->hover_point = found;
+            x->mouse.hover_point = found;
             mouse_set_cursor(x, view, found ? MOUSE_CURSOR_CURVE : MOUSE_CURSOR_POINTER);
         } else {
-            x->hover_point = NULL;
+            x->mouse.hover_point = NULL;
             mouse_set_cursor(x, view, MOUSE_CURSOR_POINTER);
             index = hit_test_point(x, mouse_displayed_channel(x), pt, &p, &found);
         }
         if (found) {
-            x->grabbed_point = found;
+            x->mouse.grabbed_point = found;
             mouse_describe_point(x, found, index);
         } else {
             hover_nothing(x, &p, pt);
@@ -71,9 +71,10 @@ void envel_mousemove(envel_box *x, t_object *view, t_pt pt, long modifiers)
     }
 
     // A new legend text is shown by a redraw too, also for the same point.
-    int changed = x->grabbed_point != was_grabbed || x->hover_point != was_hover ||
-                  (x->legend && strncmp(was_legend, x->legend_text, sizeof was_legend) != 0);
-    int repaint_layer = x->mode == ENVEL_MODE_CURVE && x->hover_point != was_hover;
+    int changed =
+        x->mouse.grabbed_point != was_grabbed || x->mouse.hover_point != was_hover ||
+        (x->attr.legend && strncmp(was_legend, x->mouse.legend_text, sizeof was_legend) != 0);
+    int repaint_layer = x->attr.mode == ENVEL_MODE_CURVE && x->mouse.hover_point != was_hover;
     envel_unlock(x);
     if (changed) {
         if (repaint_layer)
@@ -86,11 +87,11 @@ void envel_mouseleave(envel_box *x, t_object *view, t_pt pt, long modifiers)
 {
     (void)pt, (void)modifiers;
     envel_lock(x);
-    int had_hover = x->hover_point != NULL;
-    x->hover_point = NULL;
+    int had_hover = x->mouse.hover_point != NULL;
+    x->mouse.hover_point = NULL;
     // Emptied even while legend is off, so turning it on shows no stale text;
     // only a shown text needs a repaint.
-    int had_legend = x->legend && x->legend_text[0] != '\0';
+    int had_legend = x->attr.legend && x->mouse.legend_text[0] != '\0';
     mouse_describe_point(x, NULL, -1);
     envel_unlock(x);
     if (had_hover)

@@ -8,27 +8,27 @@
 
 void mouse_set_cursor(envel_box *x, t_object *view, long shape)
 {
-    if (shape == x->cursor_shape)
+    if (shape == x->mouse.cursor_shape)
         return;
     jmouse_setcursor(view, (t_object *)x, shape);
-    x->cursor_shape = (int32_t)shape;
+    x->mouse.cursor_shape = (int32_t)shape;
 }
 
 void mouse_describe_point(envel_box *x, const envelpair *p, long index)
 {
-    x->legend_point = (envelpair *)p;
-    x->legend_index = index;
+    x->mouse.legend_point = (envelpair *)p;
+    x->mouse.legend_index = index;
     if (!p) {
-        x->legend_text[0] = '\0';
+        x->mouse.legend_text[0] = '\0';
         return;
     }
     char prefix[32] = "";
     if (x->multichannel)
         snprintf_zero(prefix, sizeof prefix, "ch %ld ", (long)envel_display_channel(x) + 1);
     int fixed = (p->flags & ENVEL_FIXED) != 0;
-    char *out = x->legend_text;
-    size_t size = sizeof x->legend_text;
-    if (x->mode == ENVEL_MODE_LINEAR) {
+    char *out = x->mouse.legend_text;
+    size_t size = sizeof x->mouse.legend_text;
+    if (x->attr.mode == ENVEL_MODE_LINEAR) {
         if (fixed)
             snprintf_zero(out, size, "%spt %ld (%s): x %.3f  y %.3f", prefix, index,
                           str_tr("fixed"), p->x, p->y);
@@ -68,7 +68,7 @@ void mouse_sustain_change_output(envel_box *x) { change_output(x, 1); }
 void mouse_report(envel_box *x, const plot_area *p, t_pt pt, int button_down)
 {
     channel_slot *slot = mouse_displayed_channel(x);
-    if (!x->mousereport || !slot)
+    if (!x->attr.mousereport || !slot)
         return;
     envelpair *hit = NULL;
     long index = hit_test_point(x, slot, pt, p, &hit);
@@ -77,7 +77,7 @@ void mouse_report(envel_box *x, const plot_area *p, t_pt pt, int button_down)
         vx = hit->x;
         vy = hit->y;
     } else {
-        double domain = x->domain;
+        double domain = x->attr.domain;
         vx = px_to_value(p, pt.x);
         if (!(vx > 0))
             vx = 0;
@@ -87,11 +87,12 @@ void mouse_report(envel_box *x, const plot_area *p, t_pt pt, int button_down)
         index = -1;
     }
     // Identical reports are sent once, whatever the button did in between.
-    if (vx == x->last_report_x && vy == x->last_report_y && index == x->last_report_index)
+    if (vx == x->mouse.last_report_x && vy == x->mouse.last_report_y &&
+        index == x->mouse.last_report_index)
         return;
-    x->last_report_x = vx;
-    x->last_report_y = vy;
-    x->last_report_index = (int32_t)index;
+    x->mouse.last_report_x = vx;
+    x->mouse.last_report_y = vy;
+    x->mouse.last_report_index = (int32_t)index;
 
     t_atom atoms[3];
     atom_setfloat(atoms, vx);
@@ -133,14 +134,14 @@ int mouse_position_usable(const plot_area *p, t_pt pt)
 void envel_refresh_legend(envel_box *x)
 {
     envel_lock(x);
-    envelpair *p = x->legend_point;
-    t_linklist *points = p && x->channels && envel_display_channel(x) < x->chans
+    envelpair *p = x->mouse.legend_point;
+    t_linklist *points = p && x->envelope.channels && envel_display_channel(x) < x->envelope.chans
                              ? envel_points(x, envel_display_channel(x))
                              : NULL;
     if (p) {
         // Usually still where it was described; after a removal before it,
         // or an edit that moved it, it is looked up.
-        long index = x->legend_index;
+        long index = x->mouse.legend_index;
         if (!points || channel_point(points, index) != p)
             index = points ? (long)linklist_objptr2index(points, p) : -1;
         mouse_describe_point(x, index >= 0 ? p : NULL, index);

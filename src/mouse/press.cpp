@@ -17,7 +17,7 @@ static void press_channel_strip(envel_box *x, t_pt pt, const plot_area *p)
 {
     envel_lock(x);
     envel_drop_gesture(x);
-    long shown = channel_strip_hit(p, x->chans, pt);
+    long shown = channel_strip_hit(p, x->envelope.chans, pt);
     if (shown == envel_display_channel(x))
         shown = -1;
     if (shown >= 0)
@@ -45,28 +45,28 @@ static void press_on_point(envel_box *x, channel_slot *slot, envelpair *p, long 
     if (p->flags & ENVEL_FIXED) {
         // The drag that follows must move nothing, whatever an earlier
         // gesture left behind: a fixed point stays grabbed.
-        x->grabbed_point = p;
-        x->notify_suppressed = 0;
+        x->mouse.grabbed_point = p;
+        x->mouse.notify_suppressed = 0;
         return;
     }
-    if (shift && x->clickadd) {
-        x->deleted_on_press = 1;
+    if (shift && x->attr.clickadd) {
+        x->mouse.deleted_on_press = 1;
         channel_remove_point(x, slot, p);
         mouse_describe_point(x, NULL, -1);
-        x->grabbed_point = NULL;
+        x->mouse.grabbed_point = NULL;
         envel_apply_autosustain(x, slot, -1);
         mouse_change_output(x);
         return;
     }
-    if (!x->clickmove) {
-        x->grabbed_point = NULL;
+    if (!x->attr.clickmove) {
+        x->mouse.grabbed_point = NULL;
         return;
     }
-    x->grabbed_point = p;
-    x->active_point = p;
-    x->hover_point = NULL;
+    x->mouse.grabbed_point = p;
+    x->mouse.active_point = p;
+    x->mouse.hover_point = NULL;
     mouse_describe_point(x, p, i);
-    if (command && x->clicksustain == ENVEL_CLICKSUSTAIN_COMMAND) {
+    if (command && x->attr.clicksustain == ENVEL_CLICKSUSTAIN_COMMAND) {
         toggle_sustain(x, slot, p, i);
         mouse_sustain_change_output(x);
     }
@@ -90,13 +90,13 @@ static void press_add_point(envel_box *x, const plot_area *p, t_pt pt, int comma
     envelpair *added = slot ? channel_point(slot->points, index) : NULL;
     if (!added || added->x != vx || added->y != vy)
         return;
-    if (command && x->clicksustain == ENVEL_CLICKSUSTAIN_COMMAND) {
+    if (command && x->attr.clicksustain == ENVEL_CLICKSUSTAIN_COMMAND) {
         added->flags |= ENVEL_SUSTAIN;
         channel_note_mark(slot, index);
     }
-    x->grabbed_point = added;
-    x->active_point = added;
-    x->hover_point = NULL;
+    x->mouse.grabbed_point = added;
+    x->mouse.active_point = added;
+    x->mouse.hover_point = NULL;
     envel_apply_autosustain(x, slot, index);
     mouse_describe_point(x, added, (long)index);
     envel_notify_gesture_relocking(x);
@@ -110,11 +110,11 @@ static void press_curve(envel_box *x, t_object *view, channel_slot *slot, const 
     envelpair *end = NULL;
     segment_at_x(slot, pt, p, &end);
     if (end) {
-        x->active_point = end;
+        x->mouse.active_point = end;
         mouse_set_cursor(x, view, MOUSE_CURSOR_CURVE);
         jbox_set_mousedragdelta((t_object *)x, 1);
     } else {
-        x->active_point = NULL;
+        x->mouse.active_point = NULL;
         mouse_set_cursor(x, view, MOUSE_CURSOR_POINTER);
     }
 }
@@ -141,7 +141,7 @@ static int press_inactive(envel_box *x, t_pt pt, const plot_area *p, int shift, 
         if (hit)
             hit_index = mouse_index_of(envel_points(x, k), hit);
     }
-    if (x->clickinactive == ENVEL_CLICKINACTIVE_EDIT) {
+    if (x->attr.clickinactive == ENVEL_CLICKINACTIVE_EDIT) {
         if (!hit)
             return 0;
         if (hit_index >= 0)
@@ -152,7 +152,7 @@ static int press_inactive(envel_box *x, t_pt pt, const plot_area *p, int shift, 
 
 void envel_mousedown(envel_box *x, t_object *view, t_pt pt, long modifiers)
 {
-    x->deleted_on_press = 0;
+    x->mouse.deleted_on_press = 0;
     plot_area p;
     plot_area_for_view(x, view, &p);
     if (channel_strip_holds(x, &p, pt)) {
@@ -170,11 +170,11 @@ void envel_mousedown(envel_box *x, t_object *view, t_pt pt, long modifiers)
         envel_unlock(x);
         return;
     }
-    x->notify_suppressed = 1;
+    x->mouse.notify_suppressed = 1;
 
-    if (x->mode == ENVEL_MODE_CURVE && (modifiers & MOUSE_MOD_CURVE)) {
+    if (x->attr.mode == ENVEL_MODE_CURVE && (modifiers & MOUSE_MOD_CURVE)) {
         press_curve(x, view, slot, &p, pt);
-        x->notify_suppressed = 0;
+        x->mouse.notify_suppressed = 0;
         envel_unlock(x);
         return;
     }
@@ -184,19 +184,19 @@ void envel_mousedown(envel_box *x, t_object *view, t_pt pt, long modifiers)
     long index = hit_test_point(x, slot, pt, &p, &hit);
     if (hit) {
         press_on_point(x, slot, hit, index, shift, command);
-    } else if (x->multichannel && x->clickinactive != ENVEL_CLICKINACTIVE_OFF &&
+    } else if (x->multichannel && x->attr.clickinactive != ENVEL_CLICKINACTIVE_OFF &&
                press_inactive(x, pt, &p, shift, command)) {
-        x->notify_suppressed = 0;
+        x->mouse.notify_suppressed = 0;
         envel_unlock(x);
         return;
-    } else if (!x->clickadd) {
-        x->grabbed_point = NULL;
+    } else if (!x->attr.clickadd) {
+        x->mouse.grabbed_point = NULL;
     } else {
         pt = clamp_to_plot(&p, pt);
         press_add_point(x, &p, pt, command);
     }
 
-    x->notify_suppressed = 0;
+    x->mouse.notify_suppressed = 0;
     mouse_report(x, &p, pt, 1);
     envel_unlock(x);
 }
@@ -204,7 +204,7 @@ void envel_mousedown(envel_box *x, t_object *view, t_pt pt, long modifiers)
 void envel_mousedoubleclick(envel_box *x, t_object *view, t_pt pt, long modifiers)
 {
     (void)modifiers;
-    if (x->clicksustain != ENVEL_CLICKSUSTAIN_DOUBLE)
+    if (x->attr.clicksustain != ENVEL_CLICKSUSTAIN_DOUBLE)
         return;
     plot_area p;
     plot_area_for_view(x, view, &p);
@@ -216,7 +216,7 @@ void envel_mousedoubleclick(envel_box *x, t_object *view, t_pt pt, long modifier
         index = hit_test_point(x, slot, pt, &p, &hit);
     if (hit) {
         if (hit->flags & ENVEL_FIXED) {
-            x->notify_suppressed = 0;
+            x->mouse.notify_suppressed = 0;
         } else {
             toggle_sustain(x, slot, hit, index);
             mouse_sustain_change_output(x);

@@ -91,7 +91,7 @@ static void point_dump(envel_box *x, t_atom_long ch, t_symbol *s)
             continue; // the list shrank meanwhile
         }
         t_atom atoms[3];
-        long argc = point_atoms(p, x->mode, atoms);
+        long argc = point_atoms(p, x->attr.mode, atoms);
         if (!send_list_relocking(x, s, argc, atoms)) {
             break;
         }
@@ -107,7 +107,7 @@ static void list_dump(envel_box *x, t_atom_long ch, t_symbol *s)
     if (!points) {
         return;
     }
-    char mode = x->mode;
+    char mode = x->attr.mode;
     long per_point = output_atoms_per_point(mode);
     t_atom_long count = linklist_getsize(points);
     long max_atoms = to_receiver ? LISTDUMP_MAX_ATOMS : OUTLET_MAX_ATOMS;

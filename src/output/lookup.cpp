@@ -12,7 +12,7 @@ void envel_lookup(envel_box *x, t_atom_long ch, double value)
     if (!points)
         return;
     t_atom_long count = linklist_getsize(points);
-    if (x->mode == ENVEL_MODE_CURVE && count == 0) {
+    if (x->attr.mode == ENVEL_MODE_CURVE && count == 0) {
         envel_unlock(x);
         return;
     }
@@ -26,8 +26,8 @@ void envel_lookup(envel_box *x, t_atom_long ch, double value)
     double y = 0; // an empty list in line mode answers 0
     if (after && index > 0) {
         envelpair *before = (envelpair *)linklist_getindex(points, index - 1);
-        y = segment_value(before->x, before->y, after->x, after->y, after->curve, value, x->mode,
-                          x->classic_curve);
+        y = segment_value(before->x, before->y, after->x, after->y, after->curve, value,
+                          x->attr.mode, x->attr.classic_curve);
     } else if (after) {
         y = after->y;
     } else if (count > 0) {
@@ -45,7 +45,7 @@ void envel_lookup(envel_box *x, t_atom_long ch, double value)
 static long lookup_channel(envel_box *x)
 {
     envel_lock(x);
-    long ch = x->dragging ? -1 : envel_display_channel(x);
+    long ch = x->mouse.dragging ? -1 : envel_display_channel(x);
     envel_unlock(x);
     return ch;
 }

@@ -13,7 +13,7 @@ void envel_playback(envel_box *x, t_atom_long ch, t_atom_long start)
     t_linklist *points = envel_lock_channel(x, ch);
     if (!points)
         return;
-    char mode = x->mode;
+    char mode = x->attr.mode;
     long per_point = output_atoms_per_point(mode);
     long max_points = OUTLET_MAX_ATOMS / per_point;
     t_atom_long count = linklist_getsize(points);
@@ -38,7 +38,7 @@ void envel_playback(envel_box *x, t_atom_long ch, t_atom_long start)
     double prev_x = 0;
     for (t_atom_long j = start; j < count; j++) {
         envelpair *p = (envelpair *)linklist_getindex(points, j);
-        int emits = j > start || (start == 0 && x->outputmode != 0);
+        int emits = j > start || (start == 0 && x->attr.outputmode != 0);
         if (emits && used + per_point > room * per_point) {
             // The list is full: stop after the last whole point so that
             // "next" plays on from there.
@@ -47,7 +47,7 @@ void envel_playback(envel_box *x, t_atom_long ch, t_atom_long start)
             break;
         }
         if (j == start && start == 0) {
-            if (x->outputmode == 0) {
+            if (x->attr.outputmode == 0) {
                 has_origin = 1;
                 origin = p->y;
             } else {
@@ -70,7 +70,7 @@ void envel_playback(envel_box *x, t_atom_long ch, t_atom_long start)
             break;
         }
     }
-    x->channels[ch].resume_index = stopped_at < 0 ? 0 : (int32_t)stopped_at;
+    x->envelope.channels[ch].resume_index = stopped_at < 0 ? 0 : (int32_t)stopped_at;
     envel_unlock(x);
 
     if (cut) {
@@ -118,7 +118,7 @@ static void play_next(envel_box *x, t_atom_long ch)
 {
     if (!envel_lock_channel(x, ch))
         return;
-    t_atom_long start = x->channels[ch].resume_index;
+    t_atom_long start = x->envelope.channels[ch].resume_index;
     envel_unlock(x);
     envel_playback(x, ch, start);
 }

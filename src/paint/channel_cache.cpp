@@ -67,19 +67,19 @@ uint64_t channels_signature(envel_box *x, const plot_area *p, const t_jrgba *bg,
         hash_double(&f, area[i]);
     }
     hash_colour(&f, bg);
-    hash_colour(&f, &x->bgcolor);
-    hash_long(&f, x->mode);
-    hash_long(&f, x->classic_curve);
-    hash_double(&f, x->linethickness);
-    hash_double(&f, x->pointsize);
-    hash_long(&f, x->shadowactive);
-    hash_long(&f, x->shadowsigned);
-    hash_double(&f, x->shadowalpha);
-    hash_double(&f, x->shadowblend);
-    hash_double(&f, x->shadowproportion);
-    hash_double(&f, x->shadowreflectionpoint);
+    hash_colour(&f, &x->attr.bgcolor);
+    hash_long(&f, x->attr.mode);
+    hash_long(&f, x->attr.classic_curve);
+    hash_double(&f, x->attr.linethickness);
+    hash_double(&f, x->attr.pointsize);
+    hash_long(&f, x->attr.shadowactive);
+    hash_long(&f, x->attr.shadowsigned);
+    hash_double(&f, x->attr.shadowalpha);
+    hash_double(&f, x->attr.shadowblend);
+    hash_double(&f, x->attr.shadowproportion);
+    hash_double(&f, x->attr.shadowreflectionpoint);
     // In curve mode a hovered point changes how every channel is stroked.
-    hash_long(&f, x->mode == ENVEL_MODE_CURVE && x->hover_point != NULL);
+    hash_long(&f, x->attr.mode == ENVEL_MODE_CURVE && x->mouse.hover_point != NULL);
     for (long ch = 0; ch < chans; ch++) {
         if (ch == shown) {
             continue;
@@ -102,8 +102,8 @@ uint64_t channels_signature(envel_box *x, const plot_area *p, const t_jrgba *bg,
             hash_long(&f, e->flags);
             // The mouse's points, which lie in the displayed channel while
             // nothing else changed, are drawn as themselves.
-            if (e == x->hover_point || e == x->grabbed_point) {
-                hash_long(&f, (e == x->hover_point) + 2 * (e == x->grabbed_point));
+            if (e == x->mouse.hover_point || e == x->mouse.grabbed_point) {
+                hash_long(&f, (e == x->mouse.hover_point) + 2 * (e == x->mouse.grabbed_point));
             }
         }
         envel_unlock(x);

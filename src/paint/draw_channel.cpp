@@ -14,7 +14,7 @@ void channel_color(envel_box *x, long ch, t_jrgba *c)
 {
     t_symbol *name = envel_sym.linecolor;
     if (x->multichannel) {
-        long cycle = x->candycane;
+        long cycle = x->attr.candycane;
         if (cycle < 1) {
             cycle = 1;
         } else if (cycle > ENVEL_CANDYCANE_MAX) {
@@ -38,8 +38,8 @@ void channel_color(envel_box *x, long ch, t_jrgba *c)
 static void stroke_curve(envel_box *x, t_jgraphics *g, const plot_area *p, t_linklist *points,
                          long start, long end, const t_jrgba *line, double opacity)
 {
-    envelpair *hover = x->hover_point;
-    double width = x->linethickness;
+    envelpair *hover = x->mouse.hover_point;
+    double width = x->attr.linethickness;
     band_path bp;
     band_path_begin(&bp, g, p, 0);
     for (long j = start; j < end; j++) {
@@ -142,24 +142,25 @@ void draw_channel(envel_box *x, t_jgraphics *g, const plot_area *p, long ch, con
     if (!points) {
         return;
     }
-    jgraphics_set_line_width(g, x->linethickness);
+    jgraphics_set_line_width(g, x->attr.linethickness);
     long start, end;
     visible_window(p, envel_channel(x, ch), &start, &end);
 
     // Columns crowded with points are drawn as what they show.
     if (dense_window(p, points, start, end)) {
-        draw_dense_channel(x, g, p, points, start, end, &line, opacity, x->pointsize, &dot, &back);
+        draw_dense_channel(x, g, p, points, start, end, &line, opacity, x->attr.pointsize, &dot,
+                           &back);
         envel_unlock(x);
         return;
     }
-    if (x->mode == ENVEL_MODE_CURVE) {
+    if (x->attr.mode == ENVEL_MODE_CURVE) {
         stroke_curve(x, g, p, points, start, end, &line, opacity);
     } else {
         stroke_linear(x, g, p, points, start, end, &line, opacity);
     }
 
     jgraphics_set_line_width(g, 1);
-    double r = x->pointsize;
+    double r = x->attr.pointsize;
     for (long j = start; j < end; j++) {
         envelpair *e = (envelpair *)linklist_getindex(points, j);
         if (!e) {

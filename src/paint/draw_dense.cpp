@@ -115,7 +115,7 @@ static void connect_points(envel_box *x, band_path *bp, const plot_area *p, t_li
         return;
     }
     band_move_to(bp, p1);
-    if (x->mode == ENVEL_MODE_CURVE) {
+    if (x->attr.mode == ENVEL_MODE_CURVE) {
         segment_path_step(x, bp, p, a, b, p1, p2);
     } else {
         band_line_to(bp, p2);
@@ -165,8 +165,8 @@ static void trace_run(envel_box *x, band_path *bp, const plot_area *p, t_linklis
 // Points that are always drawn as themselves.
 static int drawn_alone(const envel_box *x, const envelpair *e)
 {
-    return (e->flags & (ENVEL_SUSTAIN | ENVEL_FIXED)) != 0 || e == x->hover_point ||
-           e == x->grabbed_point;
+    return (e->flags & (ENVEL_SUSTAIN | ENVEL_FIXED)) != 0 || e == x->mouse.hover_point ||
+           e == x->mouse.grabbed_point;
 }
 
 // One pixel row and kind of a group: where its first and last point are in
@@ -371,7 +371,7 @@ void draw_dense_channel(envel_box *x, t_jgraphics *g, const plot_area *p, t_link
             s.stamps = NULL;
         }
     }
-    envelpair *hover = x->mode == ENVEL_MODE_CURVE ? x->hover_point : NULL;
+    envelpair *hover = x->attr.mode == ENVEL_MODE_CURVE ? x->mouse.hover_point : NULL;
     band_rect band = plot_band(p);
     double shift = column_shift(&band);
     band_path bp;
@@ -423,7 +423,7 @@ void draw_dense_channel(envel_box *x, t_jgraphics *g, const plot_area *p, t_link
     jgraphics_set_source_rgba(g, line->red, line->green, line->blue, alpha);
     jgraphics_stroke(g);
     if (hover && hover_at > start) {
-        double width = x->linethickness;
+        double width = x->attr.linethickness;
         band_path_begin(&bp, g, p, 0);
         connect_points(x, &bp, p, points, hover_at);
         jgraphics_set_line_width(g, width + 1);

@@ -139,7 +139,7 @@ static void vertical_lines(envel_box *x, t_jgraphics *g, const plot_area *p)
     }
     grid_axis a;
     a.origin = 0;
-    a.step = x->gridstep_x;
+    a.step = x->attr.gridstep_x;
     a.end = p->domain * p->zx1;
     a.pixels_per_value = p->w / ((p->zx1 - p->zx0) * p->domain);
     a.near_value = px_to_value(p, 0);
@@ -165,7 +165,7 @@ static void horizontal_lines(envel_box *x, t_jgraphics *g, const plot_area *p)
     }
     grid_axis a;
     a.origin = lo;
-    a.step = x->gridstep_y;
+    a.step = x->attr.gridstep_y;
     a.end = lo + p->span * p->zy1 + TOP_TOLERANCE;
     a.pixels_per_value = p->h / ((p->zy1 - p->zy0) * p->span);
     a.near_value = py_to_value(p, p->layer_h);
@@ -183,8 +183,8 @@ static void horizontal_lines(envel_box *x, t_jgraphics *g, const plot_area *p)
 
 void draw_grid(envel_box *x, t_object *view, const plot_area *p)
 {
-    int vertical = envel_axes_horizontal(x->grid) && x->gridstep_x > 0;
-    int horizontal = envel_axes_vertical(x->grid) && x->gridstep_y > 0;
+    int vertical = envel_axes_horizontal(x->attr.grid) && x->attr.gridstep_x > 0;
+    int horizontal = envel_axes_vertical(x->attr.grid) && x->attr.gridstep_y > 0;
     if (!vertical && !horizontal) {
         return;
     }

@@ -124,7 +124,7 @@ void segment_path_step(const envel_box *x, band_path *bp, const plot_area *p, co
     double dy = p2.y - p1.y;
     // Straight where the lookup is linear (the same threshold for the same
     // formula), and for segments shorter than a pixel.
-    enum segment_formula formula = segment_choose(x->mode, x->classic_curve, cv);
+    enum segment_formula formula = segment_choose(x->attr.mode, x->attr.classic_curve, cv);
     if (formula == SEGMENT_LINEAR || sqrt(dx * dx + dy * dy) < 1) {
         band_line_to(bp, p2);
     } else if (formula == SEGMENT_CLASSIC) {

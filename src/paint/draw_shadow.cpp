@@ -10,7 +10,7 @@ static t_jpattern *shadow_gradient(envel_box *x, const plot_area *p, long ch, do
 {
     t_jrgba shade;
     channel_color(x, ch, &shade);
-    shade.alpha *= opacity * x->shadowalpha;
+    shade.alpha *= opacity * x->attr.shadowalpha;
 
     t_jpattern *grad =
         jgraphics_pattern_create_linear(0, value_to_py(p, p->lo), 0, value_to_py(p, p->hi));
@@ -19,13 +19,13 @@ static t_jpattern *shadow_gradient(envel_box *x, const plot_area *p, long ch, do
     }
     t_jrgba back = {1, 1, 1, 1};
     object_attr_getjrgba(x, envel_sym.bgcolor, &back);
-    back.alpha = 1 - x->shadowblend;
+    back.alpha = 1 - x->attr.shadowblend;
     t_jrgba blend;
     jgraphics_jrgba_overlay(&shade, &back, &blend);
 
-    double proportion = x->shadowproportion;
-    if (x->shadowsigned) {
-        double d = p->hi == p->lo ? 0 : clamp_from_low(x->shadowreflectionpoint, 0, 1);
+    double proportion = x->attr.shadowproportion;
+    if (x->attr.shadowsigned) {
+        double d = p->hi == p->lo ? 0 : clamp_from_low(x->attr.shadowreflectionpoint, 0, 1);
         jgraphics_pattern_add_color_stop_rgba(grad, 0, shade.red, shade.green, shade.blue,
                                               shade.alpha);
         jgraphics_pattern_add_color_stop_rgba(grad, d, blend.red, blend.green, blend.blue,
@@ -54,7 +54,7 @@ static int trace_outline(envel_box *x, band_path *g, const plot_area *p, const c
     long start, end;
     visible_window(p, slot, &start, &end);
     int built = 0;
-    if (x->mode == ENVEL_MODE_CURVE) {
+    if (x->attr.mode == ENVEL_MODE_CURVE) {
         for (long j = start; j < end; j++) {
             envelpair *a, *b;
             t_pt p1, p2;
@@ -111,7 +111,7 @@ void draw_shadow(envel_box *x, t_jgraphics *g, const plot_area *p, long ch, doub
         band_path area;
         band_path_begin(&area, g, p, 1);
         if (trace_outline(x, &area, p, envel_channel(x, ch), &first, &last_x)) {
-            double base = x->shadowsigned ? value_to_py(p, 0) : p->bottom;
+            double base = x->attr.shadowsigned ? value_to_py(p, 0) : p->bottom;
             t_pt last_base = {last_x, base};
             t_pt first_base = {first.x, base};
             band_line_to(&area, last_base);

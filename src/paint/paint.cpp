@@ -20,11 +20,11 @@ static const double LEGEND_INSET_Y = 1;
 
 static void paint_legend(envel_box *x, t_jgraphics *g, const plot_area *p, const t_jrgba *bg)
 {
-    if (!x->legend) {
+    if (!x->attr.legend) {
         return;
     }
     char text[ENVEL_LEGEND_SIZE];
-    memcpy(text, x->legend_text, sizeof text);
+    memcpy(text, x->mouse.legend_text, sizeof text);
     text[sizeof text - 1] = 0;
     if (!text[0]) {
         return;
@@ -60,13 +60,13 @@ static double channel_opacity(long hovered, long ch)
 static void draw_background_channels(envel_box *x, t_jgraphics *g, const plot_area *p,
                                      const t_jrgba *bg, long chans, long shown, long hovered)
 {
-    int shadows = x->shadowalpha != 0;
+    int shadows = x->attr.shadowalpha != 0;
     for (long ch = 0; ch < chans; ch++) {
         if (ch == shown) {
             continue;
         }
         double f = channel_opacity(hovered, ch);
-        if (shadows && !x->shadowactive) {
+        if (shadows && !x->attr.shadowactive) {
             draw_shadow(x, g, p, ch, f);
         }
         draw_channel(x, g, p, ch, bg, f);
@@ -76,7 +76,7 @@ static void draw_background_channels(envel_box *x, t_jgraphics *g, const plot_ar
 static void draw_shown_channel(envel_box *x, t_jgraphics *g, const plot_area *p, const t_jrgba *bg,
                                long shown)
 {
-    if (x->shadowalpha != 0) {
+    if (x->attr.shadowalpha != 0) {
         draw_shadow(x, g, p, shown, 1.0);
     }
     draw_channel(x, g, p, shown, bg, 1.0);
@@ -104,9 +104,9 @@ static void paint_point_layer(envel_box *x, t_object *view, const plot_area *p, 
     t_jgraphics *top = jbox_start_layer(box, view, envel_sym.point_layer, p->box_w, p->layer_h);
     if (top) {
         uint64_t signature = channels_signature(x, p, bg, chans, shown, hovered);
-        if (signature != x->channels_signature) {
+        if (signature != x->paint.channels_signature) {
             jbox_invalidate_layer(box, NULL, envel_sym.channels_layer);
-            x->channels_signature = signature;
+            x->paint.channels_signature = signature;
         }
     }
     t_jgraphics *back = jbox_start_layer(box, view, envel_sym.channels_layer, p->box_w, p->layer_h);
@@ -127,10 +127,10 @@ static void paint_point_layer(envel_box *x, t_object *view, const plot_area *p, 
 // when the plot area is too small for the envelope.
 static void paint_cursor(envel_box *x, t_jgraphics *g, const plot_area *p, const t_jrgba *bg)
 {
-    if (!(x->cursor >= 0 && x->cursor <= p->domain)) {
+    if (!(x->attr.cursor >= 0 && x->attr.cursor <= p->domain)) {
         return;
     }
-    double px = value_to_px(p, x->cursor);
+    double px = value_to_px(p, x->attr.cursor);
     double y_lo = value_to_py(p, p->lo);
     double y_hi = value_to_py(p, p->hi);
     if (!(p->w > 0 && px >= 0 && px <= p->box_w && isfinite(y_lo) && isfinite(y_hi))) {
@@ -180,9 +180,9 @@ void envel_paint(envel_box *x, t_object *view)
     }
     // The channel count may change under us; each routine re-checks its index.
     envel_lock(x);
-    long chans = x->channels ? x->chans : 0;
+    long chans = x->envelope.channels ? x->envelope.chans : 0;
     long shown = envel_display_channel(x);
-    long hovered = x->hover_channel; // the mouse thread sets it under mutex
+    long hovered = x->mouse.hover_channel; // the mouse thread sets it under mutex
     envel_unlock(x);
     if (chans > ENVEL_MAX_CHANS) {
         chans = ENVEL_MAX_CHANS;

@@ -52,13 +52,13 @@ void envel_preset(envel_box *x)
     t_binbuf *b = (t_binbuf *)bound;
     t_symbol *cls = object_classname(x);
     t_atom args[4];
-    for (long j = 1; j <= x->chans; j++) {
-        if (x->chans > 1) {
+    for (long j = 1; j <= x->envelope.chans; j++) {
+        if (x->envelope.chans > 1) {
             atom_setlong(args, j);
             insert_line(b, x, cls, s->target, 1, args);
         }
         envel_lock(x);
-        int curve = x->mode != ENVEL_MODE_LINEAR;
+        int curve = x->attr.mode != ENVEL_MODE_LINEAR;
         insert_line(b, x, cls, s->clear, 0, NULL);
         if (envel_channel_valid(x, j - 1)) {
             t_linklist *points = envel_points(x, j - 1);
@@ -78,12 +78,12 @@ void envel_preset(envel_box *x)
         }
         envel_unlock(x);
     }
-    atom_setfloat(args, x->domain);
+    atom_setfloat(args, x->attr.domain);
     insert_line(b, x, cls, s->domain, 1, args);
-    atom_setfloat(args, x->range[0]);
-    atom_setfloat(args + 1, x->range[1]);
+    atom_setfloat(args, x->attr.range[0]);
+    atom_setfloat(args + 1, x->attr.range[1]);
     insert_line(b, x, cls, s->range, 2, args);
-    atom_setlong(args, x->mode);
+    atom_setlong(args, x->attr.mode);
     insert_line(b, x, cls, s->mode, 1, args);
 }
 
@@ -259,7 +259,7 @@ static void set_displaychan(envel_box *x, long ch)
 static int apply_blend(envel_box *x, long ch, const blend_point *points, long m, double domain,
                        double low, double high, int curve)
 {
-    if (ch < 0 || ch >= x->chans)
+    if (ch < 0 || ch >= x->envelope.chans)
         return 0;
     // A negative x ends the points, as it ends the reading of a value.
     for (long i = 0; i < m; i++) {
@@ -274,10 +274,10 @@ static int apply_blend(envel_box *x, long ch, const blend_point *points, long m,
     float lo = envel_fits_float32(low) ? (float)low : 0.f;
     float hi = envel_fits_float32(high) ? (float)high : 0.f;
     if (!(d > 0.f))
-        d = x->domain;
+        d = x->attr.domain;
     if (!envel_fits_float32(low) || !envel_fits_float32(high) || lo == hi) {
-        lo = x->range[0];
-        hi = x->range[1];
+        lo = x->attr.range[0];
+        hi = x->attr.range[1];
     } else if (lo > hi) {
         float t = lo;
         lo = hi;

@@ -108,9 +108,9 @@ static void restore_channels(envel_box *x, long count, const t_atom *entries)
                     ENVEL_MAX_CHANS);
         count = ENVEL_MAX_CHANS;
     }
-    if (count > x->chans)
+    if (count > x->envelope.chans)
         envel_channels_resize(x, count);
-    for (long ch = 0; ch < count && ch < x->chans; ch++) {
+    for (long ch = 0; ch < count && ch < x->envelope.chans; ch++) {
         t_dictionary *channel = entry_dictionary(entries + ch);
         if (channel)
             restore_channel(x, channel, ch);
@@ -119,7 +119,7 @@ static void restore_channels(envel_box *x, long count, const t_atom *entries)
 
 void envel_restore_points(envel_box *x, t_dictionary *d)
 {
-    if (!d || !x->channels)
+    if (!d || !x->envelope.channels)
         return;
     long count = 0;
     t_atom *entries = NULL;
@@ -129,13 +129,13 @@ void envel_restore_points(envel_box *x, t_dictionary *d)
 
     // The restore adds points itself and sends no notice; the flag keeps any
     // routine it reaches from announcing a change as well.
-    char was_suppressed = x->notify_suppressed;
-    x->notify_suppressed = 1;
+    char was_suppressed = x->mouse.notify_suppressed;
+    x->mouse.notify_suppressed = 1;
     envel_lock(x);
     if (x->multichannel)
         restore_channels(x, count, entries);
     else if (envel_channel_valid(x, envel_display_channel(x)))
         restore_channel(x, d, envel_display_channel(x));
     envel_unlock(x);
-    x->notify_suppressed = was_suppressed;
+    x->mouse.notify_suppressed = was_suppressed;
 }

@@ -24,7 +24,7 @@ static int channel_has_curves(envel_box *x, long ch)
 // cannot be had leaves the key out. Caller holds mutex.
 static void save_channel(envel_box *x, long ch, t_dictionary *d)
 {
-    int with_curve = x->mode != ENVEL_MODE_LINEAR || channel_has_curves(x, ch);
+    int with_curve = x->attr.mode != ENVEL_MODE_LINEAR || channel_has_curves(x, ch);
     t_symbol *key = with_curve ? envel_sym.addpoints_with_curve : envel_sym.addpoints;
     long count = channel_point_count(x, ch) * point_group_size(with_curve);
     if (count == 0) {
@@ -54,7 +54,7 @@ void nxenvel_jsave(envel_box *x, t_dictionary *d)
     if (!d)
         return;
     envel_lock(x);
-    long chans = x->channels ? x->chans : 0;
+    long chans = x->envelope.channels ? x->envelope.chans : 0;
     t_atom *array = chans > 0 ? (t_atom *)sysmem_newptrclear((size_t)chans * sizeof(t_atom)) : NULL;
     if (!array) {
         envel_unlock(x);

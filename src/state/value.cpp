@@ -26,7 +26,7 @@
 // Atoms in channel ch's block. Caller holds mutex.
 static long block_size(envel_box *x, long ch)
 {
-    return channel_point_count(x, ch) * point_group_size(x->mode != ENVEL_MODE_LINEAR) +
+    return channel_point_count(x, ch) * point_group_size(x->attr.mode != ENVEL_MODE_LINEAR) +
            WINDOW_SIZE + 1;
 }
 
@@ -34,10 +34,10 @@ static long block_size(envel_box *x, long ch)
 // Caller holds mutex.
 static t_atom *write_block(envel_box *x, long ch, t_atom *out)
 {
-    int with_curve = x->mode != ENVEL_MODE_LINEAR;
-    atom_setfloat(out++, x->domain);
-    atom_setfloat(out++, x->range[0]);
-    atom_setfloat(out++, x->range[1]);
+    int with_curve = x->attr.mode != ENVEL_MODE_LINEAR;
+    atom_setfloat(out++, x->attr.domain);
+    atom_setfloat(out++, x->attr.range[0]);
+    atom_setfloat(out++, x->attr.range[1]);
     out = write_point_atoms(x, ch, with_curve, out);
     atom_setsym(out++, with_curve ? envel_sym.curve : envel_sym.linear);
     return out;
@@ -73,7 +73,7 @@ t_err nxenvel_getvalueof(envel_box *x, long *argc, t_atom **argv)
     if (!argc || !argv)
         return ERR_GENERIC;
     envel_lock(x);
-    long chans = x->channels ? x->chans : 0;
+    long chans = x->envelope.channels ? x->envelope.chans : 0;
     long count = 0;
     for (long ch = 0; ch < chans; ch++)
         count += HEADER_SIZE + block_size(x, ch);
@@ -195,7 +195,7 @@ static int read_block(envel_box *x, long argc, const t_atom *argv, channel_value
     }
     long end = argc;
     envel_lock(x); // the mode setter writes it under mutex on its own thread
-    v->mode = x->mode;
+    v->mode = x->attr.mode;
     envel_unlock(x);
     if (atom_gettype(argv + argc - 1) == A_SYM) {
         t_symbol *word = atom_getsym(argv + argc - 1);
@@ -265,7 +265,7 @@ static int read_block(envel_box *x, long argc, const t_atom *argv, channel_value
 static void apply_block(envel_box *x, long ch, channel_value *v)
 {
     channel_empty(x, ch);
-    object_free(x->channels[ch].points);
+    object_free(x->envelope.channels[ch].points);
     // Built by the ordered insert into an empty list: in order, marks
     // anywhere. Playback's resume_index stays.
     channel_slot *slot = envel_channel(x, ch);
@@ -273,10 +273,10 @@ static void apply_block(envel_box *x, long ch, channel_value *v)
     slot->ordered = 1;
     channel_note_all_marks(slot);
     v->points = NULL;
-    x->mode = v->mode;
-    x->domain = v->domain;
-    x->range[0] = v->range[0];
-    x->range[1] = v->range[1];
+    x->attr.mode = v->mode;
+    x->attr.domain = v->domain;
+    x->attr.range[0] = v->range[0];
+    x->attr.range[1] = v->range[1];
 }
 
 // Reads one block and applies it to channel ch when that is a channel of

@@ -123,7 +123,7 @@ std::vector<std::string> box_layers(t_object *box) { return sorted(layers_of(box
 
 t_linklist *channel_points(t_object *box, long ch)
 {
-    return ((envel_box *)box)->channels[ch].points;
+    return ((envel_box *)box)->envelope.channels[ch].points;
 }
 
 std::vector<int> sustain_marks(t_object *box, long ch)
@@ -210,7 +210,7 @@ TEST(AttributeSetters, AutosustainReappliesTheRuleToEveryChannelWhenItChanges)
     Box holder(box_new("nx.envel", {{"chans", {long_atom(2)}}}));
     t_object *box = holder.get();
     ASSERT_NE(box, nullptr);
-    ASSERT_EQ(((envel_box *)box)->chans, 2);
+    ASSERT_EQ(((envel_box *)box)->envelope.chans, 2);
     // Channel 1 (displayed) and channel 2 each get four points, sustain on
     // points 0 and 1.
     for (int p = 0; p < 4; p++) {

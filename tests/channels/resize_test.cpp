@@ -34,12 +34,12 @@ TEST(Resize, ShrinkClearsMouseReferencesIntoRemovedChannelsOnly)
         t_object *box = filled_box();
         envel_box *x = rec(box);
         envelpair *p = point_at(box, c.ch, 0);
-        envelpair **field = c.which == GRABBED  ? &x->grabbed_point
-                            : c.which == ACTIVE ? &x->active_point
-                                                : &x->hover_point;
+        envelpair **field = c.which == GRABBED  ? &x->mouse.grabbed_point
+                            : c.which == ACTIVE ? &x->mouse.active_point
+                                                : &x->mouse.hover_point;
         *field = p;
         ASSERT_EQ(attr_set(box, "chans", {2}), ERR_NONE);
-        EXPECT_EQ(x->chans, 2);
+        EXPECT_EQ(x->envelope.chans, 2);
         EXPECT_EQ(*field, c.cleared ? nullptr : p);
         object_free(box);
     }
@@ -50,13 +50,13 @@ TEST(Resize, ShrinkKeepsTheFirstChannelsAndTheirPoints)
     t_object *box = filled_box();
     envelpair *kept = point_at(box, 1, 1);
     attr_set(box, "chans", {2});
-    ASSERT_EQ(rec(box)->chans, 2);
+    ASSERT_EQ(rec(box)->envelope.chans, 2);
     EXPECT_EQ(point_count(box, 0), 1);
     EXPECT_EQ(point_count(box, 1), 2);
     EXPECT_EQ(point_at(box, 1, 1), kept); // the same object, not a copy
     attr_set(box, "chans", {3});
     EXPECT_EQ(point_count(box, 2), 0);
-    EXPECT_EQ(rec(box)->channels[2].resume_index, 0);
+    EXPECT_EQ(rec(box)->envelope.channels[2].resume_index, 0);
     object_free(box);
 }
 
@@ -76,11 +76,11 @@ TEST(Resize, ShrinkMovesDisplayAndHoverChannelsIntoRange)
         SCOPED_TRACE(testing::Message() << "display " << c.display << " hover " << c.hover << " to "
                                         << c.chans << " channels");
         t_object *box = filled_box();
-        rec(box)->displaychan = c.display;
-        rec(box)->hover_channel = c.hover;
+        rec(box)->envelope.displaychan = c.display;
+        rec(box)->mouse.hover_channel = c.hover;
         attr_set(box, "chans", {(int)c.chans});
-        EXPECT_EQ(rec(box)->displaychan, c.want_display);
-        EXPECT_EQ(rec(box)->hover_channel, c.want_hover);
+        EXPECT_EQ(rec(box)->envelope.displaychan, c.want_display);
+        EXPECT_EQ(rec(box)->mouse.hover_channel, c.want_hover);
         object_free(box);
     }
 }
@@ -91,13 +91,13 @@ TEST(Resize, OrderIsKeptPerChannelAndAChannelGrownAgainStartsOrdered)
     // set moves point 0 of channel 4 to x 30, right of its neighbours.
     send(box, "setvalue", {4, "set", 30., 0.5});
     ASSERT_GT(point_at(box, 3, 0)->x, point_at(box, 3, 1)->x);
-    EXPECT_FALSE(rec(box)->channels[3].ordered);
+    EXPECT_FALSE(rec(box)->envelope.channels[3].ordered);
     for (long ch = 0; ch < 3; ch++) {
-        EXPECT_TRUE(rec(box)->channels[ch].ordered) << "channel " << ch;
+        EXPECT_TRUE(rec(box)->envelope.channels[ch].ordered) << "channel " << ch;
     }
     attr_set(box, "chans", {3});
     attr_set(box, "chans", {4});
-    EXPECT_TRUE(rec(box)->channels[3].ordered);
+    EXPECT_TRUE(rec(box)->envelope.channels[3].ordered);
     object_free(box);
 }
 
@@ -115,9 +115,9 @@ TEST(Resize, FailedGrowthKeepsTheOldChannels)
         attr_set(box, "chans", {4});
         hostra::sysmem_fail_nth(0);
         envel_box *x = rec(box);
-        grew = x->chans == 4;
+        grew = x->envelope.chans == 4;
         if (!grew) {
-            EXPECT_EQ(x->chans, 1);
+            EXPECT_EQ(x->envelope.chans, 1);
         } else {
             EXPECT_GT(n, 3) << "four allocations at least";
             for (long ch = 1; ch < 4; ch++)
@@ -127,7 +127,7 @@ TEST(Resize, FailedGrowthKeepsTheOldChannels)
         EXPECT_EQ(point_at(box, 0, 1)->y, 0.75);
         // The box goes on working: a later growth succeeds.
         attr_set(box, "chans", {2});
-        EXPECT_EQ(x->chans, 2);
+        EXPECT_EQ(x->envelope.chans, 2);
         object_free(box);
     }
     EXPECT_TRUE(grew);
@@ -143,14 +143,14 @@ TEST(Resize, RoutineRefusesCountsOutsideOneTo64)
         envel_lock(x);
         EXPECT_NE(envel_channels_resize(x, n), 0);
         envel_unlock(x);
-        EXPECT_EQ(x->chans, 4);
+        EXPECT_EQ(x->envelope.chans, 4);
         EXPECT_EQ(point_count(box, 3), 4);
     }
     envel_lock(x);
     EXPECT_EQ(envel_channels_resize(x, 64), 0);
     EXPECT_EQ(envel_channels_resize(x, 64), 0);
     envel_unlock(x);
-    EXPECT_EQ(x->chans, 64);
+    EXPECT_EQ(x->envelope.chans, 64);
     EXPECT_EQ(point_count(box, 63), 0);
     EXPECT_EQ(point_count(box, 3), 4);
     object_free(box);

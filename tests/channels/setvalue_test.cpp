@@ -40,7 +40,7 @@ TEST(SetvalueAll, SkipsChannelsRemovedWhileTheWalkRuns)
         send(box, "setvalue", {0, 5.});
         on_outlet(nullptr);
         EXPECT_EQ(log_lines(), c.want);
-        EXPECT_EQ(rec(box)->chans, c.shrink_to);
+        EXPECT_EQ(rec(box)->envelope.chans, c.shrink_to);
         object_free(box);
     }
 }

@@ -94,9 +94,9 @@ TEST(BandClip, HugeAndNonFiniteCoordinatesStayFinite)
 TEST(BandClip, SegmentHitTestFollowsTheChordBeyondTheBand)
 {
     envel_box x = default_box();
-    x.legend = 0;
-    x.zoom_x[0] = 0.1;
-    x.zoom_x[1] = 0.2;
+    x.attr.legend = 0;
+    x.attr.zoom_x[0] = 0.1;
+    x.attr.zoom_x[1] = 0.2;
     plot_area p;
     plot_area_compute(&x, 200, 100, &p);
     t_linklist *pts = make_points({{0, 0}, {1000, 1}});

@@ -18,18 +18,18 @@ namespace geometry_test {
 inline envel_box default_box()
 {
     envel_box x{};
-    x.pointsize = 2.5;
-    x.pointalign = 0;
-    x.legend = 1;
-    x.domain = 1000;
-    x.range[0] = 0;
-    x.range[1] = 1;
-    x.zoom_x[0] = 0;
-    x.zoom_x[1] = 1;
-    x.zoom_y[0] = 0;
-    x.zoom_y[1] = 1;
-    x.linethickness = 1;
-    x.chans = 1;
+    x.attr.pointsize = 2.5;
+    x.attr.pointalign = 0;
+    x.attr.legend = 1;
+    x.attr.domain = 1000;
+    x.attr.range[0] = 0;
+    x.attr.range[1] = 1;
+    x.attr.zoom_x[0] = 0;
+    x.attr.zoom_x[1] = 1;
+    x.attr.zoom_y[0] = 0;
+    x.attr.zoom_y[1] = 1;
+    x.attr.linethickness = 1;
+    x.envelope.chans = 1;
     return x;
 }
 

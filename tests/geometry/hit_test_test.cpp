@@ -21,7 +21,7 @@ struct Fixture : ::testing::Test {
     plot_area p{};
     void SetUp() override
     {
-        x.legend = 0;
+        x.attr.legend = 0;
         plot_area_compute(&x, 200, 100, &p);
     }
     static t_pt at(double v, double u) { return t_pt{6 + 0.188 * v, 94 - 88 * u}; }
@@ -56,7 +56,7 @@ TEST_F(HitTestPoint, TwoPointsAtTheSameXGiveTheLowerIndex)
 
 TEST_F(HitTestPoint, BiggerPointAlignWidensTheSquare)
 {
-    x.pointalign = 4; // half side 4.5
+    x.attr.pointalign = 4; // half side 4.5
     plot_area_compute(&x, 200, 100, &p);
     t_linklist *pts = make_points({{500, 0.5}});
     channel_slot ch = geometry_test::channel_of(pts);
@@ -108,7 +108,7 @@ TEST_F(HitTestSegment, FindsTheChordWithinLineThicknessPlusOne)
     // Before the first point and after the last nothing is hit.
     EXPECT_EQ(hit_test_segment(&x, &ch, t_pt{2, 94}, &p), -1);
     EXPECT_EQ(hit_test_segment(&x, &ch, t_pt{198, 94}, &p), -1);
-    x.linethickness = 6;
+    x.attr.linethickness = 6;
     EXPECT_EQ(hit_test_segment(&x, &ch, t_pt{53 + 6, 50}, &p), 1);
     object_free(pts);
 }
@@ -129,8 +129,8 @@ TEST_F(HitTestSegment, CurvedSegmentsAreHitWhereTheyAreDrawn)
         {"line mode", 0, 0, 0.9},     {"curve mode, curve 0", 1, 0, 0},
     };
     for (const Case &c : cases) {
-        x.mode = (char)c.mode;
-        x.classic_curve = (unsigned char)c.classic;
+        x.attr.mode = (char)c.mode;
+        x.attr.classic_curve = (unsigned char)c.classic;
         t_linklist *pts = make_points({{0, 0}, {1000, 1}});
         channel_slot ch = geometry_test::channel_of(pts);
         point_at(pts, 1)->curve = c.curve;
@@ -159,10 +159,10 @@ TEST_F(HitTestInactive, ChannelsAreTriedInOrderPointBeforeSegment)
     for (channel_slot &s : slots) {
         s = geometry_test::channel_of(s.points);
     }
-    x.channels = slots;
-    x.chans = 3;
+    x.envelope.channels = slots;
+    x.envelope.chans = 3;
     x.multichannel = 1;
-    x.displaychan = 0;
+    x.envelope.displaychan = 0;
     plot_area_compute(&x, 200, 118, &p); // same P as the envel fixture
 
     envelpair *found = nullptr;
@@ -172,13 +172,13 @@ TEST_F(HitTestInactive, ChannelsAreTriedInOrderPointBeforeSegment)
     EXPECT_EQ(index, 0);
 
     // Channel 0 now comes first in channel order, and its point is there.
-    x.displaychan = 1;
+    x.envelope.displaychan = 1;
     EXPECT_EQ(hit_test_inactive(&x, at(500, 0.5), &p, &found, &index), 0);
     EXPECT_EQ(found, point_at(slots[0].points, 0));
     EXPECT_EQ(index, 0);
 
     // Channel 2's point wins over its own segment ending there.
-    x.displaychan = 0;
+    x.envelope.displaychan = 0;
     linklist_clear(slots[1].points);
     EXPECT_EQ(hit_test_inactive(&x, at(500, 0.5), &p, &found, &index), 2);
     EXPECT_EQ(found, point_at(slots[2].points, 1));
@@ -207,7 +207,7 @@ long walk_point(const plot_area &p, t_linklist *pts, t_pt pt)
 
 long walk_segment(const envel_box &x, const plot_area &p, t_linklist *pts, t_pt pt)
 {
-    double t = x.linethickness + 1;
+    double t = x.attr.linethickness + 1;
     t_rect square = {pt.x - p.x - t, p.bottom - pt.y - t, 2 * t, 2 * t};
     for (t_atom_long i = 1; i < linklist_getsize(pts); i++) {
         envelpair *a = point_at(pts, (long)i - 1), *b = point_at(pts, (long)i);
@@ -235,8 +235,8 @@ TEST_F(HitTestSearch, FindsTheSameFirstPointAndChordAsTheWalk)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        x.zoom_x[0] = c.zx0;
-        x.zoom_x[1] = c.zx1;
+        x.attr.zoom_x[0] = c.zx0;
+        x.attr.zoom_x[1] = c.zx1;
         plot_area_compute(&x, 200, 100, &p);
         unsigned state = 12345;
         auto next = [&state](unsigned n) {
@@ -317,7 +317,7 @@ TEST_F(DragBounds, NeighboursOrTheDomainLimitTheDrag)
 TEST_F(DragBounds, ShiftModeKeepsTheTailInsideTheDomain)
 {
     t_linklist *pts = make_points({{100, 0}, {400, 1}, {700, 0.5}});
-    x.mousemode = 1;
+    x.attr.mousemode = 1;
     double low = -1, high = -1;
     drag_bounds(&x, pts, point_at(pts, 1), &low, &high);
     EXPECT_EQ(low, 100);
@@ -332,8 +332,8 @@ TEST_F(DragBounds, ShrunkDomainNeverInvertsTheBounds)
 {
     // The tail lies beyond the domain: domain - L.x + p.x = 300 - 900 + 400 < 100.
     t_linklist *pts = make_points({{100, 0}, {400, 1}, {900, 0.5}});
-    x.mousemode = 1;
-    x.domain = 300;
+    x.attr.mousemode = 1;
+    x.attr.domain = 300;
     double low = -1, high = -1;
     drag_bounds(&x, pts, point_at(pts, 1), &low, &high);
     EXPECT_EQ(low, 100);
@@ -362,8 +362,8 @@ TEST_F(VisibleWindow, RunsFromTwoBeforeTheWindowToOnePastIt)
     };
     t_linklist *pts = make_points({{0, 0}, {100, 0}, {600, 0}, {700, 0}, {900, 0}, {1200, 0}});
     for (const Case &c : cases) {
-        x.zoom_x[0] = c.zx0;
-        x.zoom_x[1] = c.zx1;
+        x.attr.zoom_x[0] = c.zx0;
+        x.attr.zoom_x[1] = c.zx1;
         plot_area_compute(&x, 200, 100, &p);
         long start = -1, end = -1;
         channel_slot ch = geometry_test::channel_of(pts);
@@ -385,7 +385,7 @@ TEST_F(VisibleWindow, EmptyListOrWindowPastEveryPoint)
     object_free(empty);
 
     t_linklist *pts = make_points({{10, 0}, {20, 0}, {30, 0}});
-    x.zoom_x[0] = 0.5; // every point lies left of the window
+    x.attr.zoom_x[0] = 0.5; // every point lies left of the window
     plot_area_compute(&x, 200, 100, &p);
     channel_slot ch = geometry_test::channel_of(pts);
     visible_window(&p, &ch, &start, &end);
@@ -412,8 +412,8 @@ TEST_F(VisibleWindow, ByHalvesAsByTheRule)
             if (!(zx1 > zx0)) {
                 continue;
             }
-            x.zoom_x[0] = zx0;
-            x.zoom_x[1] = zx1;
+            x.attr.zoom_x[0] = zx0;
+            x.attr.zoom_x[1] = zx1;
             plot_area_compute(&x, 200, 100, &p);
             long first = -1, past = -1;
             for (long i = n - 1; i >= 0; i--) {
@@ -440,8 +440,8 @@ TEST_F(VisibleWindow, UnorderedListIsDrawnWhole)
     t_linklist *pts = make_points({{600, 0}, {900, 0}, {700, 0}, {100, 0}, {650, 0}});
     channel_slot ch = geometry_test::channel_of(pts);
     ASSERT_FALSE(ch.ordered);
-    x.zoom_x[0] = 0.5;
-    x.zoom_x[1] = 0.8;
+    x.attr.zoom_x[0] = 0.5;
+    x.attr.zoom_x[1] = 0.8;
     plot_area_compute(&x, 200, 100, &p);
     long start = -1, end = -1;
     visible_window(&p, &ch, &start, &end);

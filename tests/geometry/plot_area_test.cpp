@@ -30,9 +30,9 @@ TEST(PlotArea, FollowsMarginLegendAndChannelStrip)
     for (const AreaCase &c : cases) {
         envel_box x = default_box();
         x.multichannel = (char)c.multichannel;
-        x.legend = (char)c.legend;
-        x.pointsize = c.pointsize;
-        x.pointalign = c.pointalign;
+        x.attr.legend = (char)c.legend;
+        x.attr.pointsize = c.pointsize;
+        x.attr.pointalign = c.pointalign;
         plot_area p;
         plot_area_compute(&x, c.w, c.h, &p);
         EXPECT_DOUBLE_EQ(p.x, c.px) << c.what;
@@ -48,8 +48,8 @@ TEST(PlotArea, FollowsMarginLegendAndChannelStrip)
 TEST(Mapping, ZoomedDomainPutsTheQuarterPointsAtThePlotEdges)
 {
     envel_box x = default_box();
-    x.zoom_x[0] = 0.25;
-    x.zoom_x[1] = 0.75;
+    x.attr.zoom_x[0] = 0.25;
+    x.attr.zoom_x[1] = 0.75;
     plot_area p;
     plot_area_compute(&x, 200, 100, &p);
     EXPECT_DOUBLE_EQ(px_to_value(&p, p.x), 250);
@@ -65,11 +65,11 @@ TEST(Mapping, ZoomedDomainPutsTheQuarterPointsAtThePlotEdges)
 TEST(Mapping, RangeMapsUpwardsWithTheZoomedWindow)
 {
     envel_box x = default_box();
-    x.legend = 0;
-    x.range[0] = -1;
-    x.range[1] = 1;
-    x.zoom_y[0] = 0.5;
-    x.zoom_y[1] = 1;
+    x.attr.legend = 0;
+    x.attr.range[0] = -1;
+    x.attr.range[1] = 1;
+    x.attr.zoom_y[0] = 0.5;
+    x.attr.zoom_y[1] = 1;
     plot_area p;
     plot_area_compute(&x, 200, 100, &p); // P.y 6, P.h 88, bottom 94
     EXPECT_DOUBLE_EQ(value_to_py(&p, 0), 94);
@@ -83,8 +83,8 @@ TEST(Mapping, RangeMapsUpwardsWithTheZoomedWindow)
 TEST(Mapping, RangeWidthIsFormedInSinglePrecision)
 {
     envel_box x = default_box();
-    x.range[0] = 0.1f;
-    x.range[1] = 0.7f;
+    x.attr.range[0] = 0.1f;
+    x.attr.range[1] = 0.7f;
     plot_area p;
     plot_area_compute(&x, 200, 100, &p);
     float span = 0.7f - 0.1f;
@@ -96,13 +96,13 @@ TEST(Mapping, RangeWidthIsFormedInSinglePrecision)
 TEST(Mapping, PixelAndValueRoundTrip)
 {
     envel_box x = default_box();
-    x.domain = 1234.5f;
-    x.zoom_x[0] = 0.1;
-    x.zoom_x[1] = 0.6;
-    x.range[0] = -3;
-    x.range[1] = 5;
-    x.zoom_y[0] = 0.2;
-    x.zoom_y[1] = 0.9;
+    x.attr.domain = 1234.5f;
+    x.attr.zoom_x[0] = 0.1;
+    x.attr.zoom_x[1] = 0.6;
+    x.attr.range[0] = -3;
+    x.attr.range[1] = 5;
+    x.attr.zoom_y[0] = 0.2;
+    x.attr.zoom_y[1] = 0.9;
     plot_area p;
     plot_area_compute(&x, 333, 211, &p);
     for (double v : {0.0, 123.4, 617.25, 1234.5, 2000.0}) {
@@ -138,10 +138,10 @@ TEST(PlotArea, TinyBoxOrEmptyWindowIsNotUsable)
     };
     for (const Case &c : cases) {
         envel_box x = default_box();
-        x.zoom_x[0] = c.zx0;
-        x.zoom_x[1] = c.zx1;
-        x.range[0] = c.lo;
-        x.range[1] = c.hi;
+        x.attr.zoom_x[0] = c.zx0;
+        x.attr.zoom_x[1] = c.zx1;
+        x.attr.range[0] = c.lo;
+        x.attr.range[1] = c.hi;
         plot_area p;
         plot_area_compute(&x, c.w, c.h, &p);
         EXPECT_EQ(geometry_plot_usable(&p) != 0, c.usable != 0) << c.what;
@@ -161,8 +161,8 @@ TEST(Snap, XRoundsToTheStepWithinTheDomain)
     };
     for (const Case &c : cases) {
         envel_box x = default_box();
-        x.snap2grid = (char)c.snap2grid;
-        x.gridstep_x = c.step;
+        x.attr.snap2grid = (char)c.snap2grid;
+        x.attr.gridstep_x = c.step;
         EXPECT_NEAR(snap_x(&x, c.in), c.out, 1e-9)
             << "snap2grid " << c.snap2grid << " step " << c.step << " x " << c.in;
     }
@@ -184,10 +184,10 @@ TEST(Snap, YRoundsTowardZeroWithinTheRange)
     };
     for (const Case &c : cases) {
         envel_box x = default_box();
-        x.snap2grid = (char)c.snap2grid;
-        x.gridstep_y = c.step;
-        x.range[0] = c.lo;
-        x.range[1] = c.hi;
+        x.attr.snap2grid = (char)c.snap2grid;
+        x.attr.gridstep_y = c.step;
+        x.attr.range[0] = c.lo;
+        x.attr.range[1] = c.hi;
         EXPECT_NEAR(snap_y(&x, c.in), c.out, 1e-9)
             << "snap2grid " << c.snap2grid << " step " << c.step << " y " << c.in;
     }
@@ -196,8 +196,8 @@ TEST(Snap, YRoundsTowardZeroWithinTheRange)
 TEST(Clamp, YStaysInRangeAndPositionsOnThePlot)
 {
     envel_box x = default_box();
-    x.range[0] = -1;
-    x.range[1] = 2;
+    x.attr.range[0] = -1;
+    x.attr.range[1] = 2;
     EXPECT_EQ(clamp_y(&x, 5), 2);
     EXPECT_EQ(clamp_y(&x, -5), -1);
     EXPECT_EQ(clamp_y(&x, 0.5), 0.5);

@@ -332,18 +332,18 @@ TEST(EditList, ReplacingThePointUnderTheMouseForgetsIt)
     t_object *box = box_new("envel");
     ASSERT_EQ(send(box, "list", {100, 0.5}), ERR_NONE);
     envel_box *x = rec(box);
-    envelpair *p = (envelpair *)linklist_getindex(x->channels[0].points, 0);
-    x->grabbed_point = x->active_point = x->hover_point = p;
+    envelpair *p = (envelpair *)linklist_getindex(x->envelope.channels[0].points, 0);
+    x->mouse.grabbed_point = x->mouse.active_point = x->mouse.hover_point = p;
     ASSERT_EQ(send(box, "list", {0, 150, 0.5}), ERR_NONE);
-    EXPECT_EQ(x->grabbed_point, nullptr);
-    EXPECT_EQ(x->active_point, nullptr);
-    EXPECT_EQ(x->hover_point, nullptr);
+    EXPECT_EQ(x->mouse.grabbed_point, nullptr);
+    EXPECT_EQ(x->mouse.active_point, nullptr);
+    EXPECT_EQ(x->mouse.hover_point, nullptr);
 
-    p = (envelpair *)linklist_getindex(x->channels[0].points, 0);
-    x->grabbed_point = x->hover_point = p;
+    p = (envelpair *)linklist_getindex(x->envelope.channels[0].points, 0);
+    x->mouse.grabbed_point = x->mouse.hover_point = p;
     ASSERT_EQ(send(box, "clear", {0}), ERR_NONE);
-    EXPECT_EQ(x->grabbed_point, nullptr);
-    EXPECT_EQ(x->hover_point, nullptr);
+    EXPECT_EQ(x->mouse.grabbed_point, nullptr);
+    EXPECT_EQ(x->mouse.hover_point, nullptr);
     object_free(box);
 }
 
@@ -351,7 +351,7 @@ TEST(EditDuringDrag, ListAndAddWaitButXycAndSetAct)
 {
     t_object *box = box_new("envel");
     ASSERT_EQ(send(box, "list", {100, 0.5}), ERR_NONE);
-    rec(box)->dragging = 1;
+    rec(box)->mouse.dragging = 1;
     clear_log();
     send(box, "list", {200, 0.5});
     send(box, "list", {0, 300, 0.5});
@@ -362,7 +362,7 @@ TEST(EditDuringDrag, ListAndAddWaitButXycAndSetAct)
     send(box, "xyc", {200, 0.5, 0.1});
     send(box, "set", {50, 0.25});
     EXPECT_EQ(points(box), (std::vector<Point>{{50, 0.25, 0, 0}, {200, 0.5, 0, 0.1}}));
-    rec(box)->dragging = 0;
+    rec(box)->mouse.dragging = 0;
     object_free(box);
 }
 
@@ -374,7 +374,7 @@ TEST(EditSet, DisorderedListStaysSafeForEveryEdit)
     for (const Msg &m : FIVE)
         send(box, m.selector, m.atoms);
     send(box, "set", {900, 0.5});
-    EXPECT_FALSE(rec(box)->channels[0].ordered);
+    EXPECT_FALSE(rec(box)->envelope.channels[0].ordered);
     send(box, "list", {250, 0.7});
     send(box, "list", {2, 10, 0.1});
     send(box, "xyc", {5000, 0.5, 0.2});
@@ -385,10 +385,10 @@ TEST(EditSet, DisorderedListStaysSafeForEveryEdit)
     send(box, "clear", {0, 9});
     expect_invariants(box, true);
     send(box, "set", {0, 0, 10, 0, 20, 0, 30, 0, 40, 0, 50, 0});
-    EXPECT_TRUE(rec(box)->channels[0].ordered);
+    EXPECT_TRUE(rec(box)->envelope.channels[0].ordered);
     expect_invariants(box);
     send(box, "clear", {});
-    EXPECT_TRUE(rec(box)->channels[0].ordered);
+    EXPECT_TRUE(rec(box)->envelope.channels[0].ordered);
     object_free(box);
 }
 

@@ -21,16 +21,16 @@ TEST(Lifecycle, NewBoxesStartWithOneEmptyChannel)
         t_object *box = box_new(c.cls);
         ASSERT_NE(box, nullptr);
         envel_box *x = rec(box);
-        EXPECT_EQ(x->chans, 1);
-        EXPECT_EQ(x->displaychan, 0);
+        EXPECT_EQ(x->envelope.chans, 1);
+        EXPECT_EQ(x->envelope.displaychan, 0);
         EXPECT_EQ(x->multichannel, c.multichannel);
-        EXPECT_EQ(linklist_getsize(x->channels[0].points), 0);
-        EXPECT_EQ(x->channels[0].resume_index, 0);
-        EXPECT_EQ(x->hover_channel, -1);
-        EXPECT_EQ(x->last_report_index, -1);
-        EXPECT_TRUE(x->channels[0].ordered);
+        EXPECT_EQ(linklist_getsize(x->envelope.channels[0].points), 0);
+        EXPECT_EQ(x->envelope.channels[0].resume_index, 0);
+        EXPECT_EQ(x->mouse.hover_channel, -1);
+        EXPECT_EQ(x->mouse.last_report_index, -1);
+        EXPECT_TRUE(x->envelope.channels[0].ordered);
         EXPECT_EQ(x->ob.b_firstin, (void *)x);
-        EXPECT_LE(x->classic_curve, 1);
+        EXPECT_LE(x->attr.classic_curve, 1);
         EXPECT_EQ(hostra::object_outlet_count(box), c.outlets);
         EXPECT_EQ(x->channel_outlet != nullptr, c.multichannel != 0);
         EXPECT_EQ(object_obex_lookup(box, gensym("dumpout")), (t_object *)x->dump_outlet);
@@ -132,10 +132,10 @@ TEST(Lifecycle, ClassicCurveFollowsTheLegacySymbolUnlessStored)
     t_object *stored_on = box_new("envel", {{"classic_curve", {1}}});
     pd->s_thing = saved;
 
-    EXPECT_EQ(rec(legacy)->classic_curve, 1);
-    EXPECT_EQ(rec(stored)->classic_curve, 0);
-    EXPECT_EQ(rec(modern)->classic_curve, 0);
-    EXPECT_EQ(rec(stored_on)->classic_curve, 1);
+    EXPECT_EQ(rec(legacy)->attr.classic_curve, 1);
+    EXPECT_EQ(rec(stored)->attr.classic_curve, 0);
+    EXPECT_EQ(rec(modern)->attr.classic_curve, 0);
+    EXPECT_EQ(rec(stored_on)->attr.classic_curve, 1);
     for (t_object *b : {legacy, stored, modern, stored_on, marker})
         object_free(b);
 }

@@ -150,23 +150,23 @@ TEST(ChannelStore, RemovingAPointClearsEveryMouseReferenceToIt)
     envel_box *x = rec(box);
     ASSERT_EQ(send(box, "list", {100, 0.5}), ERR_NONE);
     ASSERT_EQ(send(box, "list", {200, 0.5}), ERR_NONE);
-    t_linklist *list = x->channels[0].points;
+    t_linklist *list = x->envelope.channels[0].points;
     envelpair *first = channel_point(list, 0);
     envelpair *second = channel_point(list, 1);
-    x->grabbed_point = first;
-    x->active_point = first;
-    x->hover_point = first;
-    channel_remove_point(x, &x->channels[0], first);
-    EXPECT_EQ(x->grabbed_point, nullptr);
-    EXPECT_EQ(x->active_point, nullptr);
-    EXPECT_EQ(x->hover_point, nullptr);
+    x->mouse.grabbed_point = first;
+    x->mouse.active_point = first;
+    x->mouse.hover_point = first;
+    channel_remove_point(x, &x->envelope.channels[0], first);
+    EXPECT_EQ(x->mouse.grabbed_point, nullptr);
+    EXPECT_EQ(x->mouse.active_point, nullptr);
+    EXPECT_EQ(x->mouse.hover_point, nullptr);
     EXPECT_EQ(linklist_getsize(list), 1);
 
-    x->grabbed_point = second;
-    x->hover_point = second;
+    x->mouse.grabbed_point = second;
+    x->mouse.hover_point = second;
     channel_empty(x, 0);
-    EXPECT_EQ(x->grabbed_point, nullptr);
-    EXPECT_EQ(x->hover_point, nullptr);
+    EXPECT_EQ(x->mouse.grabbed_point, nullptr);
+    EXPECT_EQ(x->mouse.hover_point, nullptr);
     EXPECT_EQ(linklist_getsize(list), 0);
     object_free(box);
 }
@@ -178,27 +178,27 @@ TEST(ChannelStore, EmptyingAnotherChannelDropsBothGestureReferencesWhenOneLeadsI
     envel_box *x = rec(box);
     ASSERT_EQ(send(box, "list", {100, 0.5}), ERR_NONE);
     ASSERT_EQ(send(box, "setvalue", {2, 200, 0.5}), ERR_NONE);
-    envelpair *shown = channel_point(x->channels[0].points, 0);
-    envelpair *other = channel_point(x->channels[1].points, 0);
+    envelpair *shown = channel_point(x->envelope.channels[0].points, 0);
+    envelpair *other = channel_point(x->envelope.channels[1].points, 0);
     ASSERT_NE(other, nullptr);
 
     // Neither reference leads into channel 1: both stay.
-    x->grabbed_point = x->active_point = x->hover_point = shown;
+    x->mouse.grabbed_point = x->mouse.active_point = x->mouse.hover_point = shown;
     channel_empty(x, 1);
-    EXPECT_EQ(x->grabbed_point, shown);
-    EXPECT_EQ(x->active_point, shown);
-    EXPECT_EQ(x->hover_point, shown);
+    EXPECT_EQ(x->mouse.grabbed_point, shown);
+    EXPECT_EQ(x->mouse.active_point, shown);
+    EXPECT_EQ(x->mouse.hover_point, shown);
 
     // grabbed_point leads into the emptied channel: active_point goes too.
     ASSERT_EQ(send(box, "setvalue", {2, 200, 0.5}), ERR_NONE);
-    x->grabbed_point = channel_point(x->channels[1].points, 0);
-    x->active_point = x->hover_point = shown;
+    x->mouse.grabbed_point = channel_point(x->envelope.channels[1].points, 0);
+    x->mouse.active_point = x->mouse.hover_point = shown;
     channel_empty(x, 1);
-    EXPECT_EQ(x->grabbed_point, nullptr);
-    EXPECT_EQ(x->active_point, nullptr);
-    EXPECT_EQ(x->hover_point, shown);
-    EXPECT_EQ(linklist_getsize(x->channels[1].points), 0);
-    EXPECT_EQ(linklist_getsize(x->channels[0].points), 1);
+    EXPECT_EQ(x->mouse.grabbed_point, nullptr);
+    EXPECT_EQ(x->mouse.active_point, nullptr);
+    EXPECT_EQ(x->mouse.hover_point, shown);
+    EXPECT_EQ(linklist_getsize(x->envelope.channels[1].points), 0);
+    EXPECT_EQ(linklist_getsize(x->envelope.channels[0].points), 1);
     object_free(box);
 }
 

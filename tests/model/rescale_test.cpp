@@ -98,10 +98,10 @@ TEST(SetDomain, WithoutAUsableDomainOnlyTheAxisChanges)
 {
     t_object *box = box_new("envel");
     send(box, "list", {250, 0.5});
-    rec(box)->domain = 0.f; // as no attribute path allows, but a raw write might
+    rec(box)->attr.domain = 0.f; // as no attribute path allows, but a raw write might
     send(box, "setdomain", {500.0});
     expect_near_all(xs_of(box), {250});
-    EXPECT_EQ(rec(box)->domain, 500.f);
+    EXPECT_EQ(rec(box)->attr.domain, 500.f);
     expect_invariants(box);
     object_free(box);
 }
@@ -110,7 +110,7 @@ TEST(SetDomain, MovesThePointsOfEveryChannel)
 {
     t_object *box = box_new("nx.envel", {{"chans", {2}}});
     ASSERT_NE(box, nullptr);
-    if (rec(box)->chans != 2) {
+    if (rec(box)->envelope.chans != 2) {
         object_free(box);
         GTEST_SKIP() << "the channel count setter is not available in this build";
     }

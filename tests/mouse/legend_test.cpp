@@ -31,7 +31,8 @@ TEST(Legend, DescribesThePointUnderTheMouseByModeAndFixedMark)
             send(b, "fix", {0, 1});
         // Point 0 at 0, 0 lies at the plot area's bottom-left corner, 6, 94.
         mouse(b, envel_mousemove, 6, 94);
-        EXPECT_STREQ(b.rec()->legend_text, c.text) << "mode " << c.mode << " fixed " << c.fixed;
+        EXPECT_STREQ(b.rec()->mouse.legend_text, c.text)
+            << "mode " << c.mode << " fixed " << c.fixed;
         box_free(b);
     }
 }
@@ -45,7 +46,7 @@ TEST(Legend, NamesTheDisplayedChannelInMultichannelBoxes)
     send(b, "add_with_curve", {250, 0.5, 0, -0.25});
     // x 250 of 1000 over 188 pixels from 6; y 0.5 of 75 pixels up from 94.
     mouse(b, envel_mousemove, 6 + 250 * 0.188, 94 - 0.5 * 75);
-    EXPECT_STREQ(b.rec()->legend_text, "ch 2 pt 3: x 250.000  y 0.500  c -0.250");
+    EXPECT_STREQ(b.rec()->mouse.legend_text, "ch 2 pt 3: x 250.000  y 0.500  c -0.250");
     box_free(b);
 }
 
@@ -58,12 +59,12 @@ TEST(Legend, LongTextsAreCutTo255CharactersAndEndInAZero)
     p.y = -1e300;
     p.curve = -0.995;
     p.flags = ENVEL_FIXED;
-    memset(x->legend_text, 'z', sizeof x->legend_text);
+    memset(x->mouse.legend_text, 'z', sizeof x->mouse.legend_text);
     envel_lock(x);
     mouse_describe_point(x, &p, 2147483647L);
     envel_unlock(x);
-    EXPECT_EQ(strlen(x->legend_text), 255u);
-    EXPECT_EQ(strncmp(x->legend_text, "ch 64 pt 2147483647 (fixed): x 1000000000", 41), 0);
+    EXPECT_EQ(strlen(x->mouse.legend_text), 255u);
+    EXPECT_EQ(strncmp(x->mouse.legend_text, "ch 64 pt 2147483647 (fixed): x 1000000000", 41), 0);
     box_free(b);
 }
 
@@ -72,20 +73,20 @@ TEST(Legend, IsEmptiedByTheReleaseAndByLeaving)
     Box b = box_new("envel", {});
     send(b, "add", {0, 0});
     mouse(b, envel_mousedown, 6, 94);
-    EXPECT_STRNE(b.rec()->legend_text, "");
+    EXPECT_STRNE(b.rec()->mouse.legend_text, "");
     mouse(b, envel_mouseup, 6, 94);
-    EXPECT_STREQ(b.rec()->legend_text, "");
+    EXPECT_STREQ(b.rec()->mouse.legend_text, "");
 
     mouse(b, envel_mousemove, 6, 94);
-    EXPECT_STRNE(b.rec()->legend_text, "");
+    EXPECT_STRNE(b.rec()->mouse.legend_text, "");
     clear_log();
     mouse(b, envel_mouseleave, 6, 94);
-    EXPECT_STREQ(b.rec()->legend_text, "");
+    EXPECT_STREQ(b.rec()->mouse.legend_text, "");
     EXPECT_EQ(log_lines(), (std::vector<std::string>{"redraw"}));
     // Over empty space the legend is empty as well.
     mouse(b, envel_mousemove, 6, 94);
     mouse(b, envel_mousemove, 100, 50);
-    EXPECT_STREQ(b.rec()->legend_text, "");
+    EXPECT_STREQ(b.rec()->mouse.legend_text, "");
     box_free(b);
 }
 
@@ -148,10 +149,11 @@ TEST(Legend, IsEmptiedWhenItsPointGoes)
         send(b, "add", {1000, 1});
         // Point 1 at 500, 0.5 lies at 6 + 94, 94 - 37.5.
         mouse(b, envel_mousemove, 100, 56.5);
-        ASSERT_NE(std::string(b.rec()->legend_text).find("pt 1: x 500.000"), std::string::npos)
+        ASSERT_NE(std::string(b.rec()->mouse.legend_text).find("pt 1: x 500.000"),
+                  std::string::npos)
             << c.what;
         c.action(b);
-        EXPECT_STREQ(b.rec()->legend_text, "") << c.what;
+        EXPECT_STREQ(b.rec()->mouse.legend_text, "") << c.what;
         box_free(b);
     }
 }
@@ -180,10 +182,10 @@ TEST(Legend, FollowsEditsOfItsPoint)
         send(b, "add", {500, 0.5});
         send(b, "add", {1000, 1});
         mouse(b, envel_mousemove, 100, 56.5); // point 1 at 500, 0.5
-        ASSERT_STREQ(b.rec()->legend_text, "pt 1: x 500.000  y 0.500") << c.what;
+        ASSERT_STREQ(b.rec()->mouse.legend_text, "pt 1: x 500.000  y 0.500") << c.what;
         for (const auto &e : c.edits)
             support::send(b.box, e.first, e.second);
-        EXPECT_STREQ(b.rec()->legend_text, c.text) << c.what;
+        EXPECT_STREQ(b.rec()->mouse.legend_text, c.text) << c.what;
         box_free(b);
     }
 }
@@ -195,11 +197,11 @@ TEST(Legend, AHoverThatChangesTheTextRedraws)
     Box b = box_new("envel", {});
     send(b, "add", {500, 0.5});
     mouse(b, envel_mousemove, 100, 56.5);
-    ASSERT_STREQ(b.rec()->legend_text, "pt 0: x 500.000  y 0.500");
-    b.rec()->mode = 1; // as the mode setter stores it, without a notice
+    ASSERT_STREQ(b.rec()->mouse.legend_text, "pt 0: x 500.000  y 0.500");
+    b.rec()->attr.mode = 1; // as the mode setter stores it, without a notice
     clear_log();
     mouse(b, envel_mousemove, 100.5, 56.5);
-    EXPECT_STREQ(b.rec()->legend_text, "pt 0: x 500.000  y 0.500  c 0.000");
+    EXPECT_STREQ(b.rec()->mouse.legend_text, "pt 0: x 500.000  y 0.500  c 0.000");
     std::vector<std::string> lines = log_lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "redraw"), lines.end());
     // The same text again asks for nothing.
@@ -216,12 +218,12 @@ TEST(Legend, LeavingKeepsTheHighlightedInactiveChannel)
     send(b, "add", {0, 0});
     send(b, "displaychan", {2});
     mouse(b, envel_mousemove, 6, 94, eAltKey);
-    EXPECT_EQ(b.rec()->hover_channel, 0);
+    EXPECT_EQ(b.rec()->mouse.hover_channel, 0);
     mouse(b, envel_mouseleave, 6, 94);
-    EXPECT_EQ(b.rec()->hover_channel, 0);
-    EXPECT_EQ(b.rec()->cursor_shape, 1);
+    EXPECT_EQ(b.rec()->mouse.hover_channel, 0);
+    EXPECT_EQ(b.rec()->mouse.cursor_shape, 1);
     mouse(b, envel_mousemove, 150, 40);
-    EXPECT_EQ(b.rec()->hover_channel, -1);
+    EXPECT_EQ(b.rec()->mouse.hover_channel, -1);
     box_free(b);
 }
 

@@ -52,12 +52,12 @@ TEST(BadPositions, NonFiniteCurveMovementsLeaveTheCurve)
     send(b, "add", {0, 0});
     send(b, "add", {500, 1});
     mouse(b, envel_mousedown, 6 + 250 * 0.188, 60, eAltKey);
-    ASSERT_NE(b.rec()->active_point, nullptr);
+    ASSERT_NE(b.rec()->mouse.active_point, nullptr);
     mouse(b, envel_mousedragdelta, 0, NaN);
     mouse(b, envel_mousedragdelta, 0, Inf);
-    EXPECT_EQ(b.rec()->active_point->curve, 0.);
+    EXPECT_EQ(b.rec()->mouse.active_point->curve, 0.);
     mouse(b, envel_mousedragdelta, 0, 1e300);
-    EXPECT_EQ(b.rec()->active_point->curve, 0.995);
+    EXPECT_EQ(b.rec()->mouse.active_point->curve, 0.995);
     box_free(b);
 }
 
@@ -74,25 +74,25 @@ struct Lcg {
 void expect_lists_sound(const Box &b)
 {
     envel_box *x = b.rec();
-    for (long ch = 0; ch < x->chans; ch++) {
-        t_linklist *list = x->channels[ch].points;
+    for (long ch = 0; ch < x->envelope.chans; ch++) {
+        t_linklist *list = x->envelope.channels[ch].points;
         double prev = 0;
         for (t_atom_long i = 0; i < linklist_getsize(list); i++) {
             envelpair *p = (envelpair *)linklist_getindex(list, i);
             ASSERT_TRUE(isfinite(p->x) && isfinite(p->y));
             EXPECT_GE(p->x, prev) << "channel " << ch << " point " << i;
-            EXPECT_LE(p->x, x->domain) << "channel " << ch << " point " << i;
+            EXPECT_LE(p->x, x->attr.domain) << "channel " << ch << " point " << i;
             EXPECT_LE(fabs(p->curve), 0.995);
             prev = p->x;
         }
     }
     // References into the lists name live points of some channel.
-    for (envelpair *ref : {x->grabbed_point, x->active_point, x->hover_point}) {
+    for (envelpair *ref : {x->mouse.grabbed_point, x->mouse.active_point, x->mouse.hover_point}) {
         if (!ref)
             continue;
         bool found = false;
-        for (long ch = 0; ch < x->chans && !found; ch++)
-            found = linklist_objptr2index(x->channels[ch].points, ref) >= 0;
+        for (long ch = 0; ch < x->envelope.chans && !found; ch++)
+            found = linklist_objptr2index(x->envelope.channels[ch].points, ref) >= 0;
         EXPECT_TRUE(found);
     }
 }
@@ -146,7 +146,8 @@ TEST(RandomGestures, KeepEveryListOrderedWithinTheDomainAndEveryReferenceLive)
             if (rng.next(4) == 0)
                 mouse(b, envel_mouseleave, px(), py(), mod());
             expect_lists_sound(b);
-            most_points = std::max(most_points, linklist_getsize(b.rec()->channels[0].points));
+            most_points =
+                std::max(most_points, linklist_getsize(b.rec()->envelope.channels[0].points));
             if (::testing::Test::HasFailure()) {
                 ADD_FAILURE() << "mousemode " << mousemode << ", gesture " << step;
                 box_free(b);

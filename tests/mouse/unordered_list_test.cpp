@@ -42,11 +42,12 @@ TEST(UnorderedList, APointLeftOfAnEarlierOneCanBeTakenDraggedAndDeleted)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.gesture);
         Box b = unordered_box();
-        ASSERT_FALSE(b.rec()->channels[0].ordered);
+        ASSERT_FALSE(b.rec()->envelope.channels[0].ordered);
         std::string gesture = c.gesture;
         if (gesture == "hover") {
             mouse(b, envel_mousemove, px(300), py(0.5));
-            EXPECT_EQ(strncmp(b.rec()->legend_text, "pt 3:", 5), 0) << b.rec()->legend_text;
+            EXPECT_EQ(strncmp(b.rec()->mouse.legend_text, "pt 3:", 5), 0)
+                << b.rec()->mouse.legend_text;
         } else if (gesture == "drag") {
             mouse(b, envel_mousedown, px(300), py(0.5));
             mouse(b, envel_mousedrag, px(320), py(0.25));
@@ -93,7 +94,7 @@ TEST(InactiveChannel, IsSelectedByItsDrawnCurveNotByItsChord)
         double u = on_curve ? drawn : 0.5;
         mouse(b, envel_mousedown, px(500), py(u));
         mouse(b, envel_mouseup, px(500), py(u));
-        EXPECT_EQ(b.rec()->displaychan, on_curve ? 0 : 1) << "on the curve " << on_curve;
+        EXPECT_EQ(b.rec()->envelope.displaychan, on_curve ? 0 : 1) << "on the curve " << on_curve;
         box_free(b);
     }
 }

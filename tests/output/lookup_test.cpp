@@ -101,7 +101,7 @@ TEST(Lookup, IgnoredWhileDraggingButTargetFloatAnswers)
     envel_box *x = make_box("envel");
     add_point(x, 0, 0);
     add_point(x, 10, 1);
-    x->dragging = 1;
+    x->mouse.dragging = 1;
     EXPECT_TRUE(isnan(lookup(x, 5)));
     send(x, "int", {integer(5)});
     EXPECT_TRUE(take(x).empty());
@@ -109,7 +109,7 @@ TEST(Lookup, IgnoredWhileDraggingButTargetFloatAnswers)
     std::vector<Output> out = take(x);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_DOUBLE_EQ(out[0].numbers()[0], 0.5);
-    x->dragging = 0;
+    x->mouse.dragging = 0;
     // The first atom is read as a float: a symbol is x 0, where the last of
     // the points at 0 answers.
     send(x, "xyc", {number(0), number(0.25), number(0)});
@@ -173,7 +173,7 @@ double scan_linear(const std::vector<std::pair<double, double>> &pts, double at)
 std::vector<std::pair<double, double>> stored_points(envel_box *x)
 {
     std::vector<std::pair<double, double>> pts;
-    t_linklist *l = x->channels[x->displaychan].points;
+    t_linklist *l = x->envelope.channels[x->envelope.displaychan].points;
     for (t_atom_long i = 0; i < linklist_getsize(l); i++) {
         auto *p = (envelpair *)linklist_getindex(l, i);
         pts.push_back({p->x, p->y});
@@ -190,7 +190,7 @@ TEST(Lookup, SearchByHalvesAgreesWithTheScanOnOrderedLists)
         add_point(x, px, sin(i * 0.7), 0.6 * cos(i * 1.3));
     }
     std::vector<std::pair<double, double>> pts = stored_points(x);
-    ASSERT_EQ(x->channels[0].ordered, 1) << "inserted points are in order";
+    ASSERT_EQ(x->envelope.channels[0].ordered, 1) << "inserted points are in order";
     for (double at = -3; at < 260; at += 0.125) {
         ASSERT_DOUBLE_EQ(lookup(x, at), scan_linear(pts, at)) << "x " << at;
     }
@@ -203,13 +203,13 @@ TEST(Lookup, SearchByHalvesAgreesWithTheScanOnOrderedLists)
         set_attr(x, "mode", formula > 0);
         set_attr(x, "classic_curve", formula == 1);
         for (double at = -3; at < 260; at += 0.3) {
-            x->channels[0].ordered = 1;
+            x->envelope.channels[0].ordered = 1;
             double halves = lookup(x, at);
-            x->channels[0].ordered = 0;
+            x->envelope.channels[0].ordered = 0;
             double scan = lookup(x, at);
             ASSERT_EQ(halves, scan) << "x " << at << " formula " << formula;
         }
-        x->channels[0].ordered = 1;
+        x->envelope.channels[0].ordered = 1;
     }
     object_free(x);
 }

@@ -57,9 +57,9 @@ TEST(Playback, WorkedExampleInEveryFormatThenNext)
             make_box("envel", {{"mode", (double)c.mode}, {"outputmode", (double)c.outputmode}});
         add_example_points(x);
         EXPECT_EQ(play(x, "bang"), c.bang);
-        EXPECT_EQ(x->channels[0].resume_index, 2);
+        EXPECT_EQ(x->envelope.channels[0].resume_index, 2);
         EXPECT_EQ(play(x, "next"), c.next);
-        EXPECT_EQ(x->channels[0].resume_index, 0);
+        EXPECT_EQ(x->envelope.channels[0].resume_index, 0);
         // Back at the start, next plays as bang does.
         EXPECT_EQ(play(x, "next"), c.bang);
         object_free(x);
@@ -85,10 +85,10 @@ TEST(Playback, SustainMarksOnTheFirstAndLastPoints)
     add_point(x, 10, 0.2);
     add_point(x, 30, 0.3, 0, ENVEL_SUSTAIN);
     EXPECT_EQ(play(x, "bang"), Lines({"float 0.1", "list 0.2 10 0.3 20"}));
-    EXPECT_EQ(x->channels[0].resume_index, 2);
+    EXPECT_EQ(x->envelope.channels[0].resume_index, 2);
     // Resuming at the last point: nothing left to send, back to the start.
     EXPECT_EQ(play(x, "next"), Lines({}));
-    EXPECT_EQ(x->channels[0].resume_index, 0);
+    EXPECT_EQ(x->envelope.channels[0].resume_index, 0);
     object_free(x);
 }
 
@@ -102,7 +102,7 @@ TEST(Playback, TwoSustainPointsNeedTwoNexts)
     EXPECT_EQ(play(x, "bang"), Lines({"float 0", "list 1 10"}));
     EXPECT_EQ(play(x, "next"), Lines({"list 0.5 10"}));
     EXPECT_EQ(play(x, "next"), Lines({"list 0 20"}));
-    EXPECT_EQ(x->channels[0].resume_index, 0);
+    EXPECT_EQ(x->envelope.channels[0].resume_index, 0);
     object_free(x);
 }
 
@@ -114,18 +114,18 @@ TEST(Playback, NextAfterPointsWereRemovedSendsNothingAndKeepsItsPlace)
     add_point(x, 20, 0.5, 0, ENVEL_SUSTAIN);
     add_point(x, 40, 0);
     play(x, "bang");
-    ASSERT_EQ(x->channels[0].resume_index, 2);
+    ASSERT_EQ(x->envelope.channels[0].resume_index, 2);
     send(x, "clear", {integer(3), integer(2)});
     EXPECT_EQ(play(x, "next"), Lines({}));
     EXPECT_EQ(play(x, "next"), Lines({}));
-    EXPECT_EQ(x->channels[0].resume_index, 2);
+    EXPECT_EQ(x->envelope.channels[0].resume_index, 2);
     send(x, "clear");
     EXPECT_EQ(play(x, "next"), Lines({}));
     EXPECT_EQ(play(x, "bang"), Lines({}));
     // A walk from the start sets it back.
     add_point(x, 5, 0.5);
     EXPECT_EQ(play(x, "bang"), Lines({"float 0.5"}));
-    EXPECT_EQ(x->channels[0].resume_index, 0);
+    EXPECT_EQ(x->envelope.channels[0].resume_index, 0);
     object_free(x);
 }
 
@@ -186,7 +186,7 @@ TEST(Playback, MultichannelBangStopsWhenAReceiverDropsChannels)
     send(x, "bang");
     on_output() = nullptr;
     EXPECT_EQ(describe(take(x)), Lines({"chan 1", "float 0"}));
-    EXPECT_EQ(x->chans, 1);
+    EXPECT_EQ(x->envelope.chans, 1);
     object_free(x);
 }
 
@@ -225,14 +225,14 @@ TEST(Playback, LongEnvelopeIsCutToWholePointsAndNextPlaysOn)
             v = out[0].numbers();
             EXPECT_EQ(v[0], (double)((sent + 1) % 7));
             sent += (long)v.size() / c.per_point;
-            if (x->channels[0].resume_index == 0) {
+            if (x->envelope.channels[0].resume_index == 0) {
                 break;
             }
             send(x, "next");
             out = take(x);
         }
         EXPECT_EQ(sent, points - 1);
-        EXPECT_EQ(x->channels[0].resume_index, 0);
+        EXPECT_EQ(x->envelope.channels[0].resume_index, 0);
         object_free(x);
     }
 }

@@ -106,7 +106,7 @@ TEST(ChannelCache, HoverOnTheDisplayedChannelRedrawsItAlone)
         t_pt at = {value_to_px(&p, e->x), value_to_py(&p, e->y)};
         envel_unlock(x);
         envel_mousemove(x, view, at, 0);
-        ASSERT_NE(x->grabbed_point, nullptr); // a point under the pointer
+        ASSERT_NE(x->mouse.grabbed_point, nullptr); // a point under the pointer
         jbox_invalidate_layer((t_object *)x, view, gensym("point_layer"));
         Painted hovered = paint(view);
         EXPECT_EQ(hostra::view_layer_rebuilds(view, gensym("channels_layer")), 1);

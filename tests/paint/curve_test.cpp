@@ -113,14 +113,14 @@ TEST(Curve, HoveredSegmentIsOnePixelThickerAndStrokedWithFullOpacity)
     EXPECT_EQ(stroke_colours(lines), std::vector<std::string>{"set_source_rgba 0 0 0 0.5"});
 
     envel_lock(x);
-    x->hover_point = (envelpair *)linklist_getindex(envel_points(x, 0), 1);
+    x->mouse.hover_point = (envelpair *)linklist_getindex(envel_points(x, 0), 1);
     envel_unlock(x);
     envel_invalidate(x, 0);
     lines = point_lines(x);
     EXPECT_EQ(stroke_colours(lines),
               (std::vector<std::string>{"set_source_rgba 0 0 0 1", "set_source_rgba 0 0 0 1"}));
     EXPECT_EQ(count_prefix(lines, "set_line_width 2"), 1);
-    x->hover_point = nullptr;
+    x->mouse.hover_point = nullptr;
     object_free(x);
 }
 

@@ -66,7 +66,7 @@ hostra::Picture full_drawing(envel_box *x)
     envel_lock(x);
     t_linklist *points = envel_points(x, 0);
     long n = (long)linklist_getsize(points);
-    jgraphics_set_line_width(g, x->linethickness);
+    jgraphics_set_line_width(g, x->attr.linethickness);
     band_path bp;
     band_path_begin(&bp, g, &p, 0);
     for (long j = 0; j + 1 < n; j++) {
@@ -74,7 +74,7 @@ hostra::Picture full_drawing(envel_box *x)
         t_pt p1, p2;
         segment_ends(&p, points, j, &a, &b, &p1, &p2);
         band_move_to(&bp, p1);
-        if (x->mode == 1) {
+        if (x->attr.mode == 1) {
             segment_path_step(x, &bp, &p, a, b, p1, p2);
         } else {
             band_line_to(&bp, p2);
@@ -85,7 +85,7 @@ hostra::Picture full_drawing(envel_box *x)
     jgraphics_set_line_width(g, 1);
     t_jrgba dot = {0, 0, 0, 1}, bg = {1, 1, 1, 1};
     for (long j = 0; j < n; j++) {
-        draw_point(g, &p, (envelpair *)linklist_getindex(points, j), x->pointsize, &dot, &bg);
+        draw_point(g, &p, (envelpair *)linklist_getindex(points, j), x->attr.pointsize, &dot, &bg);
     }
     envel_unlock(x);
     hostra::backend::surface_flush(s);

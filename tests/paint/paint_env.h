@@ -49,7 +49,7 @@ inline envel_box *make_box(const char *name, double w, double h)
 inline bool set_chans(envel_box *x, long n)
 {
     set_attr(x, "chans", {(double)n});
-    return x->chans == n;
+    return x->envelope.chans == n;
 }
 
 // Adds a point to the displayed channel by message.

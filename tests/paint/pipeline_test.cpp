@@ -169,7 +169,7 @@ TEST(Paint, LegendFontFollowsSlantAndWeight)
     envel_box *x = make_box("envel", 200, 100);
     set_attr(x, "legend", {1});
     set_attr(x, "fontsize", {12});
-    snprintf(x->legend_text, sizeof x->legend_text, "pt 1: x 250.000  y 0.500");
+    snprintf(x->mouse.legend_text, sizeof x->mouse.legend_text, "pt 1: x 250.000  y 0.500");
     std::vector<hostra::Picture> pics;
     std::vector<long> ink;
     for (double face : {0, 1, 2, 3}) {
@@ -225,7 +225,7 @@ TEST(Paint, TooSmallPlotStillShowsLegendCursorAndDots)
         set_attr(x, "grid", {3});
         set_attr(x, "cursor", {500});
         add_point(x, 500, 0.5);
-        snprintf(x->legend_text, sizeof x->legend_text, "pt 0: x 500.000  y 0.500");
+        snprintf(x->mouse.legend_text, sizeof x->mouse.legend_text, "pt 0: x 500.000  y 0.500");
         Painted out = paint_box(x);
         std::string what =
             std::string(c.cls) + " " + std::to_string((int)c.w) + "x" + std::to_string((int)c.h);
@@ -254,7 +254,7 @@ TEST(Paint, DisplayedChannelIsDrawnLastAndInactiveOnesFaded)
         envel_unlock(x);
     }
     set_attr(x, "displaychan", {3}); // 1-based: index 2
-    x->hover_channel = 3;
+    x->mouse.hover_channel = 3;
     envel_invalidate(x, 1);
 
     Painted out = paint_box(x);
@@ -371,7 +371,7 @@ TEST(Paint, LegendTextLiesAtTheTopWhenShown)
     set_attr(x, "legend", {1});
     Painted out = paint_box(x);
     EXPECT_EQ(count_prefix(out.trace, "textlayout_draw"), 0); // empty text
-    snprintf(x->legend_text, sizeof x->legend_text, "x: 250 y: 0.5");
+    snprintf(x->mouse.legend_text, sizeof x->mouse.legend_text, "x: 250 y: 0.5");
     out = paint_box(x);
     EXPECT_EQ(count_prefix(out.trace, "textlayout_draw \"x: 250 y: 0.5\" 4 1 200 100"), 1);
     object_free(x);

@@ -41,8 +41,8 @@ TEST(PaintRobustness, UnusableGeometryDrawsOnlyTheBackground)
         set_attr(x, "grid", {3});
         set_attr(x, "cursor", {500});
         set_attr(x, "pointsize", {c.pointsize});
-        x->range[0] = c.lo;
-        x->range[1] = c.hi;
+        x->attr.range[0] = c.lo;
+        x->attr.range[1] = c.hi;
         add_point(x, 100, 0.5);
         Painted out = paint_box(x);
         EXPECT_EQ(count_prefix(out.trace, "rectangle_fill_fast"), 1) << c.what;
@@ -93,7 +93,7 @@ TEST(PaintRobustness, SegmentWiderThanADoubleCountsPaintsItsVisiblePart)
         set_attr(x, "classic_curve", {c.classic});
         set_attr(x, "shadowalpha", {0.5});
         set_attr(x, "zoom_x", {0.5, c.zx1});
-        if (!(x->zoom_x[1] > x->zoom_x[0])) {
+        if (!(x->attr.zoom_x[1] > x->attr.zoom_x[0])) {
             object_free(x);
             continue; // the setter refused so fine a window
         }
@@ -114,13 +114,13 @@ TEST(PaintRobustness, ChannelArrayShrunkBelowTheDisplayedIndexPaintsSafely)
     add_point(x, 100, 0.5);
     // A displayed index left beyond the channel count must not be indexed.
     envel_lock(x);
-    x->displaychan = 5;
+    x->envelope.displaychan = 5;
     envel_unlock(x);
     envel_invalidate(x, 0);
     Painted out = paint_box(x);
     EXPECT_EQ(count_prefix(out.trace, "layer_start point_layer"), 1);
     envel_lock(x);
-    x->displaychan = 0;
+    x->envelope.displaychan = 0;
     envel_unlock(x);
     object_free(x);
 }

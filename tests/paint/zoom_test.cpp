@@ -124,10 +124,10 @@ TEST(Zoom, PressOnTheDrawnLineOfAnInactiveChannelTakesIt)
         ASSERT_GT(row, 0) << c.what;
         t_object *view = hostra::view_new((t_object *)x);
         envel_mousemove(x, view, t_pt{c.col + 0.5, row}, 0);
-        EXPECT_EQ(x->hover_channel, 0) << c.what << " at row " << row;
+        EXPECT_EQ(x->mouse.hover_channel, 0) << c.what << " at row " << row;
         envel_mousedown(x, view, t_pt{c.col + 0.5, row}, 0);
         envel_mouseup(x, view, t_pt{c.col + 0.5, row}, 0);
-        EXPECT_EQ(x->displaychan, 0) << c.what;
+        EXPECT_EQ(x->envelope.displaychan, 0) << c.what;
         hostra::view_free(view);
         object_free(x);
     }

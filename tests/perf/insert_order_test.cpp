@@ -33,7 +33,7 @@ void send(envel_box *x, const char *sel, std::vector<double> values)
 std::vector<Pt> points_of(envel_box *x)
 {
     std::vector<Pt> out;
-    t_linklist *list = envel_points(x, x->displaychan);
+    t_linklist *list = envel_points(x, x->envelope.displaychan);
     for (t_atom_long i = 0; i < linklist_getsize(list); i++) {
         auto *p = (envelpair *)linklist_getindex(list, i);
         out.push_back({p->x, p->y});
@@ -83,7 +83,7 @@ TEST(InsertOrder, EveryAddingMessageKeepsArrivalOrderAmongEqualX)
             std::vector<Pt> got = points_of(x);
             ASSERT_EQ(got.size(), expected.size());
             EXPECT_EQ(got, expected);
-            EXPECT_TRUE(x->channels[x->displaychan].ordered);
+            EXPECT_TRUE(x->envelope.channels[x->envelope.displaychan].ordered);
             object_free(x);
         }
     }
@@ -110,7 +110,7 @@ TEST(InsertOrder, DisorderedListInsertsBeforeTheFirstLargerX)
             send(x, "add", {at, 0.5});
         }
         send(x, "set", {0, 0.5, 500, 0.5});
-        ASSERT_FALSE(x->channels[x->displaychan].ordered);
+        ASSERT_FALSE(x->envelope.channels[x->envelope.displaychan].ordered);
         send(x, "add", {c.x, 0.25});
         std::vector<double> xs;
         for (const Pt &p : points_of(x)) {

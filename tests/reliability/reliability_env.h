@@ -72,7 +72,7 @@ inline envel_box *make_box(const char *cls, t_dictionary *d = nullptr)
 inline long points_in(envel_box *x, long ch)
 {
     envel_lock(x);
-    long n = (long)linklist_getsize(x->channels[ch].points);
+    long n = (long)linklist_getsize(x->envelope.channels[ch].points);
     envel_unlock(x);
     return n;
 }
@@ -81,12 +81,12 @@ inline long points_in(envel_box *x, long ch)
 inline void expect_sound(envel_box *x)
 {
     envel_lock(x);
-    EXPECT_GE(x->chans, 1);
-    EXPECT_LE(x->chans, ENVEL_MAX_CHANS);
-    EXPECT_GE(x->displaychan, 0);
-    EXPECT_LT(x->displaychan, x->chans);
-    for (long ch = 0; ch < x->chans; ch++) {
-        t_linklist *l = x->channels[ch].points;
+    EXPECT_GE(x->envelope.chans, 1);
+    EXPECT_LE(x->envelope.chans, ENVEL_MAX_CHANS);
+    EXPECT_GE(x->envelope.displaychan, 0);
+    EXPECT_LT(x->envelope.displaychan, x->envelope.chans);
+    for (long ch = 0; ch < x->envelope.chans; ch++) {
+        t_linklist *l = x->envelope.channels[ch].points;
         for (t_atom_long i = 0; i < linklist_getsize(l); i++) {
             auto *p = (envelpair *)linklist_getindex(l, i);
             EXPECT_TRUE(fabs(p->curve) <= ENVEL_CURVE_LIMIT) << p->curve;

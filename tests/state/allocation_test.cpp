@@ -65,12 +65,12 @@ TEST(Allocation, SetValueAppliesAllOrNothing)
         setvalueof(box, value);
         std::vector<Point> now = points(box);
         if (now == want) {
-            EXPECT_EQ(rec(box)->domain, 500.f);
+            EXPECT_EQ(rec(box)->attr.domain, 500.f);
             return true;
         }
         EXPECT_EQ(now, (std::vector<Point>{{1, 1, 0, 0}}));
-        EXPECT_EQ(rec(box)->domain, 1000.f);
-        EXPECT_EQ(rec(box)->mode, 0);
+        EXPECT_EQ(rec(box)->attr.domain, 1000.f);
+        EXPECT_EQ(rec(box)->attr.mode, 0);
         return false;
     });
     object_free(box);
@@ -116,10 +116,10 @@ TEST(Allocation, RestoreMakesABoxWithWholeChannelsOrNone)
             if (!box)
                 return false;
             envel_box *x = rec(box);
-            EXPECT_GE(x->chans, 1);
-            EXPECT_LE(x->chans, 4);
-            bool complete = x->chans == 4;
-            for (long ch = 0; ch < x->chans; ch++) {
+            EXPECT_GE(x->envelope.chans, 1);
+            EXPECT_LE(x->envelope.chans, 4);
+            bool complete = x->envelope.chans == 4;
+            for (long ch = 0; ch < x->envelope.chans; ch++) {
                 std::vector<Point> got = points(box, ch);
                 EXPECT_LE(got.size(), 2u);
                 for (size_t i = 1; i < got.size(); i++)

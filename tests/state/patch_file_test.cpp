@@ -61,7 +61,7 @@ TEST(PatchFile, SavedPointsOfEveryChannelLoadBack)
     PatchBox *n2 = loaded.find("n");
     ASSERT_TRUE(e2 && n2);
     EXPECT_EQ(points(e2->object), pts);
-    ASSERT_EQ(rec(n2->object)->chans, 3);
+    ASSERT_EQ(rec(n2->object)->envelope.chans, 3);
     EXPECT_EQ(points(n2->object, 0), (std::vector<Point>{{5, 1, 2, 0}}));
     EXPECT_TRUE(points(n2->object, 1).empty());
     EXPECT_EQ(points(n2->object, 2), (std::vector<Point>{{7, 0.5, 0x40000008, 0}}));
@@ -156,7 +156,7 @@ TEST(PatchFile, HostilePointDataLoadsOnlyWhatMakesSense)
         ASSERT_TRUE(hostra::app::patch_load(patch, path, &error)) << c.what << ": " << error;
         PatchBox *b = patch.find("b");
         ASSERT_NE(b, nullptr) << c.what;
-        EXPECT_EQ(rec(b->object)->chans, c.chans) << c.what;
+        EXPECT_EQ(rec(b->object)->envelope.chans, c.chans) << c.what;
         EXPECT_EQ(points(b->object, 0), c.first_channel) << c.what;
     }
 }

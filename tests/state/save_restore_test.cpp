@@ -74,7 +74,7 @@ TEST(Save, WritesTheCurvesInCurveModeAndInLineModeWhileAPointHasOne)
 TEST(Save, NxWritesOneDictionaryPerChannelUnderTheChannelKey)
 {
     t_object *box = box_new("nx.envel", {{"chans", {2}}});
-    ASSERT_EQ(rec(box)->chans, 2);
+    ASSERT_EQ(rec(box)->envelope.chans, 2);
     fill(box, 0, example);
     fill(box, 1, {{500, 0.5, 0, 0}});
     t_dictionary *d = saved(box);
@@ -128,7 +128,7 @@ TEST(RoundTrip, ThroughTheBoxDictionaryForBothClassesAndModes)
         if (c.chans > 1)
             attrs.push_back({"chans", {c.chans}});
         t_object *box = box_new(c.cls, attrs);
-        ASSERT_EQ(rec(box)->chans, c.chans);
+        ASSERT_EQ(rec(box)->envelope.chans, c.chans);
         std::vector<std::vector<Point>> want(c.chans);
         for (int ch = 0; ch < c.chans; ch++) {
             // Each channel its own selection, the last one empty.
@@ -142,7 +142,7 @@ TEST(RoundTrip, ThroughTheBoxDictionaryForBothClassesAndModes)
         t_dictionary *d = saved(box, attrs);
         t_object *again = box_from(c.cls, d);
         ASSERT_NE(again, nullptr);
-        EXPECT_EQ(rec(again)->chans, c.chans);
+        EXPECT_EQ(rec(again)->envelope.chans, c.chans);
         for (int ch = 0; ch < c.chans; ch++)
             EXPECT_EQ(points(again, ch), want[ch]) << "channel " << ch;
         object_free(again);
@@ -169,7 +169,7 @@ TEST(Restore, ALineModeSaveKeepsTheCurvesForCurveMode)
         send(box, "mode", {0});
         t_dictionary *d = saved(box);
         t_object *again = box_from(cls, d);
-        EXPECT_EQ(rec(again)->mode, 0);
+        EXPECT_EQ(rec(again)->attr.mode, 0);
         send(again, "mode", {1});
         EXPECT_EQ(points(again), example);
         object_free(again);
@@ -242,7 +242,7 @@ TEST(Restore, AnnouncesNothing)
     t_object *box = box_new("envel", {{"addpoints", {0., 0., 0, 100., 1., 0, 300., 0.6, 2}}});
     EXPECT_EQ(points(box).size(), 3u);
     EXPECT_EQ(log_of(box), without);
-    EXPECT_EQ(rec(box)->notify_suppressed, 0);
+    EXPECT_EQ(rec(box)->mouse.notify_suppressed, 0);
     object_free(box);
     object_free(plain);
 
@@ -252,7 +252,7 @@ TEST(Restore, AnnouncesNothing)
     without = log_of(plain);
     clear_log();
     box = nx_box({}, {{true, {{"addpoints", {1., 1., 0}}}}, {true, {{"addpoints", {2., 2., 0}}}}});
-    EXPECT_EQ(rec(box)->chans, 2);
+    EXPECT_EQ(rec(box)->envelope.chans, 2);
     EXPECT_EQ(log_of(box), without);
     object_free(box);
     object_free(plain);
@@ -264,14 +264,14 @@ TEST(Restore, NxGrowsToTheSavedChannelsAndKeepsExtraChannelsEmpty)
                                        {true, {{"addpoints", {2., 2., 0}}}},
                                        {true, {{"addpoints_with_curve", {3., 3., 2, 0.5}}}}};
     t_object *box = nx_box({{"chans", {2}}}, three);
-    ASSERT_EQ(rec(box)->chans, 3);
+    ASSERT_EQ(rec(box)->envelope.chans, 3);
     EXPECT_EQ(points(box, 0), (std::vector<Point>{{1, 1, 0, 0}}));
     EXPECT_EQ(points(box, 1), (std::vector<Point>{{2, 2, 0, 0}}));
     EXPECT_EQ(points(box, 2), (std::vector<Point>{{3, 3, 2, 0.5}}));
     object_free(box);
 
     box = nx_box({{"chans", {4}}}, three);
-    ASSERT_EQ(rec(box)->chans, 4);
+    ASSERT_EQ(rec(box)->envelope.chans, 4);
     EXPECT_EQ(points(box, 2), (std::vector<Point>{{3, 3, 2, 0.5}}));
     EXPECT_TRUE(points(box, 3).empty());
     object_free(box);
@@ -295,7 +295,7 @@ TEST(Restore, NxStopsAtTheChannelLimitAndMakesEntriesThatAreNotDictionariesEmpty
     clear_log();
     t_object *box = nx_box({}, many);
     ASSERT_NE(box, nullptr);
-    ASSERT_EQ(rec(box)->chans, ENVEL_MAX_CHANS);
+    ASSERT_EQ(rec(box)->envelope.chans, ENVEL_MAX_CHANS);
     EXPECT_EQ(points(box, ENVEL_MAX_CHANS - 1),
               (std::vector<Point>{{ENVEL_MAX_CHANS - 1., 0.5, 0, 0}}));
     // The entries beyond the limit are not dropped silently.
@@ -307,7 +307,7 @@ TEST(Restore, NxStopsAtTheChannelLimitAndMakesEntriesThatAreNotDictionariesEmpty
     many.resize(ENVEL_MAX_CHANS);
     clear_log();
     box = nx_box({}, many);
-    ASSERT_EQ(rec(box)->chans, ENVEL_MAX_CHANS);
+    ASSERT_EQ(rec(box)->envelope.chans, ENVEL_MAX_CHANS);
     EXPECT_TRUE(console_of(box).empty());
     object_free(box);
 
@@ -316,7 +316,7 @@ TEST(Restore, NxStopsAtTheChannelLimitAndMakesEntriesThatAreNotDictionariesEmpty
                                        {true, {{"addpoints", {"a", "b", "c"}}}},
                                        {true, {{"addpoints", {4., 4., 0}}}}};
     box = nx_box({}, holes);
-    ASSERT_EQ(rec(box)->chans, 4);
+    ASSERT_EQ(rec(box)->envelope.chans, 4);
     EXPECT_EQ(points(box, 0).size(), 1u);
     EXPECT_TRUE(points(box, 1).empty());
     EXPECT_TRUE(points(box, 2).empty());
@@ -333,13 +333,13 @@ TEST(Restore, NxStopsAtTheChannelLimitAndMakesEntriesThatAreNotDictionariesEmpty
     for (const Case &c : cases) {
         box = box_new("nx.envel", {{"chan", c.array}});
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(rec(box)->chans, c.chans) << c.array.size() << " entries";
-        for (int ch = 0; ch < rec(box)->chans; ch++)
+        EXPECT_EQ(rec(box)->envelope.chans, c.chans) << c.array.size() << " entries";
+        for (int ch = 0; ch < rec(box)->envelope.chans; ch++)
             EXPECT_TRUE(points(box, ch).empty()) << "channel " << ch;
         object_free(box);
     }
     box = nx_box({}, {{true, {{"addpoints", {1., 1., 0}}}}, {false, {}}, {false, {}}});
-    ASSERT_EQ(rec(box)->chans, 3);
+    ASSERT_EQ(rec(box)->envelope.chans, 3);
     EXPECT_EQ(points(box, 0).size(), 1u);
     EXPECT_TRUE(points(box, 2).empty());
     object_free(box);
@@ -348,7 +348,7 @@ TEST(Restore, NxStopsAtTheChannelLimitAndMakesEntriesThatAreNotDictionariesEmpty
 TEST(Restore, EnvelIgnoresTheChannelKeyAndNxIgnoresTopLevelPoints)
 {
     t_object *box = box_new("envel", {{"chan", {1, 2, 3}}, {"addpoints", {5., 1., 0}}});
-    EXPECT_EQ(rec(box)->chans, 1);
+    EXPECT_EQ(rec(box)->envelope.chans, 1);
     EXPECT_EQ(points(box), (std::vector<Point>{{5, 1, 0, 0}}));
     object_free(box);
     box = box_new("nx.envel", {{"addpoints", {5., 1., 0}}});

@@ -78,9 +78,9 @@ TEST(Stdargs, ReachesTheBoxThroughThePatch)
     t_object *box = box_from("envel", d);
     object_free(d);
     envel_box *x = rec(box);
-    EXPECT_EQ(x->clickadd, 0);
-    EXPECT_EQ(x->clickmove, 0);
-    EXPECT_EQ(x->legend, 0);
-    EXPECT_EQ(x->outputmode, 1);
+    EXPECT_EQ(x->attr.clickadd, 0);
+    EXPECT_EQ(x->attr.clickmove, 0);
+    EXPECT_EQ(x->attr.legend, 0);
+    EXPECT_EQ(x->attr.outputmode, 1);
     object_free(box);
 }

@@ -17,7 +17,7 @@ struct Window {
 Window window_of(t_object *box)
 {
     envel_box *x = rec(box);
-    return {x->domain, x->range[0], x->range[1], x->mode};
+    return {x->attr.domain, x->attr.range[0], x->attr.range[1], x->attr.mode};
 }
 bool operator==(const Window &a, const Window &b)
 {
@@ -61,7 +61,7 @@ TEST(GetValue, GivesTheWorkedListsOfEnvel)
 TEST(GetValue, GivesOneMarkedBlockPerChannelInNx)
 {
     t_object *box = box_new("nx.envel", {{"chans", {2}}});
-    ASSERT_EQ(rec(box)->chans, 2);
+    ASSERT_EQ(rec(box)->envelope.chans, 2);
     fill(box, 0, example);
     fill(box, 1, {{500, 0.5, 0, 0}});
     std::vector<t_atom> v = value_of(box);
@@ -127,7 +127,7 @@ TEST(RoundTrip, ThroughTheParameterValue)
             if (chans > 1)
                 attrs.push_back({"chans", {chans}});
             t_object *box = box_new(cls, attrs);
-            ASSERT_EQ(rec(box)->chans, chans);
+            ASSERT_EQ(rec(box)->envelope.chans, chans);
             for (int ch = 0; ch < chans - (chans > 1); ch++)
                 fill(box, ch, ch == 0 ? pts : std::vector<Point>{pts[ch]});
             std::vector<t_atom> v = value_of(box);
@@ -325,7 +325,7 @@ TEST(SetValue, AMalformedListChangesNothing)
 TEST(SetValue, NxAppliesGoodBlocksAndRejectsBlocksWhoseCountIsWrong)
 {
     t_object *box = box_new("nx.envel", {{"chans", {3}}});
-    ASSERT_EQ(rec(box)->chans, 3);
+    ASSERT_EQ(rec(box)->envelope.chans, 3);
     for (int ch = 0; ch < 3; ch++)
         fill(box, ch, {{(double)ch, 1, 0, 0}});
     clear_log();

@@ -219,30 +219,30 @@ void param_thread(t_object *x, std::atomic<bool> *done)
 void expect_consistent(envel_box *x)
 {
     envel_lock(x);
-    ASSERT_GE(x->chans, 1);
-    ASSERT_LE(x->chans, ENVEL_MAX_CHANS);
-    EXPECT_GE(x->displaychan, 0);
-    EXPECT_LT(x->displaychan, x->chans);
+    ASSERT_GE(x->envelope.chans, 1);
+    ASSERT_LE(x->envelope.chans, ENVEL_MAX_CHANS);
+    EXPECT_GE(x->envelope.displaychan, 0);
+    EXPECT_LT(x->envelope.displaychan, x->envelope.chans);
     auto listed = [&](envelpair *p) {
-        for (long ch = 0; ch < x->chans; ch++)
-            if (linklist_objptr2index(x->channels[ch].points, p) >= 0)
+        for (long ch = 0; ch < x->envelope.chans; ch++)
+            if (linklist_objptr2index(x->envelope.channels[ch].points, p) >= 0)
                 return true;
         return false;
     };
-    for (long ch = 0; ch < x->chans; ch++) {
-        t_linklist *l = x->channels[ch].points;
+    for (long ch = 0; ch < x->envelope.chans; ch++) {
+        t_linklist *l = x->envelope.channels[ch].points;
         for (t_atom_long i = 0; i < linklist_getsize(l); i++) {
             auto *p = (envelpair *)linklist_getindex(l, i);
             EXPECT_LE(p->curve, ENVEL_CURVE_LIMIT);
             EXPECT_GE(p->curve, -ENVEL_CURVE_LIMIT);
         }
-        if (x->channels[ch].ordered) {
+        if (x->envelope.channels[ch].ordered) {
             EXPECT_TRUE(channel_is_ordered(l)) << "channel " << ch;
         }
     }
-    EXPECT_TRUE(!x->grabbed_point || listed(x->grabbed_point));
-    EXPECT_TRUE(!x->active_point || listed(x->active_point));
-    EXPECT_TRUE(!x->hover_point || listed(x->hover_point));
+    EXPECT_TRUE(!x->mouse.grabbed_point || listed(x->mouse.grabbed_point));
+    EXPECT_TRUE(!x->mouse.active_point || listed(x->mouse.active_point));
+    EXPECT_TRUE(!x->mouse.hover_point || listed(x->mouse.hover_point));
     envel_unlock(x);
 }
 
@@ -308,9 +308,9 @@ TEST(StressPaint, ChannelsShrinkWhileThePointLayerIsRebuilt)
     hostra::view_paint(view, &pic);
     // Channels 1..3 (setvalue counts from 1) a row of points each at its
     // own height; the pointer over channel 3's row lights it.
-    for (double py = 0; py < 200 && ((envel_box *)x)->hover_channel != 3; py += 1)
+    for (double py = 0; py < 200 && ((envel_box *)x)->mouse.hover_channel != 3; py += 1)
         mouse(x, view, "mousemove", 150, py, 0);
-    ASSERT_EQ(((envel_box *)x)->hover_channel, 3);
+    ASSERT_EQ(((envel_box *)x)->mouse.hover_channel, 3);
 
     std::atomic<bool> armed{true}, in_rebuild{false}, resumed{false};
     hostra::Observer obs = support::detail::logging_observer();
@@ -337,8 +337,8 @@ TEST(StressPaint, ChannelsShrinkWhileThePointLayerIsRebuilt)
     painter.join();
     hostra::host_set_observer(support::module_host(), support::detail::logging_observer());
 
-    EXPECT_EQ(((envel_box *)x)->chans, 2);
-    EXPECT_EQ(((envel_box *)x)->hover_channel, -1);
+    EXPECT_EQ(((envel_box *)x)->envelope.chans, 2);
+    EXPECT_EQ(((envel_box *)x)->mouse.hover_channel, -1);
     expect_consistent((envel_box *)x);
     hostra::view_free(view);
     object_free(x);

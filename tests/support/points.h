@@ -37,12 +37,12 @@ inline void PrintTo(const Point &p, std::ostream *os)
 // Point i of channel ch, or NULL.
 inline envelpair *point_at(t_object *box, long ch, long i)
 {
-    return (envelpair *)linklist_getindex(((envel_box *)box)->channels[ch].points, i);
+    return (envelpair *)linklist_getindex(((envel_box *)box)->envelope.channels[ch].points, i);
 }
 
 inline long point_count(t_object *box, long ch)
 {
-    return (long)linklist_getsize(((envel_box *)box)->channels[ch].points);
+    return (long)linklist_getsize(((envel_box *)box)->envelope.channels[ch].points);
 }
 
 // The points of channel ch (the displayed channel when ch is -1); empty for
@@ -52,8 +52,8 @@ inline std::vector<Point> points(t_object *box, long ch = -1)
     envel_box *x = (envel_box *)box;
     std::vector<Point> out;
     if (ch < 0)
-        ch = x->displaychan;
-    if (ch < 0 || ch >= x->chans)
+        ch = x->envelope.displaychan;
+    if (ch < 0 || ch >= x->envelope.chans)
         return out;
     for (long i = 0; i < point_count(box, ch); i++) {
         envelpair *p = point_at(box, ch, i);
@@ -68,9 +68,9 @@ inline std::vector<Point> points(t_object *box, long ch = -1)
 inline void expect_invariants(t_object *box, bool allow_disorder = false)
 {
     envel_box *x = (envel_box *)box;
-    for (long ch = 0; ch < x->chans; ch++) {
+    for (long ch = 0; ch < x->envelope.chans; ch++) {
         std::vector<Point> list = points(box, ch);
-        const channel_slot &slot = x->channels[ch];
+        const channel_slot &slot = x->envelope.channels[ch];
         bool ordered = true;
         for (size_t i = 0; i < list.size(); i++) {
             EXPECT_LE(fabs(list[i].curve), 0.995) << "channel " << ch << " point " << i;
