@@ -24,13 +24,13 @@ static void register_messages(t_class *c, int nx)
 {
     class_addmethod(c, M(envel_float), "float", A_FLOAT, 0);
     class_addmethod(c, M(envel_int), "int", A_LONG, 0);
-    class_addmethod(c, M(envel_target_float), "target_float", A_CANT, 0);
+    envel_target_register(c, envel_target_float, "float");
     class_addmethod(c, nx ? M(nxenvel_bang) : M(envel_bang), "bang", 0);
-    class_addmethod(c, M(envel_target_lineout), "target_bang", A_CANT, 0);
+    envel_target_register(c, envel_target_lineout, "bang");
     class_addmethod(c, M(envel_lineout), "lineout", A_DEFLONG, 0);
-    class_addmethod(c, M(envel_target_lineout), "target_lineout", A_CANT, 0);
+    envel_target_register(c, envel_target_lineout, "lineout");
     class_addmethod(c, M(envel_next), "next", 0);
-    class_addmethod(c, M(envel_target_next), "target_next", A_CANT, 0);
+    envel_target_register(c, envel_target_next, "next");
     class_addmethod(c, M(envel_mouseenter), "mouseenter", A_CANT, 0);
     class_addmethod(c, M(envel_mousemove), "mousemove", A_CANT, 0);
     class_addmethod(c, M(envel_mouseleave), "mouseleave", A_CANT, 0);
@@ -42,48 +42,48 @@ static void register_messages(t_class *c, int nx)
     class_addmethod(c, M(envel_paint), "paint", A_CANT, 0);
     class_addmethod(c, nx ? M(nxenvel_jsave) : M(envel_jsave), "jsave", A_CANT, 0);
     class_addmethod(c, M(envel_quantize_x), "quantize_x", 0);
-    class_addmethod(c, M(envel_target_quantize_x), "target_quantize_x", A_CANT, 0);
+    envel_target_register(c, envel_target_quantize_x, "quantize_x");
     class_addmethod(c, M(envel_quantize_y), "quantize_y", 0);
-    class_addmethod(c, M(envel_target_quantize_y), "target_quantize_y", A_CANT, 0);
+    envel_target_register(c, envel_target_quantize_y, "quantize_y");
     class_addmethod(c, M(envel_list), "list", A_GIMME, 0);
-    class_addmethod(c, M(envel_target_list), "target_list", A_CANT, 0);
+    envel_target_register(c, envel_target_list, "list");
     class_addmethod(c, M(envel_xyc), "xyc", A_GIMME, 0);
-    class_addmethod(c, M(envel_target_xyc), "target_xyc", A_CANT, 0);
+    envel_target_register(c, envel_target_xyc, "xyc");
     class_addmethod(c, M(envel_setcurve), "setcurve", A_GIMME, 0);
     class_addmethod(c, M(envel_setrange), "setrange", A_FLOAT, A_FLOAT, 0);
     class_addmethod(c, M(envel_setdomain), "setdomain", A_FLOAT, 0);
     class_addmethod(c, M(envel_clear), "clear", A_GIMME, 0);
-    class_addmethod(c, M(envel_target_clear), "target_clear", A_CANT, 0);
+    envel_target_register(c, envel_target_clear, "clear");
     if (nx)
         class_addmethod(c, M(envel_clearchans), "clearchans", A_GIMME, 0);
     class_addmethod(c, M(envel_nth), "nth", A_LONG, 0);
-    class_addmethod(c, M(envel_target_nth), "target_nth", A_CANT, 0);
+    envel_target_register(c, envel_target_nth, "nth");
     class_addmethod(c, M(envel_color), "color", A_LONG, 0);
     class_addmethod(c, M(envel_copy), "copy", 0);
-    class_addmethod(c, M(envel_target_copy), "target_copy", A_CANT, 0);
+    envel_target_register(c, envel_target_copy, "copy");
     class_addmethod(c, M(envel_paste), "paste", 0);
-    class_addmethod(c, M(envel_target_paste), "target_paste", A_CANT, 0);
+    envel_target_register(c, envel_target_paste, "paste");
     // The quit task has its fixed place in the sequence of host calls a
     // load makes, after paste: a host that records the load sees the same
     // sequence from every build. Installed once per box class; emptying the
     // clipboard twice is harmless.
     quittask_install(M(envel_clipboard_quit), NULL);
     class_addmethod(c, M(envel_fix), "fix", A_GIMME, 0);
-    class_addmethod(c, M(envel_target_fix), "target_fix", A_CANT, 0);
+    envel_target_register(c, envel_target_fix, "fix");
     class_addmethod(c, M(envel_set), "set", A_GIMME, 0);
-    class_addmethod(c, M(envel_target_set), "target_set", A_CANT, 0);
+    envel_target_register(c, envel_target_set, "set");
     class_addmethod(c, M(envel_clearfix), "clearfix", 0);
-    class_addmethod(c, M(envel_target_clearfix), "target_clearfix", A_CANT, 0);
+    envel_target_register(c, envel_target_clearfix, "clearfix");
     class_addmethod(c, M(envel_clearsustain), "clearsustain", 0);
-    class_addmethod(c, M(envel_target_clearsustain), "target_clearsustain", A_CANT, 0);
+    envel_target_register(c, envel_target_clearsustain, "clearsustain");
     class_addmethod(c, M(envel_getsustain), "getsustain", A_GIMME, 0);
-    class_addmethod(c, M(envel_target_getsustain), "target_getsustain", A_CANT, 0);
+    envel_target_register(c, envel_target_getsustain, "getsustain");
     class_addmethod(c, M(envel_getsustain), "getfix", A_GIMME, 0);
-    class_addmethod(c, M(envel_target_getfix), "target_getfix", A_CANT, 0);
+    envel_target_register(c, envel_target_getfix, "getfix");
     class_addmethod(c, M(envel_add), "add", A_GIMME, 0);
-    class_addmethod(c, M(envel_target_add), "target_add", A_CANT, 0);
+    envel_target_register(c, envel_target_add, "add");
     class_addmethod(c, M(envel_add_with_curve), "add_with_curve", A_GIMME, 0);
-    class_addmethod(c, M(envel_target_add_with_curve), "target_add_with_curve", A_CANT, 0);
+    envel_target_register(c, envel_target_add_with_curve, "add_with_curve");
     class_addmethod(c, M(envel_done), "done", 0);
     class_addmethod(c, M(object_obex_dumpout), "dumpout", A_CANT, 0);
     class_addmethod(c, M(envel_assist), "assist", A_CANT, 0);
@@ -91,11 +91,11 @@ static void register_messages(t_class *c, int nx)
     class_addmethod(c, M(envel_presetinterp), "presetinterp", A_CANT, 0);
     class_addmethod(c, M(envel_presetinterpmulti), "presetinterpmulti", A_CANT, 0);
     class_addmethod(c, nx ? M(nxenvel_dump) : M(envel_dump), "dump", A_DEFSYM, 0);
-    class_addmethod(c, M(envel_target_dump), "target_dump", A_CANT, 0);
+    envel_target_register(c, envel_target_dump, "dump");
     class_addmethod(c, nx ? M(nxenvel_listdump) : M(envel_listdump), "listdump", A_DEFSYM, 0);
-    class_addmethod(c, M(envel_target_listdump), "target_listdump", A_CANT, 0);
+    envel_target_register(c, envel_target_listdump, "listdump");
     class_addmethod(c, M(envel_sustain), "sustain", A_LONG, A_LONG, 0);
-    class_addmethod(c, M(envel_target_sustain), "target_sustain", A_CANT, 0);
+    envel_target_register(c, envel_target_sustain, "sustain");
     class_addmethod(c, M(inspector_open), "info", A_CANT, 0);
     class_addmethod(c, M(envel_oksize), "oksize", A_CANT, 0);
     class_addmethod(c, nx ? M(nxenvel_getvalueof) : M(envel_getvalueof), "getvalueof", A_CANT, 0);

@@ -1,8 +1,8 @@
 // setvalue: addresses one channel (1-based) or, with 0, every channel from
 // the last down to the first, by forwarding the rest of the message to the
-// box's internal target_ handlers. The handler is found once per message;
-// each handler locks mutex itself, so the lock is held here only to read
-// chans.
+// box's internal target_ handlers. The handler is found once per message,
+// among the names registered at class setup; each handler locks mutex
+// itself, so the lock is held here only to read chans.
 #include "channels/channels.h"
 
 #include <stdio.h>
@@ -24,19 +24,48 @@ typedef struct target_call {
     t_atom value; // the float of a lone number
 } target_call;
 
-// The target_ handler named after message s, or NULL. A name that does not
-// fit the buffer is refused with a console message; a name the class has
-// no target_ handler for gives NULL silently.
+// The message names setvalue forwards, each beside the selector of its
+// handler, interned once at class setup so that a forwarded message costs
+// pointer compares, not a name built and interned. Both classes register the
+// same names; each pair is kept once.
+#define TARGET_NAMES_MAX 64
+static struct {
+    t_symbol *message, *selector;
+} target_names[TARGET_NAMES_MAX];
+static int target_name_count;
+
+void envel_target_register(t_class *c, envel_target_fn fn, const char *name)
+{
+    char selector[TARGET_NAME_SIZE];
+    snprintf(selector, sizeof(selector), TARGET_PREFIX "%s", name);
+    class_addmethod(c, HOSTRA_METHOD(fn), selector, A_CANT, 0);
+    t_symbol *message = gensym(name);
+    for (int i = 0; i < target_name_count; i++)
+        if (target_names[i].message == message)
+            return;
+    if (target_name_count < TARGET_NAMES_MAX) {
+        target_names[target_name_count].message = message;
+        target_names[target_name_count].selector = gensym(selector);
+        target_name_count++;
+    }
+}
+
+// The target_ handler named after message s, or NULL. A name that could
+// not fit a selector is refused with a console message; a name the class
+// has no target_ handler for gives NULL silently.
 static envel_target_fn named_target(envel_box *x, t_symbol *s)
 {
-    char name[TARGET_NAME_SIZE];
-    int length = snprintf(name, sizeof(name), TARGET_PREFIX "%s", s->s_name);
-    if (length < 0 || (size_t)length >= sizeof(name)) {
-        object_error(x, "setvalue: message name too long (%ld characters; at most %d)",
-                     (long)strlen(s->s_name), (int)(TARGET_NAME_SIZE - sizeof(TARGET_PREFIX)));
+    t_symbol *selector = NULL;
+    for (int i = 0; i < target_name_count && !selector; i++)
+        if (target_names[i].message == s)
+            selector = target_names[i].selector;
+    if (!selector) {
+        size_t length = strlen(s->s_name);
+        if (length + sizeof(TARGET_PREFIX) > TARGET_NAME_SIZE)
+            object_error(x, "setvalue: message name too long (%ld characters; at most %d)",
+                         (long)length, (int)(TARGET_NAME_SIZE - sizeof(TARGET_PREFIX)));
         return NULL;
     }
-    t_symbol *selector = gensym(name);
     method m = object_getmethod(x, selector);
     // Every target_ handler is registered as an internal (A_CANT) routine
     // of the one envel_target_fn signature; nothing else is called.
