@@ -247,6 +247,14 @@ t_atom_long linklist_append(t_linklist *ll, void *o)
 {
     if (!ll)
         return -1;
+    // Room in the last block: no block to shift, as a bulk restore appends.
+    if (ll->block_count > 0) {
+        Block &last = ll->blocks[ll->block_count - 1];
+        if (last.size < last.capacity) {
+            push_back(last, o);
+            return ll->count++;
+        }
+    }
     return linklist_insertindex(ll, o, ll->count);
 }
 
@@ -255,12 +263,28 @@ t_atom_long linklist_insertindex(t_linklist *ll, void *o, t_atom_long index)
     if (!ll || index < 0 || index > ll->count || !reserve_one(ll))
         return -1;
     t_atom_long k = index >> BLOCK_SHIFT;
+    t_atom_long last = ll->block_count - 1;
     Block *blocks = ll->blocks;
-    // Each full block from the last down to k's successor hands its last
-    // element to the next, which leaves block k one slot of room.
-    for (t_atom_long j = ll->block_count - 1; j > k; --j)
-        push_front(blocks[j], pop_back(blocks[j - 1]));
+    if (k == last) {
+        block_insert(blocks[k], index & (BLOCK - 1), o);
+        ++ll->count;
+        return index;
+    }
+    // Block k is full: its last element moves on to the front of the next
+    // block, and so on to the last block, which has room. A full block
+    // between them turns by one slot: the element leaving its back frees
+    // the slot in front of its head.
+    void *carry = pop_back(blocks[k]);
     block_insert(blocks[k], index & (BLOCK - 1), o);
+    for (t_atom_long j = k + 1; j < last; ++j) {
+        Block &b = blocks[j];
+        t_atom_long front = (b.head - 1) & (BLOCK - 1);
+        void *leaving = b.slots[front];
+        b.slots[front] = carry;
+        b.head = front;
+        carry = leaving;
+    }
+    push_front(blocks[last], carry);
     ++ll->count;
     return index;
 }

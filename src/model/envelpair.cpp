@@ -131,55 +131,83 @@ static void shift_marks(channel_slot *slot, t_atom_long index, int shift)
         slot->marks_to += shift;
 }
 
+// Where near_x would lie among the points low .. high - 1 if they were
+// evenly spread between low_x and high_x.
+static t_atom_long spread_guess(double near_x, double low_x, double high_x, t_atom_long low,
+                                t_atom_long high)
+{
+    double share = high_x > low_x ? (near_x - low_x) / (high_x - low_x) : 0.5;
+    if (!(share > 0.))
+        return low;
+    if (share >= 1.)
+        return high - 1;
+    return low + (t_atom_long)(share * (double)(high - 1 - low));
+}
+
+// Tests the point at guess (low <= guess < high) and gallops from it for a
+// few doublings, narrowing the bracket low .. high (the answer lies in it)
+// around the answer. A guess that far off leaves a one-sided bracket.
+static void gallop_from(t_linklist *points, t_atom_long guess, point_test test, const void *arg,
+                        t_atom_long *low, t_atom_long *high)
+{
+    const int gallop_steps = 3;
+    t_atom_long step = 1;
+    if (test(channel_point(points, guess), arg)) {
+        *high = guess;
+        for (int k = 0; k < gallop_steps; k++) {
+            t_atom_long t = guess - step;
+            if (t < *low)
+                break;
+            if (!test(channel_point(points, t), arg)) {
+                *low = t + 1;
+                break;
+            }
+            *high = t;
+            step *= 2;
+        }
+    } else {
+        *low = guess + 1;
+        for (int k = 0; k < gallop_steps; k++) {
+            t_atom_long t = guess + step;
+            if (t >= *high)
+                break;
+            if (test(channel_point(points, t), arg)) {
+                *high = t;
+                break;
+            }
+            *low = t + 1;
+            step *= 2;
+        }
+    }
+}
+
 t_atom_long ordered_search(t_linklist *points, double near_x, point_test test, const void *arg)
 {
     t_atom_long n = linklist_getsize(points);
     if (n == 0)
         return 0;
-    // The guess: where near_x would lie if the points were evenly spread.
+    // The first guess: where near_x would lie if the points were evenly
+    // spread; then a gallop from it.
     double first = channel_point(points, 0)->x;
     double last = channel_point(points, n - 1)->x;
-    double share = last > first ? (near_x - first) / (last - first) : 0.5;
-    t_atom_long guess = !(share > 0.) ? 0
-                        : share >= 1. ? n - 1
-                                      : (t_atom_long)(share * (double)(n - 1));
-    // Gallop from the guess to bracket the answer in low .. high (high = n:
-    // no point passes), then halve the bracket. The gallop stops after a few
-    // doublings: a guess that far off (x crowded in one part of the list)
-    // leaves the rest to plain halving, which costs no more than the search
-    // without a guess.
-    const int gallop_steps = 3;
-    t_atom_long low, high, step = 1;
-    if (test(channel_point(points, guess), arg)) {
-        high = guess;
-        low = 0;
-        for (int k = 0; k < gallop_steps; k++) {
-            t_atom_long t = guess - step;
-            if (t < 0) {
-                break;
-            }
-            if (!test(channel_point(points, t), arg)) {
-                low = t + 1;
-                break;
-            }
-            high = t;
-            step *= 2;
-        }
-    } else {
-        low = guess + 1;
-        high = n;
-        for (int k = 0; k < gallop_steps; k++) {
-            t_atom_long t = guess + step;
-            if (t >= n) {
-                break;
-            }
-            if (test(channel_point(points, t), arg)) {
-                high = t;
-                break;
-            }
-            low = t + 1;
-            step *= 2;
-        }
+    t_atom_long low = 0, high = n;
+    gallop_from(points, spread_guess(near_x, first, last, 0, n), test, arg, &low, &high);
+    // A guess off by more than the gallop reaches (points spread at random,
+    // as adds in any order leave them) guesses again between the points at
+    // the bracket's ends, which lands much closer each time on points spread
+    // anything like evenly. Two such rounds at most, only on a wide
+    // bracket, and each must halve it: then uneven points cost a few reads
+    // more than plain halving, never twice as many.
+    const int guess_rounds = 2;
+    const t_atom_long wide = 64;
+    for (int round = 0; round < guess_rounds && high - low > wide; round++) {
+        t_atom_long before = high - low;
+        double low_x = low > 0 ? channel_point(points, low - 1)->x : first;
+        double high_x = high < n ? channel_point(points, high)->x : last;
+        gallop_from(points, spread_guess(near_x, low_x, high_x, low, high), test, arg, &low,
+                    &high);
+        if (high - low > before / 2)
+            break;
     }
     while (low < high) {
         t_atom_long middle = low + (high - low) / 2;

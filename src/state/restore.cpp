@@ -8,17 +8,35 @@
 #include "model/sustain.h"
 #include "state/point_atoms.h"
 
+// A saved number read in place, as atom_getfloat reads it; 0 for an atom
+// that is not a number. A restore reads a few atoms for each of up to
+// millions of points, so it reads them without a call each.
+static int saved_number(const t_atom *a, double *value)
+{
+    if (a->a_type == A_FLOAT) {
+        *value = a->a_w.w_float;
+        return 1;
+    }
+    if (a->a_type == A_LONG) {
+        *value = (double)a->a_w.w_long;
+        return 1;
+    }
+    return 0;
+}
+
 // One saved group as a point: x and y as the add message reads them, then
 // the saved flags (and curve). NULL for a group with a negative or
 // non-numeric x or a non-numeric y, which adds nothing.
 static envelpair *saved_point(const t_atom *group, int with_curve)
 {
-    if (!envel_is_number(group) || !envel_is_number(group + 1))
+    double x, y;
+    if (!saved_number(group, &x) || !saved_number(group + 1, &y))
         return NULL;
-    envelpair *p = envelpair_make(group, group + 1, NULL);
+    envelpair *p = envelpair_make_values(x, y, 0.);
     if (!p)
         return NULL;
-    p->flags = (int32_t)atom_getlong(group + 2);
+    const t_atom *flags = group + 2;
+    p->flags = (int32_t)(flags->a_type == A_LONG ? flags->a_w.w_long : atom_getlong(flags));
     if (with_curve)
         p->curve = envelpair_clamp_curve(atom_getfloat(group + 3));
     return p;
@@ -35,14 +53,21 @@ static long saved_atoms(t_dictionary *d, t_symbol *key, t_atom **argv)
 }
 
 // Points of the groups in argv (a partial group at the end is ignored),
-// appended to made from *n on.
-static void make_points(const t_atom *argv, long argc, int with_curve, envelpair **made, long *n)
+// appended to made from *n on; *in_order is cleared when one lands before
+// the point made before it.
+static void make_points(const t_atom *argv, long argc, int with_curve, envelpair **made, long *n,
+                        int *in_order)
 {
     long group = with_curve ? 4 : 3;
+    double last_x = *n > 0 ? made[*n - 1]->x : 0.;
     for (long k = 0; k + group <= argc; k += group) {
         envelpair *p = saved_point(argv + k, with_curve);
-        if (p)
-            made[(*n)++] = p;
+        if (!p)
+            continue;
+        if (p->x < last_x)
+            *in_order = 0;
+        last_x = p->x;
+        made[(*n)++] = p;
     }
 }
 
@@ -66,15 +91,16 @@ static void restore_channel(envel_box *x, t_dictionary *d, long ch)
     if (!made)
         return;
     long n = 0;
-    make_points(plain, plain_argc, 0, made, &n);
-    make_points(curved, curved_argc, 1, made, &n);
+    int in_order = 1;
+    make_points(plain, plain_argc, 0, made, &n, &in_order);
+    make_points(curved, curved_argc, 1, made, &n, &in_order);
     if (n > 0) {
         envelpair *last = made[n - 1];
         long appended = n;
         int prepared = linklist_getsize(slot->points) == 0;
         if (prepared)
             envel_autosustain_before_adds(x, made, n);
-        if (prepared && points_stable_sort(made, n) == 0) {
+        if (prepared && (in_order || points_stable_sort(made, n) == 0)) {
             appended = channel_append_sorted(slot, made, n);
         } else {
             // A channel with points (not reached by a constructor) or no

@@ -5,6 +5,7 @@
 
 #include <float.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "model/envelpair.h"
@@ -227,7 +228,18 @@ TEST(ChannelStore, OrderedSearchAgreesWithTheScanWhateverTheSpread)
         bunched_high.push_back(i < 10 ? i : 1e6 + i * 0.001);
         steps.push_back((double)(i / 50));
     }
+    // Sorted at random over 0 .. 1000, as adds in any order leave a list:
+    // the first guess misses by more than the gallop reaches, so the search
+    // guesses again inside the bracket.
+    std::vector<double> random;
+    unsigned seed = 7;
+    for (int i = 0; i < 3000; i++) {
+        seed = seed * 1103515245u + 12345u;
+        random.push_back((seed >> 8) % 100000 / 100.0);
+    }
+    std::sort(random.begin(), random.end());
     const Case cases[] = {{"even", even},
+                          {"random", random},
                           {"bunched low", bunched_low},
                           {"bunched high", bunched_high},
                           {"steps", steps},
