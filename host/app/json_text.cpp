@@ -1,10 +1,14 @@
 // parse_json: a SAX handler that builds the ordered value. An open object
 // gathers its members aside (searched from the front while few, through an
 // index once many) and moves them into the ordered map when it closes, so no
-// insert searches many keys and no member is copied.
+// insert searches many keys and no member is copied; an open array gathers
+// its elements aside too and gets them in one allocation of the right size.
+// The gathering vectors of each depth are kept for the next container
+// there, so a file of many small arrays allocates each array once.
 #include "json_text.h"
 
 #include <algorithm>
+#include <deque>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -41,7 +45,7 @@ public:
 
     bool key(std::string &k)
     {
-        Frame &f = frames_.back();
+        Frame &f = frames_[depth_ - 1];
         std::size_t at = f.members.size();
         if (at < index_from) {
             for (std::size_t i = 0; i < at; i++)
@@ -101,7 +105,8 @@ private:
     static constexpr std::size_t index_from = 16; // keys an object has before it gets an index
 
     struct Frame {
-        json *value;
+        json *value = nullptr;
+        std::vector<json> elements;                              // arrays: gathered until closed
         std::vector<std::pair<std::string, json>> members;       // objects: gathered until closed
         std::unordered_map<std::string_view, std::size_t> index; // over members' keys, once many
         json *slot = nullptr; // objects: where the next value goes
@@ -119,14 +124,14 @@ private:
     // member of the last key.
     json *target(json value)
     {
-        if (frames_.empty()) {
+        if (depth_ == 0) {
             *root_ = std::move(value);
             return root_;
         }
-        Frame &f = frames_.back();
+        Frame &f = frames_[depth_ - 1];
         if (f.value->is_array()) {
-            f.value->get_ref<json::array_t &>().push_back(std::move(value));
-            return &f.value->get_ref<json::array_t &>().back();
+            f.elements.push_back(std::move(value));
+            return &f.elements.back();
         }
         *f.slot = std::move(value);
         return f.slot;
@@ -140,31 +145,46 @@ private:
 
     bool open(json container)
     {
-        if (static_cast<int>(frames_.size()) >= max_nesting_) {
+        if (static_cast<int>(depth_) >= max_nesting_) {
             error_ = "nested more than " + std::to_string(max_nesting_) + " levels deep";
             return false;
         }
-        frames_.push_back(Frame{target(std::move(container)), {}, {}, nullptr});
+        json *value = target(std::move(container));
+        if (depth_ == frames_.size())
+            frames_.emplace_back();
+        Frame &f = frames_[depth_++];
+        f.value = value;
+        f.slot = nullptr;
         return true;
     }
 
     bool close()
     {
-        Frame &f = frames_.back();
+        Frame &f = frames_[--depth_];
         if (f.value->is_object()) {
             members &m = storage(*f.value);
             m.reserve(f.members.size());
             for (auto &[k, v] : f.members)
                 m.emplace_back(std::move(k), std::move(v));
+            f.members.clear();
+            f.index.clear();
+        } else {
+            json::array_t &a = f.value->get_ref<json::array_t &>();
+            a.reserve(f.elements.size());
+            for (json &v : f.elements)
+                a.push_back(std::move(v));
+            f.elements.clear();
         }
-        frames_.pop_back();
         return true;
     }
 
     json *root_;
     int max_nesting_;
     const std::string &text_;
-    std::vector<Frame> frames_;
+    // One per depth reached, the open ones first; a deque, so that opening a
+    // deeper one never moves the gathered values that open containers point at.
+    std::deque<Frame> frames_;
+    std::size_t depth_ = 0;
     std::string error_;
 };
 
@@ -187,6 +207,25 @@ bool parse_json(const std::string &text, int max_nesting, json *out, std::string
     }
     *out = std::move(result);
     return true;
+}
+
+void release_json(json &value)
+{
+    // Innermost first, so that the type's own destructor meets only empty
+    // containers (it copies every container's elements aside to free them
+    // without recursion, which costs an allocation per array).
+    if (value.is_array()) {
+        for (json &element : value.get_ref<json::array_t &>())
+            if (element.is_structured())
+                release_json(element);
+        value.get_ref<json::array_t &>().clear();
+    } else if (value.is_object()) {
+        for (auto &member : storage(value))
+            if (member.second.is_structured())
+                release_json(member.second);
+        storage(value).clear();
+    }
+    value = json();
 }
 
 void append_member(json &object, std::string key, json value)

@@ -17,6 +17,11 @@ using json = nlohmann::ordered_json;
 // otherwise.
 bool parse_json(const std::string &text, int max_nesting, json *out, std::string *error);
 
+// Frees value, leaving null, in a recursion as deep as its nesting: for a
+// value parse_json made, bounded by the max_nesting it was given. Much
+// cheaper than the type's own destructor on many small containers.
+void release_json(json &value);
+
 // Appends key: value at the end of object, which must not hold key yet (the
 // ordered type's own insert searches every key first).
 void append_member(json &object, std::string key, json value);

@@ -528,24 +528,29 @@ static bool json_to_preset_entry(const json &b, const std::string &where, Preset
     entry->class_name = gensym(b["class"].get<std::string>().c_str());
     warn_unknown_keys(b, {"name", "class", "lines"}, "in " + box_where, warnings);
     const json &lines = b["lines"];
+    entry->lines.reserve(lines.size());
+    // The place of line k, for an error (most loads need none).
+    auto at = [&box_where](size_t k) { return box_where + ", line " + std::to_string(k + 1); };
     for (size_t k = 0; k < lines.size(); k++) {
         const json &l = lines[k];
-        std::string at = box_where + ", line " + std::to_string(k + 1);
-        if (!l.is_array() || l.empty() || !l[0].is_string() || l[0].get<std::string>().empty()) {
-            *error = at + ": needs [MESSAGE, ARGS...] with a message name";
+        if (!l.is_array() || l.empty() || !l[0].is_string() ||
+            l[0].get_ref<const std::string &>().empty()) {
+            *error = at(k) + ": needs [MESSAGE, ARGS...] with a message name";
             return false;
         }
-        if (has_nul(l[0].get_ref<const std::string &>())) {
-            *error = at + ": the message name holds a NUL character (\\u0000)";
+        const std::string &message = l[0].get_ref<const std::string &>();
+        if (has_nul(message)) {
+            *error = at(k) + ": the message name holds a NUL character (\\u0000)";
             return false;
         }
         PresetLine line;
-        line.message = gensym(l[0].get<std::string>().c_str());
+        line.message = gensym(message.c_str());
+        line.args.reserve(l.size() - 1);
         for (size_t m = 1; m < l.size(); m++) {
             t_atom a;
             std::string why;
             if (!json_to_preset_arg(l[m], &a, &why)) {
-                *error = at + ": " + why;
+                *error = at(k) + ": " + why;
                 return false;
             }
             line.args.push_back(a);
@@ -764,6 +769,7 @@ static bool load_guarded(Patch &patch, const std::string &path, std::string *err
                                  : format_name(from->name) + " has no outlet " +
                                        std::to_string(outlets[i])));
     }
+    release_json(file);
     patch.swap(fresh); // the old boxes go with `fresh`
     if (presets) {
         presets->clear();
