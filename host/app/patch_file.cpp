@@ -24,7 +24,17 @@ using jsave_routine = void (*)(void *x, t_dictionary *d);
 
 static const char *const patch_format = "hostra-patch";
 static const int format_version = 1;
-static const int max_depth = 32; // nested dictionaries a file may hold
+// Dictionaries a box dictionary may hold one inside another; real patches
+// nest a few. Reading and writing dictionaries recurses, and so do freeing
+// and converting the parsed file, so this one limit bounds the stack any
+// file can take. The parser refuses a file nested deeper than a good one
+// can be: three levels above a box dictionary (the top object, "boxes", the
+// box), an object and the array an entry may be per dictionary, and the
+// object of a special float or of bytes inside the last; the preset slots
+// and connections nest less. A hostile file nested a hundred thousand deep
+// stops there, and a dictionary one too deep is named by its outermost key.
+static const int max_depth = 32;
+static const int json_nesting_limit = 3 + 2 * (max_depth + 1) + 1;
 static const std::size_t max_patch_bytes = std::size_t(256) << 20; // largest file a load reads
 // A symbol ends at its first NUL, so a text holding one would load cut short.
 static const char *const holds_nul = "the text holds a NUL character (\\u0000)";
@@ -602,6 +612,11 @@ static bool json_to_presets(const json &j, std::map<long, Preset> *slots, std::s
 }
 
 // ---- load ----------------------------------------------------------------
+//
+// A load reads the file, parses it, checks all of it into a plan (the boxes
+// with their dictionaries, the wiring, the preset slots), builds the boxes
+// and wires them in a new patch aside, and only then swaps that in. Each
+// step's routine returns false with *why, the text after "PATH: ".
 
 namespace {
 
@@ -621,16 +636,233 @@ struct PlanCleanup {
     }
 };
 
+// One connection of the file, checked: a repeat of an earlier one is
+// skipped when wiring.
+struct WirePlan {
+    std::string from, to;
+    long outlet = 0;
+    bool repeated = false;
+};
+
+// Everything a good file describes, checked, before anything is built.
+struct LoadPlan {
+    std::vector<BoxPlan> boxes;
+    std::vector<WirePlan> wires;
+    std::map<long, Preset> slots;
+};
+
 bool fail(std::string *error, const std::string &path, const std::string &text)
 {
     *error = path + ": " + text;
     return false;
 }
 
-// Deepest nesting of arrays and objects a patch file may have. Converting
-// JSON values recurses, so a hostile file nested a hundred thousand deep
-// would overflow the stack; real patches nest a few levels.
-constexpr int max_nesting = 256;
+// The top level: format, version and the two arrays (absent ones read as
+// empty), with a warning for each key the format does not know.
+bool check_top_level(const json &file, const json **boxes, const json **connections,
+                     std::string *why, LoadNotes *notes)
+{
+    if (!file.is_object() || file.value("format", json()) != patch_format) {
+        *why = "not a hostra patch (\"format\" must be \"hostra-patch\")";
+        return false;
+    }
+    if (file.value("version", json()) != format_version) {
+        *why = "unsupported version (this host reads version 1)";
+        return false;
+    }
+    warn_unknown_keys(file, {"format", "version", "boxes", "connections", "presets"},
+                      "at the top level", notes);
+    static const json no_entries = json::array();
+    *boxes = file.contains("boxes") ? &file["boxes"] : &no_entries;
+    *connections = file.contains("connections") ? &file["connections"] : &no_entries;
+    if (!(*boxes)->is_array() || !(*connections)->is_array()) {
+        *why = "\"boxes\" and \"connections\" must be arrays";
+        return false;
+    }
+    return true;
+}
+
+// The "rect" of box b, when it has one, appended to its dictionary as
+// patching_rect.
+bool plan_rect(const json &b, const std::string &where, BoxPlan *plan, std::string *why)
+{
+    if (!b.contains("rect"))
+        return true;
+    const json &r = b["rect"];
+    bool good = r.is_array() && r.size() == 4;
+    for (size_t k = 0; good && k < 4; k++)
+        good = r[k].is_number() && std::isfinite(r[k].get<double>());
+    if (!good) {
+        *why = where + ": \"rect\" must be four numbers";
+        return false;
+    }
+    t_atom rect[4];
+    for (int k = 0; k < 4; k++)
+        atom_setfloat(&rect[k], r[k].get<double>());
+    dictionary_appendatoms(plan->dictionary, gensym("patching_rect"), 4, rect);
+    return true;
+}
+
+// Box i (from 0) of the "boxes" array, checked, with its dictionary made.
+bool plan_box(const json &b, size_t i, std::unordered_set<std::string> *names, BoxPlan *plan,
+              std::string *why, LoadNotes *notes)
+{
+    static const json no_dictionary = json::object();
+    std::string where = "box " + std::to_string(i + 1);
+    if (!b.is_object() || !b.contains("name") || !b["name"].is_string() || !b.contains("class") ||
+        !b["class"].is_string()) {
+        *why = where + ": needs a \"name\" and a \"class\" string";
+        return false;
+    }
+    plan->name = b["name"].get<std::string>();
+    if (has_nul(plan->name)) {
+        *why = where + ": the name holds a NUL character (\\u0000)";
+        return false;
+    }
+    where = "box " + format_name(plan->name);
+    if (plan->name.empty() || !names->insert(plan->name).second) {
+        *why = where + ": empty or repeated name";
+        return false;
+    }
+    if (has_nul(b["class"].get_ref<const std::string &>())) {
+        *why = where + ": the class holds a NUL character (\\u0000)";
+        return false;
+    }
+    warn_unknown_keys(b, {"name", "class", "rect", "dictionary"}, "in " + where, notes);
+    plan->class_name = gensym(b["class"].get<std::string>().c_str());
+    t_class *c = class_findbyname(CLASS_BOX, plan->class_name);
+    if (!c) {
+        *why = where + ": unknown class \"" + cut_name(plan->class_name->s_name) + "\"";
+        return false;
+    }
+    const json &dictionary = b.contains("dictionary") ? b["dictionary"] : no_dictionary;
+    std::vector<std::string> dropped;
+    plan->dictionary = json_to_dictionary(dictionary, 0, why, c, &dropped);
+    if (!plan->dictionary) {
+        *why = where + ": " + *why;
+        return false;
+    }
+    for (const std::string &key : dropped)
+        notes->add(LoadNotes::dropped_value, "attribute \"" + cut_name(key) + "\" in " + where +
+                                                 " is not a finite number (ignored)");
+    return plan_rect(b, where, plan, why);
+}
+
+// The "connections" array: each [FROM, OUTLET, TO] between named boxes; a
+// connection given twice is made once (the host wires a pair only once),
+// with a warning.
+bool plan_wires(const json &connections, const std::unordered_set<std::string> &names,
+                std::vector<WirePlan> *wires, std::string *why, LoadNotes *notes)
+{
+    std::map<std::tuple<std::string, long, std::string>, size_t> first_of;
+    wires->resize(connections.size());
+    for (size_t i = 0; i < connections.size(); i++) {
+        const json &c = connections[i];
+        WirePlan &w = (*wires)[i];
+        std::string where = "connection " + std::to_string(i + 1);
+        if (!c.is_array() || c.size() != 3 || !c[0].is_string() || !c[1].is_number_integer() ||
+            !c[2].is_string() || !names.count(c[0].get<std::string>()) ||
+            !names.count(c[2].get<std::string>())) {
+            *why = where + ": needs [FROM, OUTLET, TO] with names of boxes";
+            return false;
+        }
+        w.from = c[0].get<std::string>();
+        w.to = c[2].get<std::string>();
+        // An outlet number past what a long holds is no outlet of any box
+        // (and must not be read as a wrapped-around negative one).
+        if (!json_to_slot(c[1], &w.outlet) || w.outlet < 0) {
+            *why = where + ": " + format_name(w.from) + " has no outlet " + c[1].dump();
+            return false;
+        }
+        auto [first, fresh] = first_of.try_emplace({w.from, w.outlet, w.to}, i + 1);
+        if (!fresh) {
+            w.repeated = true;
+            if (notes->wants(LoadNotes::repeated_connection))
+                notes->lines.push_back(where + " repeats connection " +
+                                       std::to_string(first->second) + " from " +
+                                       format_name(w.from) + " outlet " +
+                                       std::to_string(w.outlet) + " to " + format_name(w.to) +
+                                       " (ignored)");
+        }
+    }
+    return true;
+}
+
+// The whole parsed file, checked into *plan.
+bool plan_load(const json &file, LoadPlan *plan, std::string *why, LoadNotes *notes)
+{
+    const json *boxes = nullptr, *connections = nullptr;
+    if (!check_top_level(file, &boxes, &connections, why, notes))
+        return false;
+    std::unordered_set<std::string> names;
+    plan->boxes.reserve(boxes->size());
+    for (size_t i = 0; i < boxes->size(); i++) {
+        BoxPlan box;
+        bool good = plan_box((*boxes)[i], i, &names, &box, why, notes);
+        if (box.dictionary && !good)
+            object_free(box.dictionary);
+        if (!good)
+            return false;
+        plan->boxes.push_back(std::move(box));
+    }
+    if (!plan_wires(*connections, names, &plan->wires, why, notes))
+        return false;
+    if (file.contains("presets") && !json_to_presets(file["presets"], &plan->slots, why, notes))
+        return false;
+    return true;
+}
+
+// The planned boxes made in `fresh`, in file order; each dictionary goes
+// as its box is made.
+bool build_boxes(std::vector<BoxPlan> &boxes, Patch &fresh, std::string *why)
+{
+    for (BoxPlan &plan : boxes) {
+        PatchBox *box = nullptr;
+        unsigned long failures = hostra::sysmem_failures();
+        CreateResult made =
+            fresh.create_from_dictionary(plan.name, plan.class_name, plan.dictionary, &box);
+        object_free(plan.dictionary);
+        plan.dictionary = nullptr;
+        if (made != CreateResult::ok) {
+            *why = "box " + format_name(plan.name) + " could not be created" +
+                   (hostra::sysmem_failures() != failures ? ": out of memory" : "");
+            return false;
+        }
+    }
+    return true;
+}
+
+// The planned connections made between the boxes of `fresh`.
+bool wire_boxes(const std::vector<WirePlan> &wires, Patch &fresh, std::string *why)
+{
+    for (size_t i = 0; i < wires.size(); i++) {
+        const WirePlan &w = wires[i];
+        if (w.repeated)
+            continue;
+        PatchBox *from = fresh.find(w.from);
+        PatchBox *to = fresh.find(w.to);
+        unsigned long failures = hostra::sysmem_failures();
+        if (!fresh.connect(from, w.outlet, to)) {
+            *why = "connection " + std::to_string(i + 1) + ": " +
+                   (hostra::sysmem_failures() != failures
+                        ? std::string("out of memory")
+                        : format_name(from->name) + " has no outlet " + std::to_string(w.outlet));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The new patch and the file's preset slots in place of the open ones.
+void swap_in(Patch &patch, Patch &fresh, PresetStore *presets, std::map<long, Preset> &slots)
+{
+    patch.swap(fresh); // the old boxes go with `fresh`
+    if (presets) {
+        presets->clear();
+        for (auto &[slot, preset] : slots)
+            presets->set(slot, std::move(preset));
+    }
+}
 
 } // namespace
 
@@ -641,141 +873,21 @@ static bool load_guarded(Patch &patch, const std::string &path, std::string *err
     if (!read_whole_file(path, max_patch_bytes, &text, &why))
         return fail(error, path, "cannot open: " + why);
     json file;
-    if (!parse_json(text, max_nesting, &file, &why))
+    if (!parse_json(text, json_nesting_limit, &file, &why))
         return fail(error, path, "not valid JSON: " + why);
     text = std::string(); // the parsed value holds it all now
     LoadNotes notes;
-    if (!file.is_object() || file.value("format", json()) != patch_format)
-        return fail(error, path, "not a hostra patch (\"format\" must be \"hostra-patch\")");
-    if (file.value("version", json()) != format_version)
-        return fail(error, path, "unsupported version (this host reads version 1)");
-    warn_unknown_keys(file, {"format", "version", "boxes", "connections", "presets"},
-                      "at the top level", &notes);
-    static const json no_entries = json::array();
-    static const json no_dictionary = json::object();
-    const json &boxes = file.contains("boxes") ? file["boxes"] : no_entries;
-    const json &connections = file.contains("connections") ? file["connections"] : no_entries;
-    if (!boxes.is_array() || !connections.is_array())
-        return fail(error, path, "\"boxes\" and \"connections\" must be arrays");
-
-    std::vector<BoxPlan> plans;
-    PlanCleanup cleanup{plans};
-    std::unordered_set<std::string> names;
-    for (size_t i = 0; i < boxes.size(); i++) {
-        const json &b = boxes[i];
-        std::string where = "box " + std::to_string(i + 1);
-        if (!b.is_object() || !b.contains("name") || !b["name"].is_string() ||
-            !b.contains("class") || !b["class"].is_string())
-            return fail(error, path, where + ": needs a \"name\" and a \"class\" string");
-        BoxPlan plan;
-        plan.name = b["name"].get<std::string>();
-        if (has_nul(plan.name))
-            return fail(error, path, where + ": the name holds a NUL character (\\u0000)");
-        where = "box " + format_name(plan.name);
-        if (plan.name.empty() || !names.insert(plan.name).second)
-            return fail(error, path, where + ": empty or repeated name");
-        if (has_nul(b["class"].get_ref<const std::string &>()))
-            return fail(error, path, where + ": the class holds a NUL character (\\u0000)");
-        warn_unknown_keys(b, {"name", "class", "rect", "dictionary"}, "in " + where, &notes);
-        plan.class_name = gensym(b["class"].get<std::string>().c_str());
-        if (!class_findbyname(CLASS_BOX, plan.class_name))
-            return fail(error, path,
-                        where + ": unknown class \"" + cut_name(plan.class_name->s_name) + "\"");
-        const json &dictionary = b.contains("dictionary") ? b["dictionary"] : no_dictionary;
-        std::vector<std::string> dropped;
-        plan.dictionary = json_to_dictionary(
-            dictionary, 0, &why, class_findbyname(CLASS_BOX, plan.class_name), &dropped);
-        if (!plan.dictionary)
-            return fail(error, path, where + ": " + why);
-        for (const std::string &key : dropped)
-            notes.add(LoadNotes::dropped_value, "attribute \"" + cut_name(key) + "\" in " + where +
-                                                    " is not a finite number (ignored)");
-        if (b.contains("rect")) {
-            const json &r = b["rect"];
-            bool good = r.is_array() && r.size() == 4;
-            for (size_t k = 0; good && k < 4; k++)
-                good = r[k].is_number() && std::isfinite(r[k].get<double>());
-            if (!good) {
-                object_free(plan.dictionary);
-                return fail(error, path, where + ": \"rect\" must be four numbers");
-            }
-            t_atom rect[4];
-            for (int k = 0; k < 4; k++)
-                atom_setfloat(&rect[k], r[k].get<double>());
-            dictionary_appendatoms(plan.dictionary, gensym("patching_rect"), 4, rect);
-        }
-        plans.push_back(std::move(plan));
-    }
-    // A connection given twice is made once: the host wires a pair only once.
-    std::map<std::tuple<std::string, long, std::string>, size_t> wires;
-    std::vector<bool> repeated(connections.size(), false);
-    std::vector<long> outlets(connections.size(), 0);
-    for (size_t i = 0; i < connections.size(); i++) {
-        const json &c = connections[i];
-        std::string where = "connection " + std::to_string(i + 1);
-        if (!c.is_array() || c.size() != 3 || !c[0].is_string() || !c[1].is_number_integer() ||
-            !c[2].is_string() || !names.count(c[0].get<std::string>()) ||
-            !names.count(c[2].get<std::string>()))
-            return fail(error, path, where + ": needs [FROM, OUTLET, TO] with names of boxes");
-        // An outlet number past what a long holds is no outlet of any box
-        // (and must not be read as a wrapped-around negative one).
-        if (!json_to_slot(c[1], &outlets[i]) || outlets[i] < 0)
-            return fail(error, path,
-                        where + ": " + format_name(c[0].get<std::string>()) + " has no outlet " +
-                            c[1].dump());
-        auto [first, fresh] = wires.try_emplace(
-            {c[0].get<std::string>(), outlets[i], c[2].get<std::string>()}, i + 1);
-        if (!fresh) {
-            repeated[i] = true;
-            if (notes.wants(LoadNotes::repeated_connection))
-                notes.lines.push_back(
-                    where + " repeats connection " + std::to_string(first->second) + " from " +
-                    format_name(c[0].get<std::string>()) + " outlet " + std::to_string(outlets[i]) +
-                    " to " + format_name(c[2].get<std::string>()) + " (ignored)");
-        }
-    }
-    std::map<long, Preset> slots;
-    if (file.contains("presets")) {
-        if (!json_to_presets(file["presets"], &slots, &why, &notes))
-            return fail(error, path, why);
-    }
+    LoadPlan plan;
+    PlanCleanup cleanup{plan.boxes};
+    if (!plan_load(file, &plan, &why, &notes))
+        return fail(error, path, why);
+    release_json(file); // the plan holds what is needed now
 
     // Everything reads well: build the new patch aside.
     Patch fresh;
-    for (BoxPlan &plan : plans) {
-        PatchBox *box = nullptr;
-        unsigned long failures = hostra::sysmem_failures();
-        CreateResult made =
-            fresh.create_from_dictionary(plan.name, plan.class_name, plan.dictionary, &box);
-        object_free(plan.dictionary);
-        plan.dictionary = nullptr;
-        if (made != CreateResult::ok)
-            return fail(error, path,
-                        "box " + format_name(plan.name) + " could not be created" +
-                            (hostra::sysmem_failures() != failures ? ": out of memory" : ""));
-    }
-    for (size_t i = 0; i < connections.size(); i++) {
-        if (repeated[i])
-            continue;
-        const json &c = connections[i];
-        PatchBox *from = fresh.find(c[0].get<std::string>());
-        PatchBox *to = fresh.find(c[2].get<std::string>());
-        unsigned long failures = hostra::sysmem_failures();
-        if (!fresh.connect(from, outlets[i], to))
-            return fail(error, path,
-                        "connection " + std::to_string(i + 1) + ": " +
-                            (hostra::sysmem_failures() != failures
-                                 ? std::string("out of memory")
-                                 : format_name(from->name) + " has no outlet " +
-                                       std::to_string(outlets[i])));
-    }
-    release_json(file);
-    patch.swap(fresh); // the old boxes go with `fresh`
-    if (presets) {
-        presets->clear();
-        for (auto &[slot, preset] : slots)
-            presets->set(slot, std::move(preset));
-    }
+    if (!build_boxes(plan.boxes, fresh, &why) || !wire_boxes(plan.wires, fresh, &why))
+        return fail(error, path, why);
+    swap_in(patch, fresh, presets, plan.slots);
     notes.finish();
     if (warnings)
         for (const std::string &note : notes.lines)
@@ -811,7 +923,7 @@ t_dictionary *box_state_dictionary(const std::string &text, std::string *error)
 {
     json j;
     std::string why;
-    if (!parse_json(text, max_nesting, &j, &why)) {
+    if (!parse_json(text, json_nesting_limit, &j, &why)) {
         *error = "not valid JSON: " + why;
         return nullptr;
     }
