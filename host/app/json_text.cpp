@@ -27,8 +27,8 @@ members &storage(json &object)
 
 class Builder {
 public:
-    Builder(json *root, int max_nesting, const std::string &text)
-        : root_(root), max_nesting_(max_nesting), text_(text)
+    Builder(json *root, int max_nesting, const std::string &text, const ArrayTap *tap)
+        : root_(root), max_nesting_(max_nesting), text_(text), tap_(tap)
     {
     }
 
@@ -39,8 +39,8 @@ public:
     bool number_float(json::number_float_t v, const std::string &) { return place(json(v)); }
     bool string(std::string &v) { return place(json(std::move(v))); }
     bool binary(json::binary_t &v) { return place(json::binary(std::move(v))); }
-    bool start_object(std::size_t) { return open(json::object()); }
-    bool start_array(std::size_t) { return open(json::array()); }
+    bool start_object(std::size_t) { return open(false); }
+    bool start_array(std::size_t) { return open(true); }
     bool end_object() { return close(); }
     bool end_array() { return close(); }
 
@@ -65,6 +65,7 @@ public:
                 f.add_to_index(at);
         }
         f.slot = &f.members[at].second;
+        f.key_at = at;
         return true;
     }
 
@@ -106,11 +107,14 @@ private:
     // members move; half words keep a big one small. A file of at most
     // 256 MB holds fewer members than a half word counts.
     struct Frame {
-        json *value = nullptr;
+        json *value = nullptr; // where the container goes when it closes
+        bool is_array = false;
+        bool holds_containers = false;
         std::vector<json> elements;                        // arrays: gathered until closed
         std::vector<std::pair<std::string, json>> members; // objects: gathered until closed
         std::vector<std::pair<std::uint32_t, std::uint32_t>> index; // over members' keys, once many
-        json *slot = nullptr; // objects: where the next value goes
+        json *slot = nullptr;  // objects: where the next value goes
+        std::size_t key_at = 0; // objects: the member of the last key
 
         static std::uint32_t hash(std::string_view key)
         {
@@ -162,14 +166,14 @@ private:
 
     // Where the next value goes: the root, the end of the open array, or the
     // member of the last key.
-    json *target(json value)
+    json *target(json &&value)
     {
         if (depth_ == 0) {
             *root_ = std::move(value);
             return root_;
         }
         Frame &f = frames_[depth_ - 1];
-        if (f.value->is_array()) {
+        if (f.is_array) {
             f.elements.push_back(std::move(value));
             return &f.elements.back();
         }
@@ -177,23 +181,29 @@ private:
         return f.slot;
     }
 
-    bool place(json value)
+    bool place(json &&value)
     {
         target(std::move(value));
         return true;
     }
 
-    bool open(json container)
+    // The container is made when it closes, at its size; until then its
+    // place holds null.
+    bool open(bool is_array)
     {
         if (static_cast<int>(depth_) >= max_nesting_) {
             error_ = "nested more than " + std::to_string(max_nesting_) + " levels deep";
             return false;
         }
-        json *value = target(std::move(container));
+        if (depth_ > 0)
+            frames_[depth_ - 1].holds_containers = true;
+        json *value = target(json());
         if (depth_ == frames_.size())
             frames_.emplace_back();
         Frame &f = frames_[depth_++];
         f.value = value;
+        f.is_array = is_array;
+        f.holds_containers = false;
         f.slot = nullptr;
         return true;
     }
@@ -201,26 +211,43 @@ private:
     bool close()
     {
         Frame &f = frames_[--depth_];
-        if (f.value->is_object()) {
+        if (!f.is_array) {
+            *f.value = json::object();
             members &m = storage(*f.value);
             m.reserve(f.members.size());
             for (auto &[k, v] : f.members)
                 m.emplace_back(std::move(k), std::move(v));
             f.members.clear();
             f.index.clear();
-        } else {
+        } else if (!tapped(f)) {
+            *f.value = json::array();
             json::array_t &a = f.value->get_ref<json::array_t &>();
             a.reserve(f.elements.size());
             for (json &v : f.elements)
                 a.push_back(std::move(v));
-            f.elements.clear();
         }
+        f.elements.clear();
         return true;
+    }
+
+    // True when the tap took the array of frame f (closing at depth_).
+    bool tapped(Frame &f)
+    {
+        if (!tap_ || f.holds_containers || depth_ != 2 * tap_->path.size())
+            return false;
+        for (std::size_t i = 0; i < tap_->path.size(); i++) {
+            const Frame &object = frames_[2 * i];
+            if (object.is_array || !frames_[2 * i + 1].is_array ||
+                object.members[object.key_at].first != tap_->path[i])
+                return false;
+        }
+        return tap_->take(f.elements, f.value);
     }
 
     json *root_;
     int max_nesting_;
     const std::string &text_;
+    const ArrayTap *tap_;
     // One per depth reached, the open ones first; a deque, so that opening a
     // deeper one never moves the gathered values that open containers point at.
     std::deque<Frame> frames_;
@@ -230,10 +257,11 @@ private:
 
 } // namespace
 
-bool parse_json(const std::string &text, int max_nesting, json *out, std::string *error)
+bool parse_json(const std::string &text, int max_nesting, json *out, std::string *error,
+                const ArrayTap *tap)
 {
     json result;
-    Builder builder(&result, max_nesting, text);
+    Builder builder(&result, max_nesting, text, tap);
     bool ok = false;
     try {
         ok = json::sax_parse(text, &builder);

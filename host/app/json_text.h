@@ -5,17 +5,34 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace hostra::app {
 
 using json = nlohmann::ordered_json;
 
+// A shortcut through parse_json for many small arrays at one place of a
+// file: each array holding no array or object that closes at the place path
+// names goes to take instead of into the value. path lists the keys from
+// the top object, with an array after each: {"presets", "boxes", "lines"}
+// names each element of top["presets"][i]["boxes"][j]["lines"]. take gets
+// the array's elements, which it may move from, and returns true when it
+// took them, with *kept set to the value to hold in the array's place; false
+// (elements untouched) keeps the array.
+struct ArrayTap {
+    std::vector<std::string> path;
+    std::function<bool(std::vector<json> &elements, json *kept)> take;
+};
+
 // Parses text into *out. Objects keep their keys in file order; a key given
 // twice keeps its first place and its last value. Arrays and objects may nest
 // max_nesting deep. False with *error ("line L, column C: WHAT" for bad JSON)
 // otherwise.
-bool parse_json(const std::string &text, int max_nesting, json *out, std::string *error);
+// With tap, the arrays it takes are not in *out.
+bool parse_json(const std::string &text, int max_nesting, json *out, std::string *error,
+                const ArrayTap *tap = nullptr);
 
 // Frees value, leaving null, in a recursion as deep as its nesting: for a
 // value parse_json made, bounded by the max_nesting it was given. Much

@@ -520,8 +520,66 @@ static bool json_to_slot(const json &j, long *slot)
     return true;
 }
 
+// Preset lines taken straight from the parser (a file's bulk is mostly
+// these): a line that reads well, a message name and then numbers and
+// strings, none holding a NUL, becomes its PresetLine as it closes, and the
+// parsed file holds in its place a binary value whose subtype is the line's
+// number here (JSON text makes no binary values, so nothing else reads as
+// one). Any other line stays as parsed, for json_to_preset_entry to refuse
+// with its place.
+namespace {
+struct TappedLines {
+    std::vector<PresetLine> lines;
+    ArrayTap tap;
+
+    TappedLines()
+    {
+        tap.path = {"presets", "boxes", "lines"};
+        tap.take = [this](std::vector<json> &elements, json *kept) {
+            PresetLine line;
+            if (!read_line(elements, &line))
+                return false;
+            *kept = json::binary(json::binary_t::container_type(), lines.size());
+            lines.push_back(std::move(line));
+            return true;
+        };
+    }
+
+    bool read_line(const std::vector<json> &elements, PresetLine *line)
+    {
+        if (elements.empty() || !elements[0].is_string())
+            return false;
+        const std::string &message = elements[0].get_ref<const std::string &>();
+        if (message.empty() || has_nul(message))
+            return false;
+        line->args.reserve(elements.size() - 1);
+        for (size_t m = 1; m < elements.size(); m++) {
+            t_atom a;
+            std::string why;
+            if (!(elements[m].is_number() || elements[m].is_string()) ||
+                !json_to_atom(elements[m], max_depth, &a, &why))
+                return false;
+            line->args.push_back(a);
+        }
+        // Runs of lines mostly share their message: intern it once per run.
+        if (message != last_message) {
+            last_message = message;
+            last_symbol = gensym(message.c_str());
+        }
+        line->message = last_symbol;
+        return true;
+    }
+
+    std::string last_message;
+    t_symbol *last_symbol = nullptr;
+
+    TappedLines(const TappedLines &) = delete; // the tap points at this
+    TappedLines &operator=(const TappedLines &) = delete;
+};
+} // namespace
+
 static bool json_to_preset_entry(const json &b, const std::string &where, PresetEntry *entry,
-                                 std::string *error, LoadNotes *warnings)
+                                 std::string *error, LoadNotes *warnings, TappedLines *tapped)
 {
     if (!b.is_object() || !b.contains("name") || !b["name"].is_string() || !b.contains("class") ||
         !b["class"].is_string() || !b.contains("lines") || !b["lines"].is_array()) {
@@ -543,6 +601,10 @@ static bool json_to_preset_entry(const json &b, const std::string &where, Preset
     auto at = [&box_where](size_t k) { return box_where + ", line " + std::to_string(k + 1); };
     for (size_t k = 0; k < lines.size(); k++) {
         const json &l = lines[k];
+        if (l.is_binary() && tapped) {
+            entry->lines.push_back(std::move(tapped->lines[l.get_binary().subtype()]));
+            continue;
+        }
         if (!l.is_array() || l.empty() || !l[0].is_string() ||
             l[0].get_ref<const std::string &>().empty()) {
             *error = at(k) + ": needs [MESSAGE, ARGS...] with a message name";
@@ -572,7 +634,7 @@ static bool json_to_preset_entry(const json &b, const std::string &where, Preset
 
 // Reads the "presets" array into slots; false with *error on the first fault.
 static bool json_to_presets(const json &j, std::map<long, Preset> *slots, std::string *error,
-                            LoadNotes *warnings)
+                            LoadNotes *warnings, TappedLines *tapped)
 {
     if (!j.is_array()) {
         *error = "\"presets\" must be an array";
@@ -597,7 +659,7 @@ static bool json_to_presets(const json &j, std::map<long, Preset> *slots, std::s
         std::set<std::string> names;
         for (const json &b : s["boxes"]) {
             PresetEntry entry;
-            if (!json_to_preset_entry(b, where, &entry, error, warnings))
+            if (!json_to_preset_entry(b, where, &entry, error, warnings, tapped))
                 return false;
             if (entry.box_name.empty() || !names.insert(entry.box_name).second) {
                 *error =
@@ -788,8 +850,10 @@ bool plan_wires(const json &connections, const std::unordered_set<std::string> &
     return true;
 }
 
-// The whole parsed file, checked into *plan.
-bool plan_load(const json &file, LoadPlan *plan, std::string *why, LoadNotes *notes)
+// The whole parsed file, checked into *plan; the preset lines tapped from
+// it move into the plan's slots.
+bool plan_load(const json &file, TappedLines *tapped, LoadPlan *plan, std::string *why,
+               LoadNotes *notes)
 {
     const json *boxes = nullptr, *connections = nullptr;
     if (!check_top_level(file, &boxes, &connections, why, notes))
@@ -807,7 +871,8 @@ bool plan_load(const json &file, LoadPlan *plan, std::string *why, LoadNotes *no
     }
     if (!plan_wires(*connections, names, &plan->wires, why, notes))
         return false;
-    if (file.contains("presets") && !json_to_presets(file["presets"], &plan->slots, why, notes))
+    if (file.contains("presets") &&
+        !json_to_presets(file["presets"], &plan->slots, why, notes, tapped))
         return false;
     return true;
 }
@@ -873,13 +938,14 @@ static bool load_guarded(Patch &patch, const std::string &path, std::string *err
     if (!read_whole_file(path, max_patch_bytes, &text, &why))
         return fail(error, path, "cannot open: " + why);
     json file;
-    if (!parse_json(text, json_nesting_limit, &file, &why))
+    TappedLines tapped;
+    if (!parse_json(text, json_nesting_limit, &file, &why, &tapped.tap))
         return fail(error, path, "not valid JSON: " + why);
-    text = std::string(); // the parsed value holds it all now
+    text = std::string(); // the parsed value and the tapped lines hold it all now
     LoadNotes notes;
     LoadPlan plan;
     PlanCleanup cleanup{plan.boxes};
-    if (!plan_load(file, &plan, &why, &notes))
+    if (!plan_load(file, &tapped, &plan, &why, &notes))
         return fail(error, path, why);
     release_json(file); // the plan holds what is needed now
 

@@ -258,6 +258,36 @@ TEST(PatchFile, PresetsSaveAndLoadBackBitForBit)
     EXPECT_TRUE(back.slots().empty());
 }
 
+// Preset lines are read as the file is parsed; a key given twice still
+// keeps its last value (a repeated "lines" of a box, a repeated "presets"),
+// and lines read so sit in file order among those that are not (special
+// floats).
+TEST(PatchFile, RepeatedPresetKeysKeepTheirLastValue)
+{
+    (void)app_test::host();
+    std::string path = temp_path("repeated_presets.json");
+    write_file(path, R"({"format": "hostra-patch", "version": 1,
+        "boxes": [{"name": "a", "class": "envel"}],
+        "presets": [{"slot": 1, "boxes": [{"name": "a", "class": "envel",
+                     "lines": [["domain", 100], ["gone", 1]]}]}],
+        "presets": [{"slot": 2, "boxes": [{"name": "a", "class": "envel",
+                     "lines": [["domain", 300]],
+                     "lines": [["domain", 200], ["add", {"#float": "inf"}, 1], ["clear"],
+                               ["fontname", "Sans", 2.5]]}]}]})");
+    Patch patch;
+    PresetStore store;
+    std::string error;
+    ASSERT_TRUE(hostra::app::patch_load(patch, path, &error, &store)) << error;
+    PresetStore want;
+    PresetEntry entry{"a", gensym("envel"), {}};
+    entry.lines.push_back({gensym("domain"), {long_atom(200)}});
+    entry.lines.push_back({gensym("add"), {float_atom(INFINITY), long_atom(1)}});
+    entry.lines.push_back({gensym("clear"), {}});
+    entry.lines.push_back({gensym("fontname"), {sym_atom("Sans"), float_atom(2.5)}});
+    want.set(2, {entry});
+    expect_same_store(store, want);
+}
+
 TEST(PatchFile, AMalformedPresetsSectionLeavesPatchAndStoreAsTheyWere)
 {
     (void)app_test::host();
