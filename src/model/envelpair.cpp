@@ -192,18 +192,26 @@ t_atom_long ordered_search(t_linklist *points, double near_x, point_test test, c
     double last = channel_point(points, n - 1)->x;
     t_atom_long low = 0, high = n;
     gallop_from(points, spread_guess(near_x, first, last, 0, n), test, arg, &low, &high);
-    // A guess off by more than the gallop reaches (points spread at random,
-    // as adds in any order leave them) guesses again between the points at
-    // the bracket's ends, which lands much closer each time on points spread
-    // anything like evenly. Two such rounds at most, only on a wide
-    // bracket, and each must halve it: then uneven points cost a few reads
-    // more than plain halving, never twice as many.
+    // A guess off by more than the gallop reaches, but by no more than
+    // points spread at random miss by (as adds in any order leave them: a
+    // few times the square root of their number), guesses again between the
+    // points at the bracket's ends, which lands much closer each time. Two
+    // such rounds at most (six reads each, two of them points just read),
+    // and a round that does not halve the bracket ends them. Points spread
+    // unevenly miss by far more and go straight to halving.
     const int guess_rounds = 2;
     const t_atom_long wide = 64;
+    double per_point = last > first ? (last - first) / (double)(n - 1) : 0.;
+    double random_miss = 2. * sqrt((double)n) * per_point;
     for (int round = 0; round < guess_rounds && high - low > wide; round++) {
         t_atom_long before = high - low;
         double low_x = low > 0 ? channel_point(points, low - 1)->x : first;
         double high_x = high < n ? channel_point(points, high)->x : last;
+        double miss = low > 0 && high < n ? 0.
+                      : low > 0          ? near_x - low_x
+                                         : high_x - near_x;
+        if (!(miss <= random_miss))
+            break;
         gallop_from(points, spread_guess(near_x, low_x, high_x, low, high), test, arg, &low,
                     &high);
         if (high - low > before / 2)

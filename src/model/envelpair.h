@@ -79,7 +79,9 @@ typedef int (*point_test)(const envelpair *p, const void *arg);
 // when none does). near_x is an x at or near that point: the search starts
 // where it would lie in evenly spread points and gallops out from there, so
 // that it reads few points, all close together, on the lists envelopes
-// usually are, and never more than twice a search by halves.
+// usually are; a first guess far off (points spread at random) guesses
+// again between the points around it. It never reads more than 18 points
+// beyond a search by halves.
 t_atom_long ordered_search(t_linklist *points, double near_x, point_test test, const void *arg);
 // Index of the first point whose x is strictly greater than value, also
 // stored in *found; -1 (found NULL) when there is none. An ordered list is
