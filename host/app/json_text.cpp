@@ -8,10 +8,10 @@
 #include "json_text.h"
 
 #include <algorithm>
-#include <deque>
-#include <string_view>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace hostra::app {

@@ -545,7 +545,7 @@ struct TappedLines {
         };
     }
 
-    bool read_line(const std::vector<json> &elements, PresetLine *line)
+    static bool read_line(const std::vector<json> &elements, PresetLine *line)
     {
         if (elements.empty() || !elements[0].is_string())
             return false;
@@ -561,17 +561,9 @@ struct TappedLines {
                 return false;
             line->args.push_back(a);
         }
-        // Runs of lines mostly share their message: intern it once per run.
-        if (message != last_message) {
-            last_message = message;
-            last_symbol = gensym(message.c_str());
-        }
-        line->message = last_symbol;
+        line->message = gensym(message.c_str());
         return true;
     }
-
-    std::string last_message;
-    t_symbol *last_symbol = nullptr;
 
     TappedLines(const TappedLines &) = delete; // the tap points at this
     TappedLines &operator=(const TappedLines &) = delete;
