@@ -201,8 +201,9 @@ t_atom_long ordered_search(t_linklist *points, double near_x, point_test test, c
     // unevenly miss by far more and go straight to halving.
     const int guess_rounds = 2;
     const t_atom_long wide = 64;
-    double per_point = last > first ? (last - first) / (double)(n - 1) : 0.;
-    double random_miss = 2. * sqrt((double)n) * per_point;
+    double random_miss = 0.;
+    if (high - low > wide)
+        random_miss = 2. * sqrt((double)n) * (last - first) / (double)(n - 1);
     for (int round = 0; round < guess_rounds && high - low > wide; round++) {
         t_atom_long before = high - low;
         double low_x = low > 0 ? channel_point(points, low - 1)->x : first;
