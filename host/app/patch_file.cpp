@@ -927,6 +927,9 @@ static bool load_guarded(Patch &patch, const std::string &path, std::string *err
                          PresetStore *presets, std::vector<std::string> *warnings)
 {
     std::string text, why;
+    // A box or the host may absorb a failed allocation and go on with less
+    // (points left out, say); any failure on the way refuses the load.
+    unsigned long failures = hostra::sysmem_failures();
     if (!read_whole_file(path, max_patch_bytes, &text, &why))
         return fail(error, path, "cannot open: " + why);
     json file;
@@ -945,6 +948,8 @@ static bool load_guarded(Patch &patch, const std::string &path, std::string *err
     Patch fresh;
     if (!build_boxes(plan.boxes, fresh, &why) || !wire_boxes(plan.wires, fresh, &why))
         return fail(error, path, why);
+    if (hostra::sysmem_failures() != failures)
+        return fail(error, path, "out of memory");
     swap_in(patch, fresh, presets, plan.slots);
     notes.finish();
     if (warnings)

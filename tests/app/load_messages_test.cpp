@@ -132,7 +132,8 @@ TEST(LoadMessages, ManyWarningsOfAKindAreSummedUp)
 }
 
 // A load that runs out of memory at any allocation of the host says so and
-// keeps the open patch; one that succeeds lost nothing on the way.
+// keeps the open patch, even where a box went on without what it could not
+// allocate; one that succeeds lost nothing on the way.
 TEST(LoadMessages, RunningOutOfMemorySaysSoAndKeepsThePatch)
 {
     (void)app_test::host();
@@ -157,10 +158,9 @@ TEST(LoadMessages, RunningOutOfMemorySaysSoAndKeepsThePatch)
             EXPECT_EQ(patch.connections().size(), 2u);
             break;
         }
-        if (loaded)
-            continue; // a box or the host absorbed the failure and went on
         SCOPED_TRACE("allocation " + std::to_string(n));
         failed++;
+        EXPECT_FALSE(loaded);
         EXPECT_NE(error.find("out of memory"), std::string::npos) << error;
         EXPECT_NE(patch.find("keep"), nullptr);
         EXPECT_EQ(patch.boxes().size(), 1u);
