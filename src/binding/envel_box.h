@@ -131,6 +131,15 @@ typedef struct envel_box {
     struct {
         uint64_t channels_signature;
     } paint;
+
+    // What the searches keep of the points between calls, under mutex:
+    // where the displayed channel's points lie, for the hover
+    // (mouse/point_columns.h), and a copy of a channel's x values for the
+    // lookup by message (output/x_index.h).
+    struct {
+        struct point_columns *point_columns;
+        struct x_index *x_index;
+    } search;
 } envel_box;
 
 // Module-wide state, written only while ext_main runs. Every name the

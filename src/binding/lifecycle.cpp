@@ -6,6 +6,8 @@
 
 #include "binding/attr_table.h"
 #include "mouse/geometry.h"
+#include "mouse/point_columns.h"
+#include "output/x_index.h"
 #include "state/state.h"
 
 // Box drawing flags passed to jbox_new: a fixed value, so every host that
@@ -44,6 +46,8 @@ void *envel_new(t_symbol *s, long argc, t_atom *argv)
     x->attr.shadowalpha = 0.;
     x->attr.pointalign = 0.;
     x->mouse.last_report_index = -1;
+    x->search.point_columns = NULL;
+    x->search.x_index = NULL;
     if (systhread_mutex_new(&x->mutex, 0) != ERR_NONE)
         x->mutex = NULL;
     x->mouse.legend_text[0] = '\0';
@@ -93,6 +97,8 @@ void envel_free(envel_box *x)
         sysmem_freeptr(x->envelope.channels);
         x->envelope.channels = NULL;
     }
+    point_columns_free(x);
+    x_index_free(x);
     if (x->mutex) {
         envel_unlock(x);
         systhread_mutex_free(x->mutex);

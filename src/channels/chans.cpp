@@ -4,6 +4,7 @@
 #include "channels/channels.h"
 #include "channels/channel_array.h"
 #include "model/change_rule.h"
+#include "mouse/point_columns.h"
 
 t_err envel_chans_set(envel_box *x, t_object *attr, long argc, t_atom *argv)
 {
@@ -15,6 +16,8 @@ t_err envel_chans_set(envel_box *x, t_object *attr, long argc, t_atom *argv)
         return ERR_NONE;
     envel_lock(x);
     int changed = n != x->envelope.chans && envel_channels_resize(x, (long)n) == 0;
+    if (changed)
+        point_columns_forget(x); // before another thread may hover
     envel_unlock(x);
     if (changed)
         envel_invalidate(x, 1);

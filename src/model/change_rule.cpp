@@ -4,6 +4,7 @@
 
 #include "model/envelpair.h"
 #include "model/invariants.h"
+#include "mouse/point_columns.h"
 
 void envel_notify_modified(envel_box *x)
 {
@@ -17,6 +18,14 @@ void envel_notify_modified(envel_box *x)
 }
 
 void envel_invalidate(envel_box *x, int grid_too)
+{
+    envel_lock(x);
+    point_columns_forget(x);
+    envel_unlock(x);
+    envel_invalidate_display(x, grid_too);
+}
+
+void envel_invalidate_display(envel_box *x, int grid_too)
 {
     // Every edit ends here, so this is where debug builds check what edits
     // must leave true.
@@ -36,6 +45,8 @@ void envel_invalidate(envel_box *x, int grid_too)
 
 void envel_edit_done(envel_box *x, int grid_too)
 {
+    // Out of date before another thread can take the mutex and hover.
+    point_columns_forget(x);
     envel_unlock(x);
     envel_changed(x, grid_too);
 }

@@ -20,6 +20,9 @@ void envel_notify_modified(envel_box *x);
 // Invalidates point_layer (and grid_layer when grid_too) and redraws, with
 // the legend brought up to date first. Without mutex.
 void envel_invalidate(envel_box *x, int grid_too);
+// The same for a change of what is shown only (the hover's highlight), no
+// point moved: what the hover knows of the points stays current.
+void envel_invalidate_display(envel_box *x, int grid_too);
 // The end of an edit made under the mutex: releases it, then sends the
 // modified notice and invalidates and redraws as above.
 void envel_edit_done(envel_box *x, int grid_too);

@@ -8,6 +8,7 @@
 
 #include "model/change_rule.h"
 #include "mouse/mouse_state.h"
+#include "mouse/point_columns.h"
 
 void envel_mouseenter(envel_box *x, t_object *view, t_pt pt, long modifiers)
 {
@@ -25,7 +26,9 @@ static void hover_nothing(envel_box *x, const plot_area *p, t_pt pt)
         long k = hit_test_inactive(x, pt, p, &hit, &index);
         if (k != x->mouse.hover_channel) {
             x->mouse.hover_channel = (int32_t)k;
-            envel_invalidate_relocking(x, 0);
+            envel_unlock(x);
+            envel_invalidate_display(x, 0);
+            envel_lock(x);
         }
     }
     x->mouse.grabbed_point = NULL;
@@ -59,7 +62,11 @@ void envel_mousemove(envel_box *x, t_object *view, t_pt pt, long modifiers)
         } else {
             x->mouse.hover_point = NULL;
             mouse_set_cursor(x, view, MOUSE_CURSOR_POINTER);
-            index = hit_test_point(x, mouse_displayed_channel(x), pt, &p, &found);
+            const channel_slot *shown = mouse_displayed_channel(x);
+            // Most hovers over a dense channel hit nothing: the summary
+            // says so without walking the columns' points.
+            if (!point_columns_rule_out(x, shown, &p, pt))
+                index = hit_test_point(x, shown, pt, &p, &found);
         }
         if (found) {
             x->mouse.grabbed_point = found;
@@ -95,7 +102,7 @@ void envel_mouseleave(envel_box *x, t_object *view, t_pt pt, long modifiers)
     mouse_describe_point(x, NULL, -1);
     envel_unlock(x);
     if (had_hover)
-        envel_invalidate(x, 0);
+        envel_invalidate_display(x, 0);
     mouse_set_cursor(x, view, MOUSE_CURSOR_POINTER);
     if (had_legend)
         jbox_redraw(&x->ob);

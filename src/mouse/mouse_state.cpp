@@ -5,6 +5,7 @@
 #include <math.h>
 
 #include "model/change_rule.h"
+#include "mouse/point_columns.h"
 
 void mouse_set_cursor(envel_box *x, t_object *view, long shape)
 {
@@ -71,7 +72,11 @@ void mouse_report(envel_box *x, const plot_area *p, t_pt pt, int button_down)
     if (!x->attr.mousereport || !slot)
         return;
     envelpair *hit = NULL;
-    long index = hit_test_point(x, slot, pt, p, &hit);
+    long index = -1;
+    // A hover may be ruled out by the summary; a drag changes the points
+    // each frame, which would rebuild it each frame.
+    if (button_down || !point_columns_rule_out(x, slot, p, pt))
+        index = hit_test_point(x, slot, pt, p, &hit);
     double vx, vy;
     if (hit) {
         vx = hit->x;

@@ -5,6 +5,7 @@
 #include "state/state.h"
 
 #include "model/change_rule.h"
+#include "mouse/point_columns.h"
 
 static t_linklist *clipboard = NULL; // absent until the first copy
 static t_systhread_mutex clipboard_lock = NULL;
@@ -74,6 +75,7 @@ void envel_target_paste(envel_box *x, t_atom_long ch, long argc, t_atom *argv)
         append_clones(slot->points, clipboard);
         channel_check_order(slot);
         channel_note_all_marks(slot);
+        point_columns_forget(x); // before another thread may hover
     }
     envel_unlock(x);
     clipboard_leave();

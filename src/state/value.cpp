@@ -16,6 +16,7 @@
 #include <math.h>
 
 #include "model/change_rule.h"
+#include "mouse/point_columns.h"
 #include "state/point_atoms.h"
 
 #define HEADER_SIZE 3 // channel key, index, block length
@@ -293,8 +294,10 @@ static void apply_to_channel(envel_box *x, t_atom_long ch, long argc, const t_at
     }
     envel_lock(x);
     int valid = envel_channel_valid(x, ch);
-    if (valid)
+    if (valid) {
         apply_block(x, ch, &v);
+        point_columns_forget(x); // before another thread may hover
+    }
     envel_unlock(x);
     if (valid)
         envel_invalidate(x, 1);
