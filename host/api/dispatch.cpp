@@ -100,6 +100,22 @@ t_err dispatch(const MethodRecord &m, void *x, t_symbol *s, long argc, t_atom *a
         hostra::fn_cast<gimme>(m.fn)(x, s, argc, argv);
         return ERR_NONE;
     }
+    // One number, the commonest message: called straight, as call_typed
+    // would call it after convert_args.
+    if (kinds.size() == 1 && argc >= 1 && is_number(argv[0])) {
+        switch (kinds[0]) {
+        case A_FLOAT:
+        case A_DEFFLOAT:
+            hostra::fn_cast<void (*)(void *, double)>(m.fn)(x, atom_getfloat(argv));
+            return ERR_NONE;
+        case A_LONG:
+        case A_DEFLONG:
+            hostra::fn_cast<void (*)(void *, t_atom_long)>(m.fn)(x, atom_getlong(argv));
+            return ERR_NONE;
+        default:
+            break;
+        }
+    }
     if (kinds.size() > max_typed_args)
         return ERR_GENERIC;
     Arg args[max_typed_args];

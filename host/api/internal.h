@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hostra {
@@ -37,6 +38,11 @@ struct ClassRecord {
     long flags = 0;
     std::vector<MethodRecord> methods;         // registration order
     std::map<t_symbol *, size_t> method_index; // name -> index in methods
+    // method_index again, open-addressed for dispatch by name: a power of
+    // two of (name, index) entries at most half full, so a lookup reads one
+    // or two of them. Rebuilt when a method is added; empty (lookups use
+    // method_index) when memory ran out.
+    std::vector<std::pair<t_symbol *, size_t>> method_slots;
     std::map<t_symbol *, t_object *> extras;   // class_extra_store; "methods" is a hashtab
     std::vector<t_object *> attrs;             // attribute objects, registration order
     std::map<t_symbol *, t_object *> attr_by_name;
@@ -189,6 +195,8 @@ t_class *internal_class(const char *name, long size, method freem);
 
 // The method record of x's class for s, or NULL.
 const MethodRecord *object_method_record(void *x, t_symbol *s);
+// Makes c->method_slots match c->method_index (classes.cpp).
+void rebuild_method_slots(t_class *c);
 
 // HOSTRA_ROUTINE_CAST for the host's own calls: a registered routine is
 // stored as `method` and called through its real type.
