@@ -5,6 +5,7 @@
 
 #include "app/patch.h"
 #include "support/module_env.h"
+#include "support/patch_boxes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,6 @@ inline hostra::app::PatchBox *make(hostra::app::Patch &patch, const std::string 
     return box;
 }
 
-// Sends a message to a box of the patch, as a script line would.
-inline void send(hostra::app::PatchBox *box, const char *sel, std::vector<t_atom> atoms = {})
-{
-    object_method_typed(box->object, gensym(sel), static_cast<long>(atoms.size()),
-                        atoms.empty() ? nullptr : atoms.data(), nullptr);
-}
+using support::send;
 
 } // namespace app_test

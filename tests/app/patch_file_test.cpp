@@ -42,12 +42,7 @@ double attr_float(PatchBox *box, const char *name)
 
 void send(PatchBox *box, const char *sel, std::vector<double> values)
 {
-    std::vector<t_atom> atoms;
-    for (double v : values)
-        atoms.push_back(float_atom(v));
-    EXPECT_EQ(object_method_typed(box->object, gensym(sel), static_cast<long>(atoms.size()),
-                                  atoms.data(), nullptr),
-              ERR_NONE);
+    EXPECT_EQ(support::send_floats(box->object, sel, values), ERR_NONE);
 }
 
 } // namespace

@@ -18,6 +18,7 @@ using support::box_new;
 using support::events;
 using support::float_atom;
 using support::long_atom;
+using support::send;
 using support::sym_atom;
 using Box = support::OwnedBox;
 

@@ -135,11 +135,6 @@ std::vector<int> sustain_marks(t_object *box, long ch)
     return out;
 }
 
-void send(t_object *box, const char *msg, std::vector<t_atom> atoms)
-{
-    object_method_typed(box, gensym(msg), (long)atoms.size(), atoms.data(), nullptr);
-}
-
 } // namespace
 
 TEST(AttributeSetters, EachInputLeavesTheStoredValueLayersAndMessages)

@@ -30,7 +30,7 @@ inline std::vector<std::string> log_lines()
     return support::events().all_lines(support::ev_outlet | support::ev_console);
 }
 
-inline void clear_log() { support::events().clear(); }
+using support::clear_log;
 
 // Runs inside every outlet call, after it is logged; empty to turn off.
 inline void on_outlet(std::function<void(t_object *box, long outlet)> hook)

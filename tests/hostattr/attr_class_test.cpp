@@ -66,7 +66,7 @@ TEST(AttrClass, PropertyTextIsParsedByKind)
     // "default" follows the attribute's own kind, whatever kind is passed.
     class_attr_addattr_parse(c, "f32", "legacydefault", gensym("long"), 0, "1 0.25");
     class_attr_addattr_format(c, "sym", "label", gensym("symbol"), 0, "s", gensym("A Label"));
-    t_atom items[2] = {asym("x"), asym("y")};
+    t_atom items[2] = {sym_atom("x"), sym_atom("y")};
     class_attr_addattr_atoms(c, "sym", "items", gensym("atom"), 0, 2, items);
     EXPECT_EQ(class_attr_addattr_parse(c, "nosuch", "order", gensym("long"), 0, "1"), ERR_GENERIC);
 
@@ -149,9 +149,9 @@ TEST(AttrDictionary, DictionaryValuesWinInRegistrationOrder)
     dictionary_appendlong(d, gensym("l"), 11);
     dictionary_appendsym(d, gensym("nosuch"), gensym("ignored"));
     dictionary_appendsym(d, gensym("f64"), gensym("wrongkind"));
-    t_atom line[4] = {afloat(0.1), afloat(0.2), afloat(0.3), afloat(0.4)};
+    t_atom line[4] = {float_atom(0.1), float_atom(0.2), float_atom(0.3), float_atom(0.4)};
     dictionary_appendatoms(d, gensym("linecolor"), 4, line);
-    t_atom rect[4] = {along(5), along(6), along(300), along(40)};
+    t_atom rect[4] = {long_atom(5), long_atom(6), long_atom(300), long_atom(40)};
     dictionary_appendatoms(d, gensym("patching_rect"), 4, rect);
 
     probe *x = static_cast<probe *>(object_alloc(probe_class()));

@@ -21,16 +21,18 @@ TEST(AttrValues, StoreEachKindIntoItsField)
 {
     probe *x = probe_make(nullptr);
     const StoreCase cases[] = {
-        {"l", {afloat(3.9)}, {3}},
-        {"l", {afloat(1e12)}, {INT32_MAX}},
-        {"l", {along(-40000000000)}, {INT32_MIN}},
-        {"f32", {afloat(0.1)}, {0.100000001490116119384765625}},
-        {"f32", {afloat(1e300)}, {FLT_MAX}},
-        {"f64", {along(4)}, {4}},
-        {"arr", {along(4), along(5), along(6), along(7)}, {4, 5, 6}}, // extra ignored
-        {"arr", {along(9)}, {9, 5, 6}},                               // the rest kept
-        {"arr", {along(1), asym("x"), along(3)}, {1, 5, 3}},          // wrong kind kept
-        {"f64", {asym("foo")}, {4}},
+        {"l", {float_atom(3.9)}, {3}},
+        {"l", {float_atom(1e12)}, {INT32_MAX}},
+        {"l", {long_atom(-40000000000)}, {INT32_MIN}},
+        {"f32", {float_atom(0.1)}, {0.100000001490116119384765625}},
+        {"f32", {float_atom(1e300)}, {FLT_MAX}},
+        {"f64", {long_atom(4)}, {4}},
+        {"arr",
+         {long_atom(4), long_atom(5), long_atom(6), long_atom(7)},
+         {4, 5, 6}},                                                     // extra ignored
+        {"arr", {long_atom(9)}, {9, 5, 6}},                              // the rest kept
+        {"arr", {long_atom(1), sym_atom("x"), long_atom(3)}, {1, 5, 3}}, // wrong kind kept
+        {"f64", {sym_atom("foo")}, {4}},
     };
     for (const StoreCase &c : cases) {
         std::vector<t_atom> in = c.in;
@@ -45,7 +47,7 @@ TEST(AttrValues, StoreEachKindIntoItsField)
 TEST(AttrValues, CharSymbolAtomAndCountedArray)
 {
     probe *x = probe_make(nullptr);
-    t_atom v[3] = {asym("hello"), along(2), afloat(0.5)};
+    t_atom v[3] = {sym_atom("hello"), long_atom(2), float_atom(0.5)};
     object_attr_setvalueof(x, gensym("sym"), 1, v);
     EXPECT_EQ(x->sym, gensym("hello"));
     object_attr_setvalueof(x, gensym("sym"), 1, v + 1); // a number is no symbol
@@ -79,11 +81,11 @@ TEST(AttrValues, ClipFiltersLimitEveryNumberAndNaN)
         {"capped", 7, 5},      {"capped", NAN, 0},     {"capped", -7, -7},
     };
     for (const auto &c : cases) {
-        t_atom a = afloat(c.in);
+        t_atom a = float_atom(c.in);
         object_attr_setvalueof(x, gensym(c.attr), 1, &a);
         EXPECT_EQ(object_attr_getfloat(x, gensym(c.attr)), c.expected) << c.attr << " " << c.in;
     }
-    t_atom big = along(300);
+    t_atom big = long_atom(300);
     object_attr_setvalueof(x, gensym("c"), 1, &big);
     EXPECT_EQ(x->c, 3);
     object_free(x);
@@ -92,7 +94,7 @@ TEST(AttrValues, ClipFiltersLimitEveryNumberAndNaN)
 TEST(AttrValues, SetterAndGetterInstalledBySetmethod)
 {
     probe *x = probe_make(nullptr);
-    t_atom a = afloat(1.5);
+    t_atom a = float_atom(1.5);
     object_attr_setvalueof(x, gensym("routed"), 1, &a);
     ASSERT_EQ(probe_log().setter_calls.size(), 1u);
     EXPECT_EQ(atom_getfloat(&probe_log().setter_calls[0][0]), 1.5);
@@ -113,7 +115,7 @@ TEST(AttrValues, SetterAndGetterInstalledBySetmethod)
 TEST(AttrValues, ChangeNoticeNamesTheAttributeAndPaintRedrawsOnce)
 {
     probe *x = probe_make(nullptr);
-    t_atom a = along(2);
+    t_atom a = long_atom(2);
     object_attr_setvalueof(x, gensym("l"), 1, &a);
     ASSERT_EQ(probe_log().notices.size(), 1u);
     EXPECT_EQ(probe_log().notices[0].msg, gensym("attr_modified"));
@@ -163,17 +165,17 @@ TEST(AttrValues, ReadsIntoACallerBufferAndShortcuts)
 TEST(AttrValues, ColourSettersClampAndAliasSetsTheOriginal)
 {
     probe *x = probe_make(nullptr);
-    t_atom four[4] = {afloat(-1), afloat(2), afloat(0.5), afloat(NAN)};
+    t_atom four[4] = {float_atom(-1), float_atom(2), float_atom(0.5), float_atom(NAN)};
     object_attr_setvalueof(x, gensym("bgcolor"), 4, four);
     EXPECT_EQ(numbers_of(x, "bgcolor"), (std::vector<double>{0, 1, 0.5, 0}));
-    t_atom three[3] = {along(0), afloat(0.25), afloat(0.75)};
+    t_atom three[3] = {long_atom(0), float_atom(0.25), float_atom(0.75)};
     object_attr_setvalueof(x, gensym("bgcolor"), 3, three);
     EXPECT_EQ(numbers_of(x, "bgcolor"), (std::vector<double>{0, 0.25, 0.75, 1}));
     object_attr_setvalueof(x, gensym("bgcolor"), 2, four); // too few: ignored
     EXPECT_EQ(numbers_of(x, "bgcolor"), (std::vector<double>{0, 0.25, 0.75, 1}));
 
     probe_log().clear();
-    t_atom alias[4] = {afloat(0.5), afloat(0.5), afloat(0.5), afloat(3)};
+    t_atom alias[4] = {float_atom(0.5), float_atom(0.5), float_atom(0.5), float_atom(3)};
     object_attr_setvalueof(x, gensym("brgb"), 4, alias);
     EXPECT_EQ(x->bgcolor.red, 0.5);
     EXPECT_EQ(x->bgcolor.alpha, 1.0);
@@ -197,7 +199,7 @@ TEST(AttrValues, DisabledTouchAndObsolete)
     EXPECT_EQ(probe_log().touches, (std::vector<std::string>{"f64"}));
     EXPECT_EQ(object_attr_touch(x, gensym("nosuch")), ERR_GENERIC);
 
-    t_atom v[3] = {along(1), along(2), along(3)};
+    t_atom v[3] = {long_atom(1), long_atom(2), long_atom(3)};
     EXPECT_EQ(object_attr_setvalueof(x, gensym("oldcolor"), 3, v), ERR_NONE);
     long argc = 0;
     t_atom *argv = nullptr;
@@ -210,7 +212,7 @@ TEST(AttrValues, DisabledTouchAndObsolete)
 TEST(AttrValues, AttributeMessagesByName)
 {
     probe *x = probe_make(nullptr);
-    t_atom a = along(12);
+    t_atom a = long_atom(12);
     EXPECT_EQ(object_method_typed(x, gensym("l"), 1, &a, nullptr), ERR_NONE);
     EXPECT_EQ(x->l, 12);
     EXPECT_TRUE(hostra::attr_message(x, gensym("l"), 0, nullptr)); // no atoms: nothing

@@ -26,7 +26,7 @@ TEST(Box, ResizeAsksOksizeAndNeverKeepsABadSize)
         EXPECT_EQ(hostra::box_get_rect(b).height, kept.height);
     }
     // The attribute goes the same way once the box is ready.
-    t_atom r[4] = {afloat(1), afloat(2), afloat(3), afloat(4)};
+    t_atom r[4] = {float_atom(1), float_atom(2), float_atom(3), float_atom(4)};
     object_attr_setvalueof(x, gensym("patching_rect"), 4, r);
     EXPECT_EQ(hostra::box_get_rect(b).x, 1.0);
     EXPECT_EQ(hostra::box_get_rect(b).width, 50.0);
@@ -37,7 +37,7 @@ TEST(Box, ResizeAsksOksizeAndNeverKeepsABadSize)
 TEST(Box, RedrawsAreReportedOnceReady)
 {
     probe *x = probe_make(nullptr, false);
-    t_atom v = along(1);
+    t_atom v = long_atom(1);
     object_attr_setvalueof(x, gensym("routed"), 1, &v);
     jbox_redraw(&x->ob);
     EXPECT_EQ(probe_log().redraws, 0);
@@ -61,12 +61,12 @@ TEST(Box, DragDeltaAndFonts)
         long face, slant, weight;
     } faces[] = {{0, 0, 0}, {1, 0, 1}, {2, 1, 0}, {3, 1, 1}};
     for (const auto &f : faces) {
-        t_atom a = along(f.face);
+        t_atom a = long_atom(f.face);
         object_attr_setvalueof(x, gensym("fontface"), 1, &a);
         EXPECT_EQ(jbox_get_font_slant(b), f.slant) << f.face;
         EXPECT_EQ(jbox_get_font_weight(b), f.weight) << f.face;
     }
-    t_atom name = asym("Serif"), size = afloat(-3);
+    t_atom name = sym_atom("Serif"), size = float_atom(-3);
     object_attr_setvalueof(x, gensym("fontname"), 1, &name);
     object_attr_setvalueof(x, gensym("fontsize"), 1, &size);
     EXPECT_EQ(jbox_get_fontname(b), gensym("Serif"));

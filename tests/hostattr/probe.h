@@ -219,6 +219,6 @@ inline std::vector<double> numbers_of(void *x, const char *name)
     return out;
 }
 
-inline t_atom along(t_atom_long v) { return support::long_atom(v); }
-inline t_atom afloat(double v) { return support::float_atom(v); }
-inline t_atom asym(const char *s) { return support::sym_atom(s); }
+using support::float_atom;
+using support::long_atom;
+using support::sym_atom;

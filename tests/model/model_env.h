@@ -35,6 +35,6 @@ inline std::vector<std::string> log_of(t_object *box)
                                       ev_console);
 }
 
-inline void clear_log() { support::events().clear(); }
+using support::clear_log;
 
 } // namespace model_test

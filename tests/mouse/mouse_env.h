@@ -26,7 +26,7 @@ inline std::vector<std::string> log_lines()
                               ev_console);
 }
 
-inline void clear_log() { support::events().clear(); }
+using support::clear_log;
 
 // A box of class cls (envel or nx.envel) with the given attributes in its
 // dictionary (every value a float), and a view to deliver mouse events

@@ -83,7 +83,7 @@ TEST(Dump, EmptyChannelSendsNoList)
     take(x);
     send(x, "dump");
     send(x, "listdump");
-    send(x, "nth", {integer(0)});
+    send(x, "nth", {long_atom(0)});
     EXPECT_TRUE(take(x).empty());
     object_free(x);
 }
@@ -92,12 +92,12 @@ TEST(Dump, MultichannelDumpsEveryChannelAfterItsNumber)
 {
     envel_box *x = make_box("nx.envel", {{"chans", 3}});
     // Channels of 2, 3 and 1 points.
-    send_target(x, "target_list", 0, {number(0), number(0.1)});
-    send_target(x, "target_list", 0, {number(1), number(0.2)});
+    send_target(x, "target_list", 0, {float_atom(0), float_atom(0.1)});
+    send_target(x, "target_list", 0, {float_atom(1), float_atom(0.2)});
     for (int i = 0; i < 3; i++) {
-        send_target(x, "target_list", 1, {number(i * 10.0), number(0.5)});
+        send_target(x, "target_list", 1, {float_atom(i * 10.0), float_atom(0.5)});
     }
-    send_target(x, "target_list", 2, {number(7), number(0.7)});
+    send_target(x, "target_list", 2, {float_atom(7), float_atom(0.7)});
     take(x);
     send(x, "listdump");
     EXPECT_EQ(outputs(x), Seen({{CHANNEL_OUTLET, {1}},
@@ -118,7 +118,7 @@ TEST(Dump, MultichannelDumpsEveryChannelAfterItsNumber)
                                 {DUMP_OUTLET, {7, 0.7}}}));
     send_target(x, "target_dump", 2, {});
     EXPECT_EQ(outputs(x), Seen({{CHANNEL_OUTLET, {3}}, {DUMP_OUTLET, {7, 0.7}}}));
-    send_target(x, "target_listdump", 1, {integer(5)}); // not a symbol: the outlet
+    send_target(x, "target_listdump", 1, {long_atom(5)}); // not a symbol: the outlet
     EXPECT_EQ(outputs(x), Seen({{CHANNEL_OUTLET, {2}}, {DUMP_OUTLET, {0, 0.5, 10, 0.5, 20, 0.5}}}));
     send_target(x, "target_dump", 3, {});
     send_target(x, "target_listdump", -2, {});
@@ -130,7 +130,7 @@ TEST(Dump, DumpStopsWhenAReceiverDropsTheChannel)
 {
     envel_box *x = make_box("nx.envel", {{"chans", 2}});
     for (int i = 0; i < 4; i++) {
-        send_target(x, "target_list", 1, {number(i), number(0.5)});
+        send_target(x, "target_list", 1, {float_atom(i), float_atom(0.5)});
     }
     take(x);
     on_output() = [x](const Output &o) {
@@ -172,9 +172,9 @@ struct Receivers {
 TEST(Dump, NamedReceiversGetEveryListAndNoChannelNumber)
 {
     envel_box *x = make_box("nx.envel", {{"chans", 2}});
-    send_target(x, "target_list", 0, {number(0), number(0.5)});
-    send_target(x, "target_list", 0, {number(10), number(1)});
-    send_target(x, "target_list", 1, {number(3), number(0.25)});
+    send_target(x, "target_list", 0, {float_atom(0), float_atom(0.5)});
+    send_target(x, "target_list", 0, {float_atom(10), float_atom(1)});
+    send_target(x, "target_list", 1, {float_atom(3), float_atom(0.25)});
     Receivers r;
     r.listen("points");
     r.listen("points"); // two receivers share the name
@@ -215,7 +215,7 @@ TEST(Nth, SendsTheSinglePrecisionValueOfOnePoint)
     };
     for (const Case &c : cases) {
         take(x);
-        send(x, "nth", {integer(c.n)});
+        send(x, "nth", {long_atom(c.n)});
         std::vector<Output> out = take(x);
         ASSERT_EQ(out.size(), c.expected.size()) << "nth " << c.n;
         for (size_t i = 0; i < out.size(); i++) {
@@ -223,13 +223,13 @@ TEST(Nth, SendsTheSinglePrecisionValueOfOnePoint)
             EXPECT_EQ(out[i].numbers()[0], c.expected[i]) << "nth " << c.n;
         }
     }
-    send_target(x, "target_nth", 0, {integer(1)});
+    send_target(x, "target_nth", 0, {long_atom(1)});
     EXPECT_EQ(outputs(x), Seen({{FLOAT_OUTLET, {1}}}));
     // The first atom is read as a long: a float by its whole part, a symbol
     // as 0. Without atoms nothing is asked.
     t_atom name;
     atom_setsym(&name, gensym("foo"));
-    send_target(x, "target_nth", 0, {number(2.9)});
+    send_target(x, "target_nth", 0, {float_atom(2.9)});
     EXPECT_EQ(outputs(x), Seen({{FLOAT_OUTLET, {0.6000000238418579}}}));
     send_target(x, "target_nth", 0, {name});
     EXPECT_EQ(outputs(x), Seen({{FLOAT_OUTLET, {0}}}));
@@ -262,7 +262,7 @@ TEST(Nth, RoundsToSinglePrecisionAsTheHardwareDoes)
         send(x, "clear");
         add_point(x, 0, c.y);
         take(x);
-        send(x, "nth", {integer(0)});
+        send(x, "nth", {long_atom(0)});
         std::vector<Output> out = take(x);
         ASSERT_EQ(out.size(), 1u) << c.y;
         EXPECT_EQ(out[0].numbers()[0], c.expected) << std::hexfloat << c.y;
@@ -279,7 +279,7 @@ TEST(ListDump, LongChannelIsCutToWholePoints)
     }
     Receivers r;
     r.listen("long_dump");
-    clear_record();
+    clear_log();
     t_atom name;
     atom_setsym(&name, gensym("long_dump"));
     send(x, "listdump", {name});
@@ -295,7 +295,7 @@ TEST(ListDump, LongChannelIsCutToWholePoints)
     EXPECT_EQ(r.got[0].find(" 21845 "), std::string::npos);
 
     // The dump outlet counts atoms in a signed 16-bit number: 10922 triplets.
-    clear_record();
+    clear_log();
     send(x, "listdump");
     EXPECT_EQ(warnings(), std::vector<std::string>({"listdump cut to 32766 atoms (10922 points)"}));
     std::vector<Output> out = take(x);

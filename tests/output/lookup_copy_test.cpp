@@ -39,7 +39,7 @@ double walked_value(envel_box *x, double v)
 double looked_up(envel_box *x, double v)
 {
     take(x);
-    send(x, "float", {number(v)});
+    send(x, "float", {float_atom(v)});
     std::vector<Output> out = take(x);
     if (out.size() != 1)
         return NAN;
@@ -115,16 +115,16 @@ TEST(LookupCopy, EditsWhileTheCopyIsHeldAreSeen)
     // Same size, same list: x moved in place (all to the left half).
     std::vector<t_atom> pairs;
     for (long i = 0; i < 40; i++) {
-        pairs.push_back(number(2.0 * (double)i));
-        pairs.push_back(number(0.25));
+        pairs.push_back(float_atom(2.0 * (double)i));
+        pairs.push_back(float_atom(0.25));
     }
-    send(x, "set", pairs);
+    send_atoms(x, "set", pairs);
     expect_lookups_match(x, "after set");
     add_point(x, 333.3, 0.9, 0.5);
     expect_lookups_match(x, "after an add in the middle");
     add_point(x, 999, 0.1);
     expect_lookups_match(x, "after an add at the end");
-    send(x, "setdomain", {number(500)});
+    send(x, "setdomain", {float_atom(500)});
     expect_lookups_match(x, "after the points were rescaled to a new domain");
     send(x, "clear");
     for (long i = 0; i < 20; i++)

@@ -15,7 +15,7 @@ const long CHANNEL_OUTLET = 4;
 double lookup(envel_box *x, double at)
 {
     take(x);
-    send(x, "float", {number(at)});
+    send(x, "float", {float_atom(at)});
     std::vector<Output> out = take(x);
     if (out.empty()) {
         return NAN;
@@ -65,7 +65,7 @@ TEST(Lookup, IntIsReadAsItsValueAndPointsAtEqualXAnswerTheLast)
     add_point(x, 200, 1);
 
     take(x);
-    send(x, "int", {integer(50)});
+    send(x, "int", {long_atom(50)});
     std::vector<Output> out = take(x);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_DOUBLE_EQ(out[0].numbers()[0], 0.125);
@@ -103,16 +103,16 @@ TEST(Lookup, IgnoredWhileDraggingButTargetFloatAnswers)
     add_point(x, 10, 1);
     x->mouse.dragging = 1;
     EXPECT_TRUE(isnan(lookup(x, 5)));
-    send(x, "int", {integer(5)});
+    send(x, "int", {long_atom(5)});
     EXPECT_TRUE(take(x).empty());
-    send_target(x, "target_float", 0, {number(5)});
+    send_target(x, "target_float", 0, {float_atom(5)});
     std::vector<Output> out = take(x);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_DOUBLE_EQ(out[0].numbers()[0], 0.5);
     x->mouse.dragging = 0;
     // The first atom is read as a float: a symbol is x 0, where the last of
     // the points at 0 answers.
-    send(x, "xyc", {number(0), number(0.25), number(0)});
+    send(x, "xyc", {float_atom(0), float_atom(0.25), float_atom(0)});
     take(x);
     t_atom name;
     atom_setsym(&name, gensym("foo"));
@@ -122,8 +122,8 @@ TEST(Lookup, IgnoredWhileDraggingButTargetFloatAnswers)
     EXPECT_DOUBLE_EQ(out[0].numbers()[0], 0.25);
     // No atoms, or a channel that does not exist: nothing.
     send_target(x, "target_float", 0, {});
-    send_target(x, "target_float", 3, {number(5)});
-    send_target(x, "target_float", -1, {number(5)});
+    send_target(x, "target_float", 3, {float_atom(5)});
+    send_target(x, "target_float", -1, {float_atom(5)});
     EXPECT_TRUE(take(x).empty());
     object_free(x);
 }
@@ -131,9 +131,9 @@ TEST(Lookup, IgnoredWhileDraggingButTargetFloatAnswers)
 TEST(Lookup, MultichannelSendsTheChannelNumberFirst)
 {
     envel_box *x = make_box("nx.envel", {{"chans", 3}});
-    send_target(x, "target_list", 2, {number(0), number(0.5)});
+    send_target(x, "target_list", 2, {float_atom(0), float_atom(0.5)});
     take(x);
-    send_target(x, "target_float", 2, {number(10)});
+    send_target(x, "target_float", 2, {float_atom(10)});
     std::vector<Output> out = take(x);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].outlet, CHANNEL_OUTLET);
@@ -142,7 +142,7 @@ TEST(Lookup, MultichannelSendsTheChannelNumberFirst)
     EXPECT_EQ(out[1].outlet, FLOAT_OUTLET);
     EXPECT_DOUBLE_EQ(out[1].numbers()[0], 0.5);
     // An empty channel in line mode: the number, then 0.
-    send(x, "float", {number(10)});
+    send(x, "float", {float_atom(10)});
     out = take(x);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(atom_getlong(&out[0].atoms[0]), 1);
@@ -221,7 +221,7 @@ TEST(Lookup, DisorderedListsAreScanned)
         add_point(x, i * 100.0, i * 0.1);
     }
     // Moves the first two points right of the rest: the list is out of order.
-    send(x, "set", {number(600), number(0.9), number(900), number(0.2)});
+    send(x, "set", {float_atom(600), float_atom(0.9), float_atom(900), float_atom(0.2)});
     std::vector<std::pair<double, double>> pts = stored_points(x);
     ASSERT_EQ(pts[0].first, 600);
     ASSERT_EQ(pts[2].first, 200);

@@ -19,14 +19,16 @@ namespace output_test {
 // One outlet call (outlet -1: a message that reached a named receiver).
 using Output = support::Event;
 
+using support::send;
+using support::send_atoms;
 using support::send_target;
 
-inline t_atom number(double v) { return support::float_atom(v); }
-inline t_atom integer(t_atom_long v) { return support::long_atom(v); }
+using support::float_atom;
+using support::long_atom;
 
-// Console warnings since the last clear_record or take.
+// Console warnings since the last clear_log or take.
 inline std::vector<std::string> warnings() { return support::events().console_texts("warn"); }
-inline void clear_record() { support::events().clear(); }
+using support::clear_log;
 
 // Called inside every outlet call; a test may react to an output (change
 // the box from "downstream") by setting it.
@@ -43,21 +45,16 @@ inline envel_box *make_box(const char *name,
     return (envel_box *)support::box_new(name, entries);
 }
 
-// A message by name through the host's typed dispatch, as a patch sends it.
-inline t_err send(envel_box *x, const char *sel, std::vector<t_atom> atoms = {})
-{
-    return support::send_atoms(x, sel, std::move(atoms));
-}
-
 inline void set_attr(envel_box *x, const char *name, double v)
 {
-    support::attr_set_atoms(x, name, {number(v)});
+    support::attr_set_atoms(x, name, {float_atom(v)});
 }
 
 // Adds a point with curve and flags to the displayed channel.
 inline void add_point(envel_box *x, double px, double py, double curve = 0, long flags = 0)
 {
-    send(x, "add_with_curve", {number(px), number(py), integer(flags), number(curve)});
+    send(x, "add_with_curve",
+         {float_atom(px), float_atom(py), long_atom(flags), float_atom(curve)});
 }
 
 // The envelope of the worked example of the output tests: (0, 0),
@@ -75,7 +72,7 @@ inline void add_example_points(envel_box *x)
 inline std::vector<Output> take(envel_box *x)
 {
     std::vector<Output> mine = support::events().outputs_of((t_object *)x);
-    clear_record();
+    clear_log();
     return mine;
 }
 

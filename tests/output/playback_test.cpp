@@ -33,7 +33,7 @@ std::vector<std::string> describe(const std::vector<Output> &out)
 std::vector<std::string> play(envel_box *x, const char *sel, std::vector<t_atom> atoms = {})
 {
     take(x);
-    send(x, sel, atoms);
+    send_atoms(x, sel, atoms);
     return describe(take(x));
 }
 
@@ -115,7 +115,7 @@ TEST(Playback, NextAfterPointsWereRemovedSendsNothingAndKeepsItsPlace)
     add_point(x, 40, 0);
     play(x, "bang");
     ASSERT_EQ(x->envelope.channels[0].resume_index, 2);
-    send(x, "clear", {integer(3), integer(2)});
+    send(x, "clear", {long_atom(3), long_atom(2)});
     EXPECT_EQ(play(x, "next"), Lines({}));
     EXPECT_EQ(play(x, "next"), Lines({}));
     EXPECT_EQ(x->envelope.channels[0].resume_index, 2);
@@ -134,18 +134,18 @@ TEST(Playback, LineoutChoosesTheChannel)
     envel_box *single = make_box("envel");
     add_point(single, 0, 0.5);
     EXPECT_EQ(play(single, "lineout"), Lines({"float 0.5"}));
-    EXPECT_EQ(play(single, "lineout", {integer(0)}), Lines({"float 0.5"}));
-    EXPECT_EQ(play(single, "lineout", {integer(1)}), Lines({"float 0.5"}));
-    EXPECT_EQ(play(single, "lineout", {integer(2)}), Lines({}));
-    EXPECT_EQ(play(single, "lineout", {integer(-1)}), Lines({}));
+    EXPECT_EQ(play(single, "lineout", {long_atom(0)}), Lines({"float 0.5"}));
+    EXPECT_EQ(play(single, "lineout", {long_atom(1)}), Lines({"float 0.5"}));
+    EXPECT_EQ(play(single, "lineout", {long_atom(2)}), Lines({}));
+    EXPECT_EQ(play(single, "lineout", {long_atom(-1)}), Lines({}));
     object_free(single);
 
     envel_box *x = make_box("nx.envel", {{"chans", 4}});
-    send_target(x, "target_list", 1, {number(0), number(0.25)});
-    send_target(x, "target_list", 1, {number(10), number(0.75)});
-    EXPECT_EQ(play(x, "lineout", {integer(2)}), Lines({"chan 2", "float 0.25", "list 0.75 10"}));
-    EXPECT_EQ(play(x, "lineout", {integer(5)}), Lines({}));
-    EXPECT_EQ(play(x, "lineout", {integer(1 << 30)}), Lines({}));
+    send_target(x, "target_list", 1, {float_atom(0), float_atom(0.25)});
+    send_target(x, "target_list", 1, {float_atom(10), float_atom(0.75)});
+    EXPECT_EQ(play(x, "lineout", {long_atom(2)}), Lines({"chan 2", "float 0.25", "list 0.75 10"}));
+    EXPECT_EQ(play(x, "lineout", {long_atom(5)}), Lines({}));
+    EXPECT_EQ(play(x, "lineout", {long_atom(1 << 30)}), Lines({}));
     take(x);
     send_target(x, "target_bang", 1, {});
     EXPECT_EQ(describe(take(x)), Lines({"chan 2", "float 0.25", "list 0.75 10"}));
@@ -158,9 +158,9 @@ TEST(Playback, LineoutChoosesTheChannel)
 TEST(Playback, MultichannelBangPlaysEveryChannelInOrder)
 {
     envel_box *x = make_box("nx.envel", {{"chans", 3}});
-    send_target(x, "target_list", 0, {number(0), number(0.1)});
-    send_target(x, "target_list", 2, {number(0), number(0.3)});
-    send_target(x, "target_list", 2, {number(5), number(0.4)});
+    send_target(x, "target_list", 0, {float_atom(0), float_atom(0.1)});
+    send_target(x, "target_list", 2, {float_atom(0), float_atom(0.3)});
+    send_target(x, "target_list", 2, {float_atom(5), float_atom(0.4)});
     // The empty channel 2 sends nothing, not even its number.
     EXPECT_EQ(play(x, "bang"), Lines({"chan 1", "float 0.1", "chan 3", "float 0.3", "list 0.4 5"}));
     take(x);
@@ -173,7 +173,7 @@ TEST(Playback, MultichannelBangStopsWhenAReceiverDropsChannels)
 {
     envel_box *x = make_box("nx.envel", {{"chans", 4}});
     for (int ch = 0; ch < 4; ch++) {
-        send_target(x, "target_list", ch, {number(0), number(ch * 0.1)});
+        send_target(x, "target_list", ch, {float_atom(0), float_atom(ch * 0.1)});
     }
     take(x);
     // Downstream of channel 1's output, the patch shrinks the box to one
@@ -258,15 +258,15 @@ TEST(Playback, CutIsReportedOnTheConsoleWithWhatWasSent)
         for (long i = c.points - 1; i >= 0; i--) {
             add_point(x, (double)i, 0);
         }
-        clear_record();
+        clear_log();
         send(x, "bang");
         EXPECT_EQ(warnings(), std::vector<std::string>({c.warning}));
         std::vector<Output> out = take(x);
         ASSERT_FALSE(out.empty());
         EXPECT_EQ(out.back().atoms.size(), 32766u);
         // One point fewer fits exactly.
-        send(x, "clear", {integer(0)});
-        clear_record();
+        send(x, "clear", {long_atom(0)});
+        clear_log();
         send(x, "bang");
         EXPECT_TRUE(warnings().empty());
         object_free(x);

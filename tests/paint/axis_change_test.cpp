@@ -42,7 +42,7 @@ TEST(AxisChange, PictureEqualsAFreshBoxWithTheSameAxesAndPoints)
         add_point(moved, 1000, 0.5);
         t_object *view = hostra::view_new((t_object *)moved);
         paint(view); // both layers cached with the old axes
-        send(moved, c.message, c.args);
+        send_floats(moved, c.message, c.args);
         Painted after = paint(view);
         hostra::view_free(view);
 

@@ -61,7 +61,7 @@ TEST(ChannelCache, RedrawsTheChannelsBehindOnlyWhenWhatTheyShowChanged)
          },
          false},
         {"an add to a channel behind", [](envel_box *x) { setvalue_list(x, 3, 505, 0.9); }, true},
-        {"another channel displayed", [](envel_box *x) { send(x, "target", {5}); }, true},
+        {"another channel displayed", [](envel_box *x) { send_floats(x, "target", {5}); }, true},
         {"the line colour",
          [](envel_box *x) {
              set_attr(x, "linecolor", {1, 0, 0, 1});

@@ -18,17 +18,14 @@
 
 namespace paint_test {
 
-inline t_atom number(double v) { return support::float_atom(v); }
+using support::float_atom;
 
 inline void set_attr(envel_box *x, const char *name, std::initializer_list<double> values)
 {
     support::attr_set_atoms(x, name, support::float_atoms(values));
 }
 
-inline t_err send(envel_box *x, const char *sel, std::initializer_list<double> values = {})
-{
-    return support::send_atoms(x, sel, support::float_atoms(values));
-}
+using support::send_floats;
 
 // A box of class name ("envel" or "nx.envel") of size w by h, legend off
 // unless a test turns it on, white background and an opaque black line.
@@ -55,7 +52,7 @@ inline bool set_chans(envel_box *x, long n)
 // Adds a point to the displayed channel by message.
 inline void add_point(envel_box *x, double px, double py, double curve = 0, double flags = 0)
 {
-    send(x, "add_with_curve", {px, py, flags, curve});
+    send_floats(x, "add_with_curve", {px, py, flags, curve});
 }
 
 // Appends points in ascending x straight to channel ch (adding by message

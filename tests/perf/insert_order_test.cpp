@@ -16,6 +16,8 @@
 
 namespace {
 
+using support::send_floats;
+
 struct Pt {
     double x, y;
     bool operator==(const Pt &o) const { return x == o.x && y == o.y; }
@@ -24,11 +26,6 @@ struct Pt {
 void PrintTo(const Pt &p, std::ostream *os) { *os << "(" << p.x << ", " << p.y << ")"; }
 
 envel_box *new_box() { return (envel_box *)support::box_new("envel", {{"domain", {100000.0}}}); }
-
-void send(envel_box *x, const char *sel, std::vector<double> values)
-{
-    support::send_atoms(x, sel, support::float_atoms(values));
-}
 
 std::vector<Pt> points_of(envel_box *x)
 {
@@ -71,11 +68,11 @@ TEST(InsertOrder, EveryAddingMessageKeepsArrivalOrderAmongEqualX)
                 expected.push_back({c.xs[i], y});
                 std::string sel = m;
                 if (sel == "add_with_curve") {
-                    send(x, m, {c.xs[i], y, 0, 0});
+                    send_floats(x, m, {c.xs[i], y, 0, 0});
                 } else if (sel == "xyc") {
-                    send(x, m, {c.xs[i], y, 0});
+                    send_floats(x, m, {c.xs[i], y, 0});
                 } else {
-                    send(x, m, {c.xs[i], y});
+                    send_floats(x, m, {c.xs[i], y});
                 }
             }
             std::stable_sort(expected.begin(), expected.end(),
@@ -107,11 +104,11 @@ TEST(InsertOrder, DisorderedListInsertsBeforeTheFirstLargerX)
         SCOPED_TRACE(c.x);
         envel_box *x = new_box();
         for (double at : {0, 100, 200, 300, 400}) {
-            send(x, "add", {at, 0.5});
+            send_floats(x, "add", {at, 0.5});
         }
-        send(x, "set", {0, 0.5, 500, 0.5});
+        send_floats(x, "set", {0, 0.5, 500, 0.5});
         ASSERT_FALSE(x->envelope.channels[x->envelope.displaychan].ordered);
-        send(x, "add", {c.x, 0.25});
+        send_floats(x, "add", {c.x, 0.25});
         std::vector<double> xs;
         for (const Pt &p : points_of(x)) {
             xs.push_back(p.x);

@@ -25,14 +25,16 @@ std::vector<PresetLine> block(long target, const std::vector<P> &points, bool cu
 {
     std::vector<PresetLine> lines;
     if (target > 0)
-        lines.push_back({gensym("target"), {lng(target)}});
+        lines.push_back({gensym("target"), {long_atom(target)}});
     lines.push_back({gensym("clear"), {}});
     for (const P &p : points) {
         if (curve)
             lines.push_back(
-                {gensym("add_with_curve"), {num(p.x), num(p.y), lng(p.flags), num(p.curve)}});
+                {gensym("add_with_curve"),
+                 {float_atom(p.x), float_atom(p.y), long_atom(p.flags), float_atom(p.curve)}});
         else
-            lines.push_back({gensym("add"), {num(p.x), num(p.y), lng(p.flags)}});
+            lines.push_back(
+                {gensym("add"), {float_atom(p.x), float_atom(p.y), long_atom(p.flags)}});
     }
     return lines;
 }
@@ -43,9 +45,9 @@ PresetEntry preset(std::vector<std::vector<PresetLine>> blocks, double domain, d
     PresetEntry e;
     for (auto &b : blocks)
         e.lines.insert(e.lines.end(), b.begin(), b.end());
-    e.lines.push_back({gensym("domain"), {num(domain)}});
-    e.lines.push_back({gensym("range"), {num(low), num(high)}});
-    e.lines.push_back({gensym("mode"), {lng(curve ? 1 : 0)}});
+    e.lines.push_back({gensym("domain"), {float_atom(domain)}});
+    e.lines.push_back({gensym("range"), {float_atom(low), float_atom(high)}});
+    e.lines.push_back({gensym("mode"), {long_atom(curve ? 1 : 0)}});
     return e;
 }
 
@@ -115,7 +117,7 @@ protected:
     {
         for (PatchBox *b : boxes_)
             patch().free_box(b);
-        clear_console();
+        clear_log();
     }
     std::vector<PatchBox *> boxes_;
 };
@@ -188,7 +190,8 @@ TEST_F(Blend, InterpWindowEndsOfZeroAreValuesAndBadWindowsAreRefused)
         {1000, 0.5, 1, 1000, 0.5, -5, 1000, -2, 0.5},   // reversed by one preset only
     };
     for (const Case &c : cases) {
-        PatchBox *e = make("envel", {{"domain", {num(500)}}, {"range", {num(-1), num(1)}}});
+        PatchBox *e = make(
+            "envel", {{"domain", {float_atom(500)}}, {"range", {float_atom(-1), float_atom(1)}}});
         ASSERT_TRUE(e);
         PresetEntry a = preset({block(0, {{0, 0.5, 0, 0}}, false)}, c.da, c.la, c.ha, false);
         PresetEntry b = preset({block(0, {{10, 0.5, 0, 0}}, false)}, c.db, c.lb, c.hb, false);
@@ -203,10 +206,11 @@ TEST_F(Blend, InterpWindowEndsOfZeroAreValuesAndBadWindowsAreRefused)
 
 TEST_F(Blend, InterpBlendsEveryChannelAndKeepsTheDisplayedOne)
 {
-    PatchBox *n = make("nx.envel", {{"chans", {lng(3)}}});
+    PatchBox *n = make("nx.envel", {{"chans", {long_atom(3)}}});
     ASSERT_TRUE(n);
-    send(n, "setvalue", {lng(3), sym("add"), num(7), num(0.7), lng(0)});
-    send(n, "displaychan", {lng(2)});
+    send(n, "setvalue",
+         {long_atom(3), sym_atom("add"), float_atom(7), float_atom(0.7), long_atom(0)});
+    send(n, "displaychan", {long_atom(2)});
     // A has three channel blocks, B two: the third channel is not blended.
     PresetEntry a = preset({block(1, {{0, 0, 0, 0}}, false), block(2, {{100, 1, 0, 0}}, false),
                             block(3, {{50, 0.5, 0, 0}}, false)},
@@ -224,7 +228,7 @@ TEST_F(Blend, InterpBlendsEveryChannelAndKeepsTheDisplayedOne)
 
 TEST_F(Blend, InterpSkipsBlocksAimedOutsideTheBox)
 {
-    PatchBox *n = make("nx.envel", {{"chans", {lng(2)}}});
+    PatchBox *n = make("nx.envel", {{"chans", {long_atom(2)}}});
     ASSERT_TRUE(n);
     PresetEntry a = preset({block(5, {{1, 1, 0, 0}}, false), block(1, {{0, 0, 0, 0}}, false)}, 1000,
                            0.5, 1, false);
@@ -237,28 +241,29 @@ TEST_F(Blend, InterpSkipsBlocksAimedOutsideTheBox)
 
 TEST_F(Blend, InterpReadsTheTargetAsALongAndSkipsNumbersNoChannelHas)
 {
-    PatchBox *n = make("nx.envel", {{"chans", {lng(2)}}});
+    PatchBox *n = make("nx.envel", {{"chans", {long_atom(2)}}});
     ASSERT_TRUE(n);
     auto aimed = [](t_atom target, double x) {
         PresetEntry e;
         e.lines.push_back({gensym("target"), {target}});
         e.lines.push_back({gensym("clear"), {}});
-        e.lines.push_back({gensym("add"), {num(x), num(1), lng(0)}});
-        e.lines.push_back({gensym("domain"), {num(1000)}});
-        e.lines.push_back({gensym("range"), {num(0.5), num(1)}});
-        e.lines.push_back({gensym("mode"), {lng(0)}});
+        e.lines.push_back({gensym("add"), {float_atom(x), float_atom(1), long_atom(0)}});
+        e.lines.push_back({gensym("domain"), {float_atom(1000)}});
+        e.lines.push_back({gensym("range"), {float_atom(0.5), float_atom(1)}});
+        e.lines.push_back({gensym("mode"), {long_atom(0)}});
         return e;
     };
     // A float target of 2 is channel 2: the blend lands in channel index 1.
-    PresetEntry a = aimed(num(2.0), 10), b = aimed(num(2.0), 30);
+    PresetEntry a = aimed(float_atom(2.0), 10), b = aimed(float_atom(2.0), 30);
     interp(n, &a, &b, 0.5);
     expect_points(value(n, 1), {{20, 1, 0, 0}});
     // Targets far outside any channel count change nothing.
     std::string before = text(n);
-    for (t_atom target : {num(1e300), num(-1e300), lng(INT64_MIN), lng(INT64_MAX), lng(0)}) {
+    for (t_atom target : {float_atom(1e300), float_atom(-1e300), long_atom(INT64_MIN),
+                          long_atom(INT64_MAX), long_atom(0)}) {
         PresetEntry c = aimed(target, 50), d = aimed(target, 70);
         interp(n, &c, &d, 0.5);
-        multi(n, {&c, &d}, {num(0.5), num(0.5)}, 1);
+        multi(n, {&c, &d}, {float_atom(0.5), float_atom(0.5)}, 1);
         EXPECT_EQ(text(n), before);
     }
 }
@@ -274,48 +279,50 @@ TEST_F(Blend, PresetsOfAnotherShapeAndBadPositionsChangeNothing)
         return e;
     };
     std::vector<PresetEntry> bad = {
-        PresetEntry{},                                                              // no lines
-        lines({{"clear", {}}, {"domain", {num(10)}}, {"range", {num(0), num(1)}}}), // 3 lines
+        PresetEntry{}, // no lines
         lines({{"clear", {}},
-               {"add", {num(1), num(1), lng(0)}},
-               {"domain", {num(10)}},
-               {"mode", {lng(0)}},
-               {"range", {num(0), num(1)}}}), // window out of order
-        lines({{"add", {num(1), num(1), lng(0)}},
-               {"domain", {num(10)}},
-               {"range", {num(0), num(1)}},
-               {"mode", {lng(0)}}}), // no block start
-        lines({{"target", {lng(1)}},
-               {"add", {num(1), num(1), lng(0)}},
-               {"domain", {num(10)}},
-               {"range", {num(0), num(1)}},
-               {"mode", {lng(0)}}}), // target without clear
+               {"domain", {float_atom(10)}},
+               {"range", {float_atom(0), float_atom(1)}}}), // 3 lines
         lines({{"clear", {}},
-               {"add", {num(1)}},
-               {"domain", {num(10)}},
-               {"range", {num(0), num(1)}},
-               {"mode", {lng(0)}}}), // short point line
+               {"add", {float_atom(1), float_atom(1), long_atom(0)}},
+               {"domain", {float_atom(10)}},
+               {"mode", {long_atom(0)}},
+               {"range", {float_atom(0), float_atom(1)}}}), // window out of order
+        lines({{"add", {float_atom(1), float_atom(1), long_atom(0)}},
+               {"domain", {float_atom(10)}},
+               {"range", {float_atom(0), float_atom(1)}},
+               {"mode", {long_atom(0)}}}), // no block start
+        lines({{"target", {long_atom(1)}},
+               {"add", {float_atom(1), float_atom(1), long_atom(0)}},
+               {"domain", {float_atom(10)}},
+               {"range", {float_atom(0), float_atom(1)}},
+               {"mode", {long_atom(0)}}}), // target without clear
+        lines({{"clear", {}},
+               {"add", {float_atom(1)}},
+               {"domain", {float_atom(10)}},
+               {"range", {float_atom(0), float_atom(1)}},
+               {"mode", {long_atom(0)}}}), // short point line
         lines({{"clear", {}},
                {"bang", {}},
-               {"domain", {num(10)}},
-               {"range", {num(0), num(1)}},
-               {"mode", {lng(0)}}}), // foreign line
+               {"domain", {float_atom(10)}},
+               {"range", {float_atom(0), float_atom(1)}},
+               {"mode", {long_atom(0)}}}), // foreign line
     };
     PatchBox *e = make("envel");
     ASSERT_TRUE(e);
-    send(e, "add", {num(5), num(0.5), lng(2)});
+    send(e, "add", {float_atom(5), float_atom(0.5), long_atom(2)});
     std::string before = text(e);
     for (size_t i = 0; i < bad.size(); i++) {
         interp(e, &bad[i], &good, 0.5);
         interp(e, &good, &bad[i], 0.5);
-        multi(e, {&bad[i]}, {num(0.5)}, 1);
+        multi(e, {&bad[i]}, {float_atom(0.5)}, 1);
         EXPECT_EQ(text(e), before) << "bad preset " << i;
     }
     interp(e, &good, &good, NAN);
     interp(e, &good, &good, INFINITY);
-    multi(e, {&good}, {num(0.5)}, NAN);
-    multi(e, {&good, &good}, {num(NAN), sym("heavy")}, 1);
-    multi(e, {nullptr, nullptr}, {num(0.5), num(0.5)}, 1);
+    multi(e, {&good}, {float_atom(0.5)}, NAN);
+    multi(e, {&good, &good}, {float_atom(NAN), sym_atom("heavy")}, 1);
+    multi(e, {nullptr, nullptr}, {float_atom(0.5), float_atom(0.5)}, 1);
     EXPECT_EQ(text(e), before);
 }
 
@@ -326,7 +333,7 @@ TEST_F(Blend, MultiWeighsByTheFractionalPartTimesTheFactorWithoutNormalising)
 
     PatchBox *both = make("envel");
     ASSERT_TRUE(both);
-    multi(both, {&a, &b}, {num(3.5), num(7.5)}, 1);
+    multi(both, {&a, &b}, {float_atom(3.5), float_atom(7.5)}, 1);
     Value v = value(both);
     expect_window(v, 1500, 0.6, 3);
     // Flags: the first non-zero in preset order.
@@ -334,7 +341,7 @@ TEST_F(Blend, MultiWeighsByTheFractionalPartTimesTheFactorWithoutNormalising)
 
     PatchBox *quarter = make("envel");
     ASSERT_TRUE(quarter);
-    multi(quarter, {&a}, {num(0.125)}, 2);
+    multi(quarter, {&a}, {float_atom(0.125)}, 2);
     v = value(quarter);
     expect_window(v, 250, 0.1, 0.5);
     expect_points(v, {{0, 0, 0, 0}, {25, 0.25, 2, 0}});
@@ -342,20 +349,22 @@ TEST_F(Blend, MultiWeighsByTheFractionalPartTimesTheFactorWithoutNormalising)
     // A none entry and a whole-number weight (fraction 0) add nothing.
     PatchBox *with_none = make("envel");
     ASSERT_TRUE(with_none);
-    multi(with_none, {&a, nullptr, &b, &a}, {num(0.5), num(0.9), num(0.5), lng(3)}, 1);
+    multi(with_none, {&a, nullptr, &b, &a},
+          {float_atom(0.5), float_atom(0.9), float_atom(0.5), long_atom(3)}, 1);
     expect_points(value(with_none), {{0, 0.5, 1, 0}, {200, 0.5, 2, 0.25}});
 }
 
 TEST_F(Blend, MultiWarnsOfInconsistentTargetsAndUsesPresetZerosChannel)
 {
-    PatchBox *n = make("nx.envel", {{"chans", {lng(2)}}});
+    PatchBox *n = make("nx.envel", {{"chans", {long_atom(2)}}});
     ASSERT_TRUE(n);
-    send(n, "displaychan", {lng(2)});
-    send(n, "setvalue", {lng(2), sym("add"), num(9), num(0.9), lng(0)});
+    send(n, "displaychan", {long_atom(2)});
+    send(n, "setvalue",
+         {long_atom(2), sym_atom("add"), float_atom(9), float_atom(0.9), long_atom(0)});
     PresetEntry first = preset({block(1, {{0, 0, 0, 0}}, false)}, 1000, 0.5, 1, false);
     PresetEntry shown = preset({block(0, {{100, 1, 0, 0}}, false)}, 1000, 0.5, 1, false);
-    clear_console();
-    multi(n, {&first, &shown}, {num(0.5), num(0.5)}, 1);
+    clear_log();
+    multi(n, {&first, &shown}, {float_atom(0.5), float_atom(0.5)}, 1);
     ASSERT_EQ(console_lines().size(), 1u);
     EXPECT_EQ(console_lines()[0], "warn interpmulti: inconsistent targets");
     expect_points(value(n, 0), {{50, 0.5, 0, 0}});
@@ -371,9 +380,10 @@ TEST_F(Blend, MultiWindowEndsOfZeroAreValues)
 {
     PresetEntry a = preset({block(0, {{0, 0.5, 0, 0}}, false)}, 1000, -1, 1, false);
     PresetEntry b = preset({block(0, {{0, 0.5, 0, 0}}, false)}, 1000, 1, 2, false);
-    PatchBox *e = make("envel", {{"domain", {num(500)}}, {"range", {num(-3), num(3)}}});
+    PatchBox *e =
+        make("envel", {{"domain", {float_atom(500)}}, {"range", {float_atom(-3), float_atom(3)}}});
     ASSERT_TRUE(e);
-    multi(e, {&a, &b}, {num(0.5), num(0.5)}, 1);
+    multi(e, {&a, &b}, {float_atom(0.5), float_atom(0.5)}, 1);
     expect_window(value(e), 1000, 0, 1.5);
 }
 
@@ -383,15 +393,16 @@ TEST_F(Blend, MultiWithWeightsSummingToZeroKeepsTheWindowAndStopsAtANegativePosi
         preset({block(0, {{0, 0.5, 0, 0}, {100, 1, 0, 0}}, false)}, 1000, 0.5, 1, false);
     PresetEntry b =
         preset({block(0, {{0, 0.5, 0, 0}, {200, 1, 0, 0}}, false)}, 1000, 0.5, 1, false);
-    PatchBox *e = make("envel", {{"domain", {num(700)}}, {"range", {num(-2), num(2)}}});
+    PatchBox *e =
+        make("envel", {{"domain", {float_atom(700)}}, {"range", {float_atom(-2), float_atom(2)}}});
     ASSERT_TRUE(e);
-    send(e, "add", {num(3), num(0.3), lng(0)});
+    send(e, "add", {float_atom(3), float_atom(0.3), long_atom(0)});
     // 0.5·100 − 0.5·200 = −50: a negative x ends the points, as in a
     // parameter value; the point before it (0, 0) stays.
-    multi(e, {&a, &b}, {num(0.5), num(-0.5)}, 1);
+    multi(e, {&a, &b}, {float_atom(0.5), float_atom(-0.5)}, 1);
     EXPECT_EQ(text(e), "700.0 -2.0 2.0 0.0 0.0 0 linear");
     // Equal presets cancel out: every point at 0, the window kept.
-    multi(e, {&a, &a}, {num(0.5), num(-0.5)}, 1);
+    multi(e, {&a, &a}, {float_atom(0.5), float_atom(-0.5)}, 1);
     Value v = value(e);
     EXPECT_NEAR(v.domain, 700, 1e-4);
     EXPECT_NEAR(v.low, -2, 1e-6);
@@ -412,7 +423,7 @@ TEST_F(Blend, AFailedAllocationLeavesTheOldValueOrTheWholeBlend)
     for (long nth = 1; nth <= 40; nth++) {
         PatchBox *e = make("envel");
         ASSERT_TRUE(e);
-        send(e, "add", {num(5), num(0.5), lng(0)});
+        send(e, "add", {float_atom(5), float_atom(0.5), long_atom(0)});
         std::string before = text(e);
         t_dictionary *da = hostra::app::preset_dictionary(&a);
         t_dictionary *db = hostra::app::preset_dictionary(&b);

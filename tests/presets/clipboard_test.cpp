@@ -46,22 +46,24 @@ void expect_same_points(const Value &got, const std::vector<Point> &want)
 
 TEST_F(Clipboard, CopyOutlivesItsBoxAndPastesIntoAChannelOfTheOtherClass)
 {
-    PatchBox *e = make("envel", {{"mode", {lng(1)}}, {"autosustain", {lng(1)}}});
+    PatchBox *e = make("envel", {{"mode", {long_atom(1)}}, {"autosustain", {long_atom(1)}}});
     ASSERT_TRUE(e);
     // Marks that autosustain would not have set survive the copy.
-    send(e, "add_with_curve", {num(0), num(0), lng(2), num(0)});
-    send(e, "add_with_curve", {num(250), num(0.75), lng(1), num(-0.5)});
-    send(e, "add_with_curve", {num(900), num(0.25), lng(0), num(0.3)});
+    send(e, "add_with_curve", {float_atom(0), float_atom(0), long_atom(2), float_atom(0)});
+    send(e, "add_with_curve", {float_atom(250), float_atom(0.75), long_atom(1), float_atom(-0.5)});
+    send(e, "add_with_curve", {float_atom(900), float_atom(0.25), long_atom(0), float_atom(0.3)});
     std::vector<Point> copied = value(e).points;
     ASSERT_EQ(copied.size(), 3u);
     send(e, "copy");
     free(e);
 
-    PatchBox *n = make("nx.envel", {{"chans", {lng(3)}}, {"mode", {lng(1)}}});
+    PatchBox *n = make("nx.envel", {{"chans", {long_atom(3)}}, {"mode", {long_atom(1)}}});
     ASSERT_TRUE(n);
-    send(n, "setvalue", {lng(1), sym("add"), num(5), num(0.5), lng(0)});
-    send(n, "setvalue", {lng(2), sym("add"), num(7), num(0.7), lng(0)});
-    send(n, "setvalue", {lng(2), sym("paste")});
+    send(n, "setvalue",
+         {long_atom(1), sym_atom("add"), float_atom(5), float_atom(0.5), long_atom(0)});
+    send(n, "setvalue",
+         {long_atom(2), sym_atom("add"), float_atom(7), float_atom(0.7), long_atom(0)});
+    send(n, "setvalue", {long_atom(2), sym_atom("paste")});
     expect_same_points(value(n, 1), copied);
     expect_same_points(value(n, 0), {{5, 0.5, 0, 0}});
     // A second paste gives the same points again, into the displayed channel.
@@ -71,20 +73,23 @@ TEST_F(Clipboard, CopyOutlivesItsBoxAndPastesIntoAChannelOfTheOtherClass)
 
 TEST_F(Clipboard, CopyTakesOnlyTheAddressedChannelAndLaterEditsDoNotReachIt)
 {
-    PatchBox *n = make("nx.envel", {{"chans", {lng(2)}}});
+    PatchBox *n = make("nx.envel", {{"chans", {long_atom(2)}}});
     ASSERT_TRUE(n);
-    send(n, "setvalue", {lng(1), sym("add"), num(1), num(0.1), lng(0)});
-    send(n, "setvalue", {lng(2), sym("add"), num(2), num(0.2), lng(0)});
-    send(n, "setvalue", {lng(2), sym("add"), num(3), num(0.3), lng(0)});
-    send(n, "setvalue", {lng(2), sym("copy")});
-    send(n, "setvalue", {lng(2), sym("clear")});
+    send(n, "setvalue",
+         {long_atom(1), sym_atom("add"), float_atom(1), float_atom(0.1), long_atom(0)});
+    send(n, "setvalue",
+         {long_atom(2), sym_atom("add"), float_atom(2), float_atom(0.2), long_atom(0)});
+    send(n, "setvalue",
+         {long_atom(2), sym_atom("add"), float_atom(3), float_atom(0.3), long_atom(0)});
+    send(n, "setvalue", {long_atom(2), sym_atom("copy")});
+    send(n, "setvalue", {long_atom(2), sym_atom("clear")});
 
     PatchBox *e = make("envel");
     ASSERT_TRUE(e);
     send(e, "paste");
     expect_same_points(value(e), {{2, 0.2, 0, 0}, {3, 0.3, 0, 0}});
     // Pasting into the channel that was copied makes it whole again.
-    send(n, "setvalue", {lng(2), sym("paste")});
+    send(n, "setvalue", {long_atom(2), sym_atom("paste")});
     expect_same_points(value(n, 1), {{2, 0.2, 0, 0}, {3, 0.3, 0, 0}});
     expect_same_points(value(n, 0), {{1, 0.1, 0, 0}});
 }
@@ -95,14 +100,14 @@ TEST_F(Clipboard, AnEmptyCopyOrTheQuitTaskMakesPasteEmptyTheChannel)
     PatchBox *target = make("envel");
     ASSERT_TRUE(source && target);
     send(source, "copy"); // no points
-    send(target, "add", {num(4), num(0.4), lng(0)});
+    send(target, "add", {float_atom(4), float_atom(0.4), long_atom(0)});
     send(target, "paste");
     EXPECT_TRUE(value(target).points.empty());
 
-    send(source, "add", {num(4), num(0.4), lng(0)});
+    send(source, "add", {float_atom(4), float_atom(0.4), long_atom(0)});
     send(source, "copy");
     envel_clipboard_quit(nullptr);
-    send(target, "add", {num(8), num(0.8), lng(0)});
+    send(target, "add", {float_atom(8), float_atom(0.8), long_atom(0)});
     send(target, "paste");
     EXPECT_TRUE(value(target).points.empty());
     // Copy works again after the quit task emptied the list.
@@ -113,9 +118,10 @@ TEST_F(Clipboard, AnEmptyCopyOrTheQuitTaskMakesPasteEmptyTheChannel)
 
 TEST_F(Clipboard, PasteIntoAChannelOutsideTheBoxChangesNothing)
 {
-    PatchBox *n = make("nx.envel", {{"chans", {lng(2)}}});
+    PatchBox *n = make("nx.envel", {{"chans", {long_atom(2)}}});
     ASSERT_TRUE(n);
-    send(n, "setvalue", {lng(1), sym("add"), num(1), num(0.1), lng(0)});
+    send(n, "setvalue",
+         {long_atom(1), sym_atom("add"), float_atom(1), float_atom(0.1), long_atom(0)});
     send(n, "copy");
     using target_fn = void (*)(void *, t_atom_long, long, t_atom *);
     auto paste = hostra::app::routine_cast<target_fn>(

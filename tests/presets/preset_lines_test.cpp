@@ -58,38 +58,41 @@ struct BoxGuard {
 TEST(PresetLines, LinearEnvelWritesClearPointsDomainRangeMode)
 {
     PatchBox *e =
-        make_box("lines_e", "envel", {{"domain", {num(1000)}}, {"range", {num(0), num(1)}}});
+        make_box("lines_e", "envel",
+                 {{"domain", {float_atom(1000)}}, {"range", {float_atom(0), float_atom(1)}}});
     ASSERT_TRUE(e);
     BoxGuard guard{e};
-    send(e, "add", {num(0), num(0), lng(0)});
-    send(e, "add", {num(500), num(1), lng(0)});
-    send(e, "add", {num(1000), num(0), lng(0)});
+    send(e, "add", {float_atom(0), float_atom(0), long_atom(0)});
+    send(e, "add", {float_atom(500), float_atom(1), long_atom(0)});
+    send(e, "add", {float_atom(1000), float_atom(0), long_atom(0)});
 
     auto lines = written_lines(e);
     ASSERT_EQ(lines.size(), 7u);
     expect_line(lines[0], e, "clear", {});
-    expect_line(lines[1], e, "add", {num(0), num(0), lng(0)});
-    expect_line(lines[2], e, "add", {num(500), num(1), lng(0)});
-    expect_line(lines[3], e, "add", {num(1000), num(0), lng(0)});
-    expect_line(lines[4], e, "domain", {num(1000)});
-    expect_line(lines[5], e, "range", {num(0), num(1)});
-    expect_line(lines[6], e, "mode", {lng(0)});
+    expect_line(lines[1], e, "add", {float_atom(0), float_atom(0), long_atom(0)});
+    expect_line(lines[2], e, "add", {float_atom(500), float_atom(1), long_atom(0)});
+    expect_line(lines[3], e, "add", {float_atom(1000), float_atom(0), long_atom(0)});
+    expect_line(lines[4], e, "domain", {float_atom(1000)});
+    expect_line(lines[5], e, "range", {float_atom(0), float_atom(1)});
+    expect_line(lines[6], e, "mode", {long_atom(0)});
 }
 
 TEST(PresetLines, CurveModeWritesTheCurveAsTheSeventhAtomAndKeepsFlags)
 {
-    PatchBox *e = make_box("lines_c", "envel", {{"mode", {lng(1)}}});
+    PatchBox *e = make_box("lines_c", "envel", {{"mode", {long_atom(1)}}});
     ASSERT_TRUE(e);
     BoxGuard guard{e};
-    send(e, "add_with_curve", {num(0), num(0.25), lng(1), num(0)});
-    send(e, "add_with_curve", {num(300), num(0.75), lng(2), num(-0.5)});
+    send(e, "add_with_curve", {float_atom(0), float_atom(0.25), long_atom(1), float_atom(0)});
+    send(e, "add_with_curve", {float_atom(300), float_atom(0.75), long_atom(2), float_atom(-0.5)});
 
     auto lines = written_lines(e);
     ASSERT_EQ(lines.size(), 6u);
     expect_line(lines[0], e, "clear", {});
-    expect_line(lines[1], e, "add_with_curve", {num(0), num(0.25), lng(1), num(0)});
-    expect_line(lines[2], e, "add_with_curve", {num(300), num(0.75), lng(2), num(-0.5)});
-    expect_line(lines[5], e, "mode", {lng(1)});
+    expect_line(lines[1], e, "add_with_curve",
+                {float_atom(0), float_atom(0.25), long_atom(1), float_atom(0)});
+    expect_line(lines[2], e, "add_with_curve",
+                {float_atom(300), float_atom(0.75), long_atom(2), float_atom(-0.5)});
+    expect_line(lines[5], e, "mode", {long_atom(1)});
 }
 
 // As a line-mode save does: a point that holds a curve is written in the
@@ -99,16 +102,17 @@ TEST(PresetLines, LineModeWritesTheCurveFormForPointsThatHoldACurve)
     PatchBox *e = make_box("lines_lc", "envel");
     ASSERT_TRUE(e);
     BoxGuard guard{e};
-    send(e, "add", {num(0), num(0.25), lng(0)});
-    send(e, "add_with_curve", {num(300), num(0.75), lng(2), num(-0.5)});
-    send(e, "add", {num(600), num(1), lng(0)});
+    send(e, "add", {float_atom(0), float_atom(0.25), long_atom(0)});
+    send(e, "add_with_curve", {float_atom(300), float_atom(0.75), long_atom(2), float_atom(-0.5)});
+    send(e, "add", {float_atom(600), float_atom(1), long_atom(0)});
 
     auto lines = written_lines(e);
     ASSERT_EQ(lines.size(), 7u);
-    expect_line(lines[1], e, "add", {num(0), num(0.25), lng(0)});
-    expect_line(lines[2], e, "add_with_curve", {num(300), num(0.75), lng(2), num(-0.5)});
-    expect_line(lines[3], e, "add", {num(600), num(1), lng(0)});
-    expect_line(lines[6], e, "mode", {lng(0)});
+    expect_line(lines[1], e, "add", {float_atom(0), float_atom(0.25), long_atom(0)});
+    expect_line(lines[2], e, "add_with_curve",
+                {float_atom(300), float_atom(0.75), long_atom(2), float_atom(-0.5)});
+    expect_line(lines[3], e, "add", {float_atom(600), float_atom(1), long_atom(0)});
+    expect_line(lines[6], e, "mode", {long_atom(0)});
 }
 
 TEST(PresetLines, MultichannelBoxWritesATargetBlockPerChannelOnlyWithSeveralChannels)
@@ -116,34 +120,37 @@ TEST(PresetLines, MultichannelBoxWritesATargetBlockPerChannelOnlyWithSeveralChan
     PatchBox *one = make_box("lines_n1", "nx.envel");
     ASSERT_TRUE(one);
     BoxGuard guard_one{one};
-    send(one, "add", {num(10), num(0.5), lng(0)});
+    send(one, "add", {float_atom(10), float_atom(0.5), long_atom(0)});
     auto single = written_lines(one);
     ASSERT_EQ(single.size(), 5u);
     expect_line(single[0], one, "clear", {});
-    expect_line(single[1], one, "add", {num(10), num(0.5), lng(0)});
+    expect_line(single[1], one, "add", {float_atom(10), float_atom(0.5), long_atom(0)});
 
-    PatchBox *n = make_box("lines_n3", "nx.envel", {{"chans", {lng(3)}}});
+    PatchBox *n = make_box("lines_n3", "nx.envel", {{"chans", {long_atom(3)}}});
     ASSERT_TRUE(n);
     BoxGuard guard{n};
     // Channel 1 two points, channel 2 none, channel 3 one.
-    send(n, "setvalue", {lng(1), sym("add"), num(0), num(1), lng(0)});
-    send(n, "setvalue", {lng(1), sym("add"), num(200), num(0), lng(0)});
-    send(n, "setvalue", {lng(3), sym("add"), num(50), num(0.5), lng(2)});
+    send(n, "setvalue",
+         {long_atom(1), sym_atom("add"), float_atom(0), float_atom(1), long_atom(0)});
+    send(n, "setvalue",
+         {long_atom(1), sym_atom("add"), float_atom(200), float_atom(0), long_atom(0)});
+    send(n, "setvalue",
+         {long_atom(3), sym_atom("add"), float_atom(50), float_atom(0.5), long_atom(2)});
 
     auto lines = written_lines(n);
     ASSERT_EQ(lines.size(), 12u);
-    expect_line(lines[0], n, "target", {lng(1)});
+    expect_line(lines[0], n, "target", {long_atom(1)});
     expect_line(lines[1], n, "clear", {});
-    expect_line(lines[2], n, "add", {num(0), num(1), lng(0)});
-    expect_line(lines[3], n, "add", {num(200), num(0), lng(0)});
-    expect_line(lines[4], n, "target", {lng(2)});
+    expect_line(lines[2], n, "add", {float_atom(0), float_atom(1), long_atom(0)});
+    expect_line(lines[3], n, "add", {float_atom(200), float_atom(0), long_atom(0)});
+    expect_line(lines[4], n, "target", {long_atom(2)});
     expect_line(lines[5], n, "clear", {});
-    expect_line(lines[6], n, "target", {lng(3)});
+    expect_line(lines[6], n, "target", {long_atom(3)});
     expect_line(lines[7], n, "clear", {});
-    expect_line(lines[8], n, "add", {num(50), num(0.5), lng(2)});
-    expect_line(lines[9], n, "domain", {num(1000)});
-    expect_line(lines[10], n, "range", {num(0), num(1)});
-    expect_line(lines[11], n, "mode", {lng(0)});
+    expect_line(lines[8], n, "add", {float_atom(50), float_atom(0.5), long_atom(2)});
+    expect_line(lines[9], n, "domain", {float_atom(1000)});
+    expect_line(lines[10], n, "range", {float_atom(0), float_atom(1)});
+    expect_line(lines[11], n, "mode", {long_atom(0)});
 }
 
 TEST(PresetLines, NothingIsWrittenWhenNoBufferIsBound)
@@ -151,7 +158,7 @@ TEST(PresetLines, NothingIsWrittenWhenNoBufferIsBound)
     PatchBox *e = make_box("lines_none", "envel");
     ASSERT_TRUE(e);
     BoxGuard guard{e};
-    send(e, "add", {num(10), num(0.5), lng(0)});
+    send(e, "add", {float_atom(10), float_atom(0.5), long_atom(0)});
     t_symbol *bound = gensym("_preset");
     bound->s_thing = nullptr;
     send(e, "preset");

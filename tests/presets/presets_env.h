@@ -6,6 +6,7 @@
 
 #include "support/boxes.h"
 #include "support/module_env.h"
+#include "support/patch_boxes.h"
 
 #include "app/patch.h"
 #include "app/presets.h"
@@ -24,17 +25,17 @@ inline hostra::app::Patch *&patch_of_run()
 }
 inline hostra::app::Patch &patch() { return *patch_of_run(); }
 
-// Console lines since the last clear_console: "warn TEXT", "error TEXT",
+// Console lines since the last clear_log: "warn TEXT", "error TEXT",
 // "post TEXT".
 inline std::vector<std::string> console_lines()
 {
     return support::events().all_lines(support::ev_console);
 }
-inline void clear_console() { support::events().clear(); }
+using support::clear_log;
 
-inline t_atom num(double v) { return support::float_atom(v); }
-inline t_atom lng(t_atom_long v) { return support::long_atom(v); }
-inline t_atom sym(const char *s) { return support::sym_atom(s); }
+using support::float_atom;
+using support::long_atom;
+using support::sym_atom;
 
 // Makes a box with dictionary entries (attribute name, atoms).
 inline hostra::app::PatchBox *
@@ -50,10 +51,7 @@ make_box(const std::string &name, const char *cls,
     return box;
 }
 
-inline void send(hostra::app::PatchBox *box, const char *msg, std::vector<t_atom> atoms = {})
-{
-    support::send_atoms(box->object, msg, std::move(atoms));
-}
+using support::send;
 
 // One point as the parameter value gives it.
 struct Point {

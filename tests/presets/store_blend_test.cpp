@@ -12,7 +12,7 @@ void fill(hostra::app::PatchBox *box, std::vector<std::pair<double, double>> poi
 {
     send(box, "clear");
     for (auto [x, y] : points)
-        send(box, "add", {num(x), num(y)});
+        send(box, "add", {float_atom(x), float_atom(y)});
 }
 
 std::vector<double> ys(hostra::app::PatchBox *box)

@@ -13,7 +13,8 @@ namespace {
 t_dictionary *saved_points()
 {
     t_dictionary *d = dictionary_new();
-    t_atom pts[] = {num(0), num(0), lng(0), num(100), num(1), lng(2), num(300), num(0.5), lng(0)};
+    t_atom pts[] = {float_atom(0), float_atom(0),   long_atom(0),    float_atom(100), float_atom(1),
+                    long_atom(2),  float_atom(300), float_atom(0.5), long_atom(0)};
     dictionary_appendatoms(d, gensym("addpoints"), 9, pts);
     return d;
 }
@@ -21,17 +22,17 @@ t_dictionary *saved_points()
 void edit(envel_box *x, int round)
 {
     for (int i = 0; i < 20; i++)
-        send(x, "add", {num(i * 10.0 + round), num((i % 5) / 5.0)});
-    send(x, "add_with_curve", {num(55), num(0.3), lng(1), num(2.0)});
-    send(x, "set", {lng(3), num(5), num(0.2)});
-    send(x, "setcurve", {lng(2), num(-7)});
-    send(x, "sustain", {lng(4), lng(1)});
+        send(x, "add", {float_atom(i * 10.0 + round), float_atom((i % 5) / 5.0)});
+    send(x, "add_with_curve", {float_atom(55), float_atom(0.3), long_atom(1), float_atom(2.0)});
+    send(x, "set", {long_atom(3), float_atom(5), float_atom(0.2)});
+    send(x, "setcurve", {long_atom(2), float_atom(-7)});
+    send(x, "sustain", {long_atom(4), long_atom(1)});
     send(x, "bang");
     send(x, "next");
     send(x, "dump");
     send(x, "listdump");
     send(x, "copy");
-    send(x, "clear", {lng(0)});
+    send(x, "clear", {long_atom(0)});
     send(x, "paste");
 }
 
@@ -47,13 +48,13 @@ TEST(Churn, CreateEditFreeBothClassesLosesNothing)
         t_object *view = hostra::view_new((t_object *)n);
 
         edit(e, round);
-        send(n, "chans", {lng(64)});
-        send(n, "setvalue", {lng(0), sym("add"), num(10), num(0.5)});
-        send(n, "setvalue", {lng(64), sym("add"), num(20), num(0.7)});
+        send(n, "chans", {long_atom(64)});
+        send(n, "setvalue", {long_atom(0), sym_atom("add"), float_atom(10), float_atom(0.5)});
+        send(n, "setvalue", {long_atom(64), sym_atom("add"), float_atom(20), float_atom(0.7)});
         edit(n, round);
         hostra::Picture pic;
         hostra::view_paint(view, &pic);
-        send(n, "chans", {lng(round % 3 + 1)});
+        send(n, "chans", {long_atom(round % 3 + 1)});
         hostra::view_paint(view, &pic);
         send(n, "clearchans");
         // The clipboard of envel pasted into nx.envel and back.

@@ -24,11 +24,11 @@ std::vector<t_atom> million(bool with_symbols)
     atoms.reserve(1000000);
     for (long i = 0; i < 1000000; i++) {
         if (with_symbols && i % 7 == 3)
-            atoms.push_back(sym("x"));
+            atoms.push_back(sym_atom("x"));
         else if (i % 11 == 5)
-            atoms.push_back(num(i % 2 ? NAN : INFINITY));
+            atoms.push_back(float_atom(i % 2 ? NAN : INFINITY));
         else
-            atoms.push_back(num((double)(i % 1000)));
+            atoms.push_back(float_atom((double)(i % 1000)));
     }
     return atoms;
 }
@@ -41,13 +41,13 @@ TEST(Hostile, MillionAtomListsLeaveSoundBoxes)
         bool with_symbols = false;
         for (const char *sel : {"list", "xyc", "add_with_curve", "set", "setcurve", "chans"}) {
             std::vector<t_atom> atoms = million(with_symbols);
-            send(x, sel, atoms);
+            send_atoms(x, sel, atoms);
             expect_sound(x);
             with_symbols = !with_symbols;
         }
         std::vector<t_atom> atoms = million(true);
-        atoms.insert(atoms.begin(), {lng(0), sym("add")});
-        send(x, "setvalue", atoms);
+        atoms.insert(atoms.begin(), {long_atom(0), sym_atom("add")});
+        send_atoms(x, "setvalue", atoms);
         expect_sound(x);
         seen().longest_list = 0;
         send(x, "bang");
@@ -64,9 +64,9 @@ TEST(Hostile, ManyPointsStayWithinOutletCount)
 {
     envel_box *x = make_box("envel");
     ASSERT_NE(x, nullptr);
-    send(x, "mode", {lng(1)});
+    send(x, "mode", {long_atom(1)});
     for (long i = 0; i < 20000; i++)
-        send(x, "add", {num((double)i), num(0.5)});
+        send(x, "add", {float_atom((double)i), float_atom(0.5)});
     EXPECT_EQ(points_in(x, 0), 20000);
     seen().longest_list = 0;
     send(x, "bang");

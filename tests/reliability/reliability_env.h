@@ -52,14 +52,12 @@ inline support::ModuleOptions environment_options()
     return options;
 }
 
-inline t_atom num(double v) { return support::float_atom(v); }
-inline t_atom lng(t_atom_long v) { return support::long_atom(v); }
-inline t_atom sym(const char *s) { return support::sym_atom(s); }
+using support::float_atom;
+using support::long_atom;
+using support::sym_atom;
 
-inline t_err send(void *x, const char *sel, std::vector<t_atom> atoms = {})
-{
-    return support::send_atoms(x, sel, std::move(atoms));
-}
+using support::send;
+using support::send_atoms;
 
 // A box with the given box dictionary (NULL: an empty one).
 inline envel_box *make_box(const char *cls, t_dictionary *d = nullptr)

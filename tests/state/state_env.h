@@ -43,7 +43,7 @@ inline std::vector<std::string> log_of(t_object *box)
     return events().lines_of(box, ev_modified | ev_invalidate | ev_redraw | ev_touch | ev_console);
 }
 
-inline void clear_log() { support::events().clear(); }
+using support::clear_log;
 
 // The internal target_ twin of a message on channel ch.
 inline void send_to_channel(t_object *box, long ch, const char *selector, const Atoms &atoms)

@@ -49,13 +49,10 @@ Seen &seen()
     return support::add_module_environment(options);
 }();
 
-t_atom num(double v) { return support::float_atom(v); }
-t_atom lng(t_atom_long v) { return support::long_atom(v); }
+using support::float_atom;
+using support::long_atom;
 
-void send(t_object *x, const char *sel, std::vector<t_atom> atoms = {})
-{
-    support::send_atoms(x, sel, std::move(atoms));
-}
+using support::send;
 
 t_object *make_box(const char *cls) { return support::box_new(cls); }
 
@@ -78,28 +75,29 @@ void message_thread(t_object *x, bool multi, int rounds)
         double px = (i * 37) % 1000, py = ((i * 13) % 100) / 100.0;
         switch (i % 16) {
         case 0:
-            send(x, "add", {num(px), num(py)});
+            send(x, "add", {float_atom(px), float_atom(py)});
             break;
         case 1:
-            send(x, "add_with_curve", {num(px + 5), num(py), lng(0), num(0.4)});
+            send(x, "add_with_curve",
+                 {float_atom(px + 5), float_atom(py), long_atom(0), float_atom(0.4)});
             break;
         case 2:
-            send(x, "list", {num(px / 10), num(1 - py)});
+            send(x, "list", {float_atom(px / 10), float_atom(1 - py)});
             break;
         case 3:
-            send(x, "float", {num(px)});
+            send(x, "float", {float_atom(px)});
             break;
         case 4:
             send(x, "bang");
             break;
         case 5:
-            send(x, "set", {lng(i % 7), num(px), num(py)});
+            send(x, "set", {long_atom(i % 7), float_atom(px), float_atom(py)});
             break;
         case 6:
-            send(x, "setcurve", {lng(i % 5), num(-0.5)});
+            send(x, "setcurve", {long_atom(i % 5), float_atom(-0.5)});
             break;
         case 7:
-            send(x, "sustain", {lng(i % 4), lng(1)});
+            send(x, "sustain", {long_atom(i % 4), long_atom(1)});
             break;
         case 8:
             send(x, "next");
@@ -111,17 +109,17 @@ void message_thread(t_object *x, bool multi, int rounds)
             send(x, "listdump");
             break;
         case 11:
-            send(x, "nth", {lng(i % 9)});
+            send(x, "nth", {long_atom(i % 9)});
             break;
         case 12:
-            send(x, "mode", {lng(i % 2)});
+            send(x, "mode", {long_atom(i % 2)});
             break;
         case 13:
-            send(x, "setrange", {num(-1), num(1 + (i % 3))});
+            send(x, "setrange", {float_atom(-1), float_atom(1 + (i % 3))});
             break;
         case 14:
             if (multi)
-                send(x, (i / 16) % 2 ? "chans" : "displaychan", {lng(1 + (i / 16) % 4)});
+                send(x, (i / 16) % 2 ? "chans" : "displaychan", {long_atom(1 + (i / 16) % 4)});
             else
                 send(x, "quantize_x");
             break;
@@ -129,9 +127,9 @@ void message_thread(t_object *x, bool multi, int rounds)
             if (i % 64 == 15)
                 send(x, "clear");
             else if (i % 64 == 31)
-                send(x, "setdomain", {num((i / 64) % 2 ? 1500 : 1000)});
+                send(x, "setdomain", {float_atom((i / 64) % 2 ? 1500 : 1000)});
             else
-                send(x, "xyc", {num(px), num(py), num(0.2)});
+                send(x, "xyc", {float_atom(px), float_atom(py), float_atom(0.2)});
             break;
         }
     }
@@ -169,7 +167,8 @@ void ui_thread(t_object *x, t_object *view, bool multi, std::atomic<bool> *done,
             if (round % 10 == 0)
                 for (int k = 0; k < 100; k++)
                     send(x, "setvalue",
-                         {lng(3), support::sym_atom("add"), num(k * 10.0), num(0.5)});
+                         {long_atom(3), support::sym_atom("add"), float_atom(k * 10.0),
+                          float_atom(0.5)});
             for (double py = 0; py < r.height; py += 2)
                 mouse(x, view, "mousemove", fx, py, 0);
         }
@@ -256,8 +255,8 @@ TEST_P(Stress, MessagesWhilePaintingAndMouse)
     t_object *view = hostra::view_new(x);
     ASSERT_NE(view, nullptr);
     if (multi) {
-        send(x, "chans", {lng(3)});
-        t_atom on = lng(1);
+        send(x, "chans", {long_atom(3)});
+        t_atom on = long_atom(1);
         object_attr_setvalueof(x, gensym("clickinactive"), 1, &on);
     }
 
@@ -297,13 +296,14 @@ TEST(StressPaint, ChannelsShrinkWhileThePointLayerIsRebuilt)
     ASSERT_NE(x, nullptr);
     hostra::box_resize(x, 300, 200);
     t_object *view = hostra::view_new(x);
-    send(x, "chans", {lng(4)});
-    t_atom on = lng(1);
+    send(x, "chans", {long_atom(4)});
+    t_atom on = long_atom(1);
     object_attr_setvalueof(x, gensym("clickinactive"), 1, &on);
     for (int ch = 1; ch < 4; ch++)
         for (int k = 0; k <= 20; k++)
             send(x, "setvalue",
-                 {lng(ch + 1), support::sym_atom("add"), num(k * 50.0), num(ch * 0.25)});
+                 {long_atom(ch + 1), support::sym_atom("add"), float_atom(k * 50.0),
+                  float_atom(ch * 0.25)});
     hostra::Picture pic;
     hostra::view_paint(view, &pic);
     // Channels 1..3 (setvalue counts from 1) a row of points each at its
@@ -332,7 +332,7 @@ TEST(StressPaint, ChannelsShrinkWhileThePointLayerIsRebuilt)
            std::chrono::steady_clock::now() < give_up)
         std::this_thread::yield();
     EXPECT_TRUE(in_rebuild.load(std::memory_order_relaxed)) << "the paint rebuilt no point layer";
-    send(x, "chans", {lng(2)});
+    send(x, "chans", {long_atom(2)});
     resumed.store(true, std::memory_order_relaxed);
     painter.join();
     hostra::host_set_observer(support::module_host(), support::detail::logging_observer());

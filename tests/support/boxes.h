@@ -71,6 +71,17 @@ inline t_err send(t_object *box, const char *selector, const Atoms &atoms = {})
     return send_atoms(box, selector, raw(atoms));
 }
 
+inline t_err send(envel_box *x, const char *selector, const Atoms &atoms = {})
+{
+    return send_atoms(x, selector, raw(atoms));
+}
+
+// A message whose every value is a float atom, whole numbers too.
+inline t_err send_floats(void *box, const char *selector, const std::vector<double> &values)
+{
+    return send_atoms(box, selector, float_atoms(values));
+}
+
 // Sets an attribute as the inspector would.
 inline t_err attr_set_atoms(void *box, const char *name, std::vector<t_atom> atoms)
 {

@@ -99,6 +99,9 @@ inline EventLog &events()
     return log;
 }
 
+// Empties the log before the step a test looks at.
+inline void clear_log() { events().clear(); }
+
 // Runs inside every outlet call, after it is logged (a test may change the
 // box from "downstream"); empty to turn off. Set it while no other thread
 // runs boxes; it is called on the thread that made the call.
