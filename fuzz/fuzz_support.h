@@ -10,6 +10,7 @@
 #include "app/patch.h"
 #include "binding/envel_box.h"
 #include "model/envelpair.h"
+#include "model/invariants.h"
 #include "state/state.h"
 
 #include <math.h>
@@ -263,61 +264,16 @@ inline void init()
 
 // ---- invariants -------------------------------------------------------------
 
-// Checks one box; takes its mutex. One walk per channel: the check runs after
-// every step, so it must cost no more than the edits it checks.
+// Checks one box against the invariants every edit keeps; takes its mutex.
+// A list may be out of x order only after a "set".
 inline void check_box(envel_box *x)
 {
+    envel_invariant_fault fault = {};
     envel_lock(x);
-    if (!x->envelope.channels)
-        violation("no channel array");
-    if (x->envelope.chans < 1 || x->envelope.chans > ENVEL_MAX_CHANS)
-        violation("chans outside 1..64");
-    if (!x->multichannel && x->envelope.chans != 1)
-        violation("envel with more than one channel");
-    if (x->envelope.displaychan < 0 || x->envelope.displaychan >= x->envelope.chans)
-        violation("displaychan outside 0..chans-1");
-    t_class *point_class = envelpair_class();
-    bool grabbed_seen = !x->mouse.grabbed_point, active_seen = !x->mouse.active_point,
-         hover_seen = !x->mouse.hover_point;
-    for (long ch = 0; ch < x->envelope.chans; ch++) {
-        const channel_slot &slot = x->envelope.channels[ch];
-        t_linklist *points = slot.points;
-        if (!points)
-            violation("a channel without a list");
-        t_atom_long size = linklist_getsize(points);
-        bool ordered = true;
-        double last_x = 0;
-        for (t_atom_long i = 0; i < size; i++) {
-            envelpair *p = (envelpair *)linklist_getindex(points, i);
-            if (!p || object_class(p) != point_class)
-                violation("a list entry that is not a point");
-            if (!(fabs(p->curve) <= ENVEL_CURVE_LIMIT))
-                violation("a curve outside -0.995..0.995");
-            if (!(p->x >= 0))
-                violation("a point with negative or NaN x");
-            if ((p->flags & ENVEL_SUSTAIN) && !(i >= slot.marks_from && i < slot.marks_to))
-                violation("a sustain mark outside the channel's marks window");
-            if (i > 0 && p->x < last_x)
-                ordered = false;
-            last_x = p->x;
-            grabbed_seen = grabbed_seen || p == x->mouse.grabbed_point;
-            active_seen = active_seen || p == x->mouse.active_point;
-            hover_seen = hover_seen || p == x->mouse.hover_point;
-        }
-        if (!ordered) {
-            if (!state().disorder_allowed)
-                violation("a list out of x order without a set");
-            if (slot.ordered)
-                violation("a list out of x order while the channel says ordered");
-        }
-    }
-    if (!grabbed_seen)
-        violation("grabbed_point refers to no listed point");
-    if (!active_seen)
-        violation("active_point refers to no listed point");
-    if (!hover_seen)
-        violation("hover_point refers to no listed point");
+    bool kept = envel_keeps_invariants(x, state().disorder_allowed, &fault);
     envel_unlock(x);
+    if (!kept)
+        violation(fault.broken);
 }
 
 inline void check_all()

@@ -8,6 +8,7 @@
 
 #include "binding/envel_box.h"
 #include "model/envelpair.h"
+#include "model/invariants.h"
 
 #include <math.h>
 
@@ -62,35 +63,17 @@ inline std::vector<Point> points(t_object *box, long ch = -1)
     return out;
 }
 
-// Expects the list invariants: every curve within the limit, every x
-// finite and not negative, and the list ordered (unless allow_disorder)
-// with the box's ordered flag telling the truth whenever it is set.
+// Expects the invariants every edit keeps (model/invariants.h); a list
+// may be out of x order when allow_disorder, as "set" leaves one.
 inline void expect_invariants(t_object *box, bool allow_disorder = false)
 {
     envel_box *x = (envel_box *)box;
-    for (long ch = 0; ch < x->envelope.chans; ch++) {
-        std::vector<Point> list = points(box, ch);
-        const channel_slot &slot = x->envelope.channels[ch];
-        bool ordered = true;
-        for (size_t i = 0; i < list.size(); i++) {
-            EXPECT_LE(fabs(list[i].curve), 0.995) << "channel " << ch << " point " << i;
-            EXPECT_TRUE(isfinite(list[i].x) && list[i].x >= 0.) << "point " << i;
-            EXPECT_TRUE(isfinite(list[i].y)) << "point " << i;
-            if (i > 0 && list[i].x < list[i - 1].x)
-                ordered = false;
-            if (list[i].flags & ENVEL_SUSTAIN) {
-                EXPECT_TRUE((long)i >= slot.marks_from && (long)i < slot.marks_to)
-                    << "channel " << ch << ": sustain mark of point " << i
-                    << " outside the marks window";
-            }
-        }
-        if (!allow_disorder) {
-            EXPECT_TRUE(ordered) << "channel " << ch << ": points out of x order";
-        }
-        if (slot.ordered) {
-            EXPECT_TRUE(ordered) << "channel " << ch << ": ordered flag on a disordered list";
-        }
-    }
+    envel_invariant_fault fault = {};
+    envel_lock(x);
+    bool kept = envel_keeps_invariants(x, allow_disorder, &fault);
+    envel_unlock(x);
+    EXPECT_TRUE(kept) << fault.broken << " (channel " << fault.channel << ", point "
+                      << fault.point << ")";
 }
 
 } // namespace support
