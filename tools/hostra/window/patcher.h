@@ -126,6 +126,10 @@ private:
     // window_input.cpp
     void handle_motion(const Event &e);
     void handle_button(const Event &e, bool down);
+    void handle_release(const Event &e);
+    void handle_press(const Event &e);
+    void overlay_press(double x, double y);
+    void press_box(const Event &e);
     void handle_wheel(const Event &e);
     void handle_leave();
     app::PatchBox *box_at(double x, double y) const;

@@ -223,50 +223,42 @@ void Patcher::handle_motion(const Event &e)
 
 void Patcher::handle_button(const Event &e, bool down)
 {
-    long mods = e.mods;
     pointer_x_ = e.x;
     pointer_y_ = e.y;
-    if (!down) {
-        if (edit_.kind != EditKind::none) {
-            edit_release(e.x, e.y);
-            return;
-        }
-        if (!pressed_)
-            return;
-        app::PatchBox *box = pressed_;
-        deliver(box, MouseRoutine::up, box_point(box, pointer_x_, pointer_y_), mods);
-        pressed_ = nullptr;
-        if (platform_)
-            platform_->capture_pointer(false);
-        edit_commit(box->name + ": mouse edit");
-        // The release may leave the pointer over another box.
-        hover(box_at(pointer_x_, pointer_y_), pointer_x_, pointer_y_, mods);
+    if (down)
+        handle_press(e);
+    else
+        handle_release(e);
+}
+
+// A release ends the edit gesture, or the box's press: the box gets its
+// release and the edit is committed as one undo step.
+void Patcher::handle_release(const Event &e)
+{
+    if (edit_.kind != EditKind::none) {
+        edit_release(e.x, e.y);
         return;
     }
+    if (!pressed_)
+        return;
+    app::PatchBox *box = pressed_;
+    deliver(box, MouseRoutine::up, box_point(box, pointer_x_, pointer_y_), e.mods);
+    pressed_ = nullptr;
+    if (platform_)
+        platform_->capture_pointer(false);
+    edit_commit(box->name + ": mouse edit");
+    // The release may leave the pointer over another box.
+    hover(box_at(pointer_x_, pointer_y_), pointer_x_, pointer_y_, e.mods);
+}
+
+// A press goes to the open overlay, else the inspector, else (over the
+// canvas) the edit gestures in edit mode or the box under it when locked.
+void Patcher::handle_press(const Event &e)
+{
     if (pressed_ || edit_.kind != EditKind::none)
         return; // a second press while one is held
-    if (overlay_ == Overlay::save_prompt) {
-        for (const auto &[rect, key] : prompt_hits_)
-            if (rect.contains(e.x, e.y)) {
-                handle_overlay_key(key);
-                return;
-            }
-        return; // elsewhere the prompt keeps the window
-    }
-    if (overlay_ == Overlay::shortcuts) {
-        overlay_ = Overlay::none;
-        frame_dirty_ = true;
-        return;
-    }
-    if (overlay_ == Overlay::menu) {
-        // An item sets the attribute; a click elsewhere closes the menu.
-        overlay_ = Overlay::none;
-        frame_dirty_ = true;
-        for (size_t i = 0; i < menu_.rects.size(); i++)
-            if (menu_.rects[i].contains(e.x, e.y)) {
-                set_attribute_from_inspector(menu_.attr, menu_.values[i]);
-                return;
-            }
+    if (overlay_ != Overlay::none) {
+        overlay_press(e.x, e.y);
         return;
     }
     Layout l = layout();
@@ -278,9 +270,46 @@ void Patcher::handle_button(const Event &e, bool down)
         return;
     if (mode_ == Mode::edit) {
         keyboard_box_ = nullptr;
-        edit_press(e.x, e.y, e.clicks >= 2, mods);
+        edit_press(e.x, e.y, e.clicks >= 2, e.mods);
         return;
     }
+    press_box(e);
+}
+
+// The save prompt takes clicks on its buttons only and keeps the window
+// elsewhere; the shortcuts page closes on any click; the menu sets the
+// attribute of the item clicked and closes.
+void Patcher::overlay_press(double x, double y)
+{
+    if (overlay_ == Overlay::save_prompt) {
+        for (const auto &[rect, key] : prompt_hits_)
+            if (rect.contains(x, y)) {
+                handle_overlay_key(key);
+                return;
+            }
+        return;
+    }
+    if (overlay_ == Overlay::shortcuts) {
+        overlay_ = Overlay::none;
+        frame_dirty_ = true;
+        return;
+    }
+    if (overlay_ == Overlay::menu) {
+        overlay_ = Overlay::none;
+        frame_dirty_ = true;
+        for (size_t i = 0; i < menu_.rects.size(); i++)
+            if (menu_.rects[i].contains(x, y)) {
+                set_attribute_from_inspector(menu_.attr, menu_.values[i]);
+                return;
+            }
+    }
+}
+
+// A locked press on the canvas: the box under the pointer is selected,
+// holds the pointer until the release and gets its press (and a double
+// click on the second click).
+void Patcher::press_box(const Event &e)
+{
     app::PatchBox *box = box_at(e.x, e.y);
     // A locked click gives the keyboard to a box that takes keys (a number
     // box's typed value), and takes it back anywhere else.
@@ -289,15 +318,15 @@ void Patcher::handle_button(const Event &e, bool down)
         return;
     select(box);
     if (box != hovered_)
-        hover(box, e.x, e.y, mods);
+        hover(box, e.x, e.y, e.mods);
     edit_begin();
     pressed_ = box;
     if (platform_)
         platform_->capture_pointer(true);
     t_pt pt = box_point(box, e.x, e.y);
-    deliver(box, MouseRoutine::down, pt, mods);
+    deliver(box, MouseRoutine::down, pt, e.mods);
     if (e.clicks >= 2 && pressed_ == box)
-        deliver(box, MouseRoutine::double_click, pt, mods);
+        deliver(box, MouseRoutine::double_click, pt, e.mods);
 }
 
 // The wheel scrolls the canvas (Shift: sideways), the console over the

@@ -40,18 +40,38 @@ std::unique_ptr<PatcherWindow::Tab> PatcherWindow::make_tab(app::Runner &runner,
     return tab;
 }
 
-bool PatcherWindow::open(std::string *error)
+// The window's first size: room for every box of the patch with a margin,
+// within bounds, and the strip below.
+static void size_for_patch(const app::Patch &patch, int *w, int *h)
 {
     double right = 0, bottom = 0;
-    for (const auto &box : runner_.patch().boxes()) {
+    for (const auto &box : patch.boxes()) {
         t_rect r = box_get_rect(box->object);
         right = std::max(right, r.x + r.width);
         bottom = std::max(bottom, r.y + r.height);
     }
-    int w = std::clamp(static_cast<int>(std::ceil(right)) + 20, 480, 1600);
-    int h = std::clamp(static_cast<int>(std::ceil(bottom)) + 20, 160, 1000) +
-            static_cast<int>(strip_height);
-    // Only a screenshot may be made without a display.
+    *w = std::clamp(static_cast<int>(std::ceil(right)) + 20, 480, 1600);
+    *h = std::clamp(static_cast<int>(std::ceil(bottom)) + 20, 160, 1000) +
+         static_cast<int>(strip_height);
+}
+
+bool PatcherWindow::open(std::string *error)
+{
+    int w = 0, h = 0;
+    size_for_patch(runner_.patch(), &w, &h);
+    if (!open_platform(&w, &h, error))
+        return false;
+    width_ = w;
+    height_ = h;
+    open_first_tab();
+    return true;
+}
+
+// Opens the system's window of *w by *h and sets *w, *h to the size it
+// draws at; without a display, draws off screen when only a screenshot is
+// asked for (only a screenshot may be made without one).
+bool PatcherWindow::open_platform(int *w, int *h, std::string *error)
+{
     std::string why;
     if (!platform_has_display(&why)) {
         if (options_.screenshot_path.empty()) {
@@ -59,21 +79,24 @@ bool PatcherWindow::open(std::string *error)
             return false;
         }
         offscreen_ = true;
-    } else {
-        platform_ = platform_open("hostra", w, h, options_.replay, error);
-        if (!platform_)
-            return false;
-        platform_->drawable_size(&w, &h);
+        return true;
     }
-    width_ = w;
-    height_ = h;
+    platform_ = platform_open("hostra", *w, *h, options_.replay, error);
+    if (!platform_)
+        return false;
+    platform_->drawable_size(w, h);
+    return true;
+}
+
+// The tab of the patch the window was opened with, started and shown.
+void PatcherWindow::open_first_tab()
+{
     auto first = make_tab(runner_, log_, notes_, options_);
     first->source = options_.source;
     tabs_.push_back(std::move(first));
     active().start();
     install_observer();
     update_tabs();
-    return true;
 }
 
 // Each report of the host goes to the tab whose patch holds the box (a

@@ -42,6 +42,8 @@ private:
     Patcher &active() { return *tabs_[active_]->patcher; }
     std::unique_ptr<Tab> make_tab(app::Runner &runner, ConsoleLog &log, std::ostream &notes,
                                   const WindowOptions &options);
+    bool open_platform(int *w, int *h, std::string *error);
+    void open_first_tab();
     bool open_help(const std::string &path, std::string *error);
     void activate(size_t index);
     void install_observer();
