@@ -4,7 +4,7 @@
 // it, on the user-interface thread during paint.
 #pragma once
 
-#include "mouse/band_clip.h"
+#include "paint/band_clip.h"
 
 typedef struct band_path {
     t_jgraphics *g;

@@ -1,4 +1,5 @@
-// Hit tests, segment lookup, drag limits and the visible index window, over
+// Hit tests (a segment's too where its chord runs beyond the drawing band),
+// segment lookup, drag limits and the visible index window, over
 // point lists built directly (the caller of these routines holds mutex; the
 // lists here belong to no box).
 #include "geometry_env.h"
@@ -447,6 +448,32 @@ TEST_F(VisibleWindow, UnorderedListIsDrawnWhole)
     visible_window(&p, &ch, &start, &end);
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 5); // 650 at index 4 is in view
+    object_free(pts);
+}
+
+// The chord from (0, 0) to (1000, 1) in a view zoomed to x 100 .. 200: its
+// far end lies at x 1510, beyond the band; the segment hit test follows the
+// chord, which is what the painter now draws there.
+TEST(BandClip, SegmentHitTestFollowsTheChordBeyondTheBand)
+{
+    envel_box x = default_box();
+    x.attr.legend = 0;
+    x.attr.zoom_x[0] = 0.1;
+    x.attr.zoom_x[1] = 0.2;
+    plot_area p;
+    plot_area_compute(&x, 200, 100, &p);
+    t_linklist *pts = make_points({{0, 0}, {1000, 1}});
+    channel_slot ch = geometry_test::channel_of(pts);
+    struct Case {
+        double px, py;
+        long hit;
+    };
+    // At px 100 the chord's value x is 150 and y 0.15: row 94 - 13.2. A
+    // chord bent by clamping its far end to the band would run at row 51.4.
+    const Case cases[] = {{100, 80.8, 1}, {100, 79.2, 1}, {100, 51.4, -1}, {100, 60, -1}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(hit_test_segment(&x, &ch, t_pt{c.px, c.py}, &p), c.hit) << c.py;
+    }
     object_free(pts);
 }
 

@@ -1,14 +1,13 @@
-// Clipping of a segment to the drawing band along the segment itself, and
-// the segment hit test on a chord that runs beyond the band, against
-// hand-worked cases.
-#include "geometry_env.h"
+// Clipping of a segment to the drawing band along the segment itself,
+// against hand-worked cases.
+#include "geometry/geometry_env.h"
 
-#include "mouse/band_clip.h"
+#include "paint/band_clip.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 
-using namespace geometry_test;
+using geometry_test::default_box;
 
 namespace {
 
@@ -86,32 +85,6 @@ TEST(BandClip, HugeAndNonFiniteCoordinatesStayFinite)
     EXPECT_TRUE(std::isfinite(from.x) && std::isfinite(to.x));
     EXPECT_NEAR(from.y, 50, 1e-9);
     EXPECT_NEAR(to.y, 50, 1e-9);
-}
-
-// The chord from (0, 0) to (1000, 1) in a view zoomed to x 100 .. 200: its
-// far end lies at x 1510, beyond the band; the segment hit test follows the
-// chord, which is what the painter now draws there.
-TEST(BandClip, SegmentHitTestFollowsTheChordBeyondTheBand)
-{
-    envel_box x = default_box();
-    x.attr.legend = 0;
-    x.attr.zoom_x[0] = 0.1;
-    x.attr.zoom_x[1] = 0.2;
-    plot_area p;
-    plot_area_compute(&x, 200, 100, &p);
-    t_linklist *pts = make_points({{0, 0}, {1000, 1}});
-    channel_slot ch = channel_of(pts);
-    struct Case {
-        double px, py;
-        long hit;
-    };
-    // At px 100 the chord's value x is 150 and y 0.15: row 94 - 13.2. A
-    // chord bent by clamping its far end to the band would run at row 51.4.
-    const Case cases[] = {{100, 80.8, 1}, {100, 79.2, 1}, {100, 51.4, -1}, {100, 60, -1}};
-    for (const Case &c : cases) {
-        EXPECT_EQ(hit_test_segment(&x, &ch, t_pt{c.px, c.py}, &p), c.hit) << c.py;
-    }
-    object_free(pts);
 }
 
 } // namespace

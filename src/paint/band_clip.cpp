@@ -1,5 +1,5 @@
 // Liang-Barsky clipping of one segment against the drawing band.
-#include "mouse/band_clip.h"
+#include "paint/band_clip.h"
 
 #include <math.h>
 
