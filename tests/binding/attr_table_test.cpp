@@ -1,7 +1,7 @@
 // The attribute table of envel and nx.envel as the host reports it: every
 // attribute's kind, category, label, style, menu items, default, flags and
 // clip limits, the value a new box starts with, and the registration order.
-#include "attrs/attr_env.h"
+#include "binding/attr_env.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // input leaves stored, the layers invalidated, the console error, the
 // inspector enable state and the modified notice; and the autosustain
 // setter's walk over every channel.
-#include "attrs/attr_env.h"
+#include "binding/attr_env.h"
 
 #include <gtest/gtest.h>
 
