@@ -109,7 +109,7 @@ private:
     void forget_missing_boxes();
     app::PatchBox *box_of(t_object *object) const;
 
-    // window_draw.cpp
+    // patcher_draw.cpp
     void draw_frame(t_jgraphics *g, int width, int height);
     void draw_boxes(t_jgraphics *g);
     void paint_box(app::PatchBox *box, BoxPicture &entry);
@@ -123,7 +123,7 @@ private:
     void draw_overlay(t_jgraphics *g, int width, int height);
     void draw_inspector(t_jgraphics *g, const Rect &area);
 
-    // window_input.cpp
+    // patcher_input.cpp
     void handle_motion(const Event &e);
     void handle_button(const Event &e, bool down);
     void handle_release(const Event &e);
@@ -144,7 +144,7 @@ private:
     void scroll_by(double dx, double dy);
     void clamp_scroll();
 
-    // window_edit.cpp
+    // patcher_edit.cpp
     bool edit_press(double x, double y, bool twice, long mods);
     void edit_drag(double x, double y);
     void edit_release(double x, double y);
@@ -167,7 +167,7 @@ private:
     void paste_clipboard();
     void duplicate_selection();
 
-    // window_keys.cpp
+    // patcher_keys.cpp
     void handle_key(const Event &e);
     void handle_text(const Event &e);
     bool handle_overlay_key(long key);
@@ -184,7 +184,7 @@ private:
     void edit_begin();
     void edit_commit(const std::string &label);
 
-    // window_prompt.cpp
+    // patcher_prompt.cpp
     bool save();
     void begin_save_as(bool then_quit);
     void finish_save_as();
