@@ -7,7 +7,7 @@
 
 #include <hostra/hostra.h>
 
-#include "hostra_host.h"
+#include "api/hostra_host.h"
 
 #include <atomic>
 #include <map>

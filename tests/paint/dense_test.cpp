@@ -5,7 +5,7 @@
 // drawn; sparse data is drawn as before.
 #include "paint_env.h"
 
-#include "api/graphics_context.h"
+#include "api/graphics/graphics_context.h"
 #include "paint/draw.h"
 
 #include <gtest/gtest.h>

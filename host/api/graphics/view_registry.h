@@ -1,0 +1,88 @@
+// The live views of a view back end (view_life.cpp with drawing,
+// nographics_views.cpp without): each view is registered by its object so a
+// stale or foreign pointer is never taken for one, and linked into its box's
+// views list. Every call needs views_mutex() held. host/api/ only.
+#pragma once
+
+#include "api/internal.h"
+
+#include <map>
+#include <new>
+#include <vector>
+
+namespace hostra {
+
+// Removes view from box's views list; nothing when box is not a box.
+void box_unlink_view(t_object *box, t_object *view);
+
+// Record is the back end's view record: it starts with t_object ob and has
+// t_object *box (NULL once the box is freed).
+template <class Record> class ViewRegistry {
+public:
+    Record *lookup(t_object *view) const
+    {
+        auto it = views_.find(view);
+        return it == views_.end() ? nullptr : it->second;
+    }
+
+    // A new view of class c on box, registered and linked into the box's
+    // views list; NULL when box is not a box or memory runs out.
+    Record *add(t_object *box, t_class *c)
+    {
+        BoxRecord *b = box_record(box);
+        if (!b)
+            return nullptr;
+        auto *v = new (std::nothrow) Record;
+        if (!v)
+            return nullptr;
+        v->ob.o_class = c;
+        v->box = box;
+        b->views.push_back(&v->ob);
+        views_[&v->ob] = v;
+        return v;
+    }
+
+    // The record of view, unregistered and unlinked from its box (the
+    // caller frees it), or NULL when view is not a live view.
+    Record *take(t_object *view)
+    {
+        Record *v = lookup(view);
+        if (!v)
+            return nullptr;
+        views_.erase(view);
+        unlink(v);
+        return v;
+    }
+
+    // Unlinks every view of box from it (the box is being freed) and hands
+    // each record to forget. Walks the box's own list, so freeing a box costs
+    // the same however many other views there are.
+    template <class Forget> void forget_box(t_object *box, Forget forget)
+    {
+        BoxRecord *b = box_record(box);
+        if (!b)
+            return;
+        std::vector<t_object *> views;
+        views.swap(b->views); // unlinked all at once
+        for (t_object *view : views) {
+            Record *v = lookup(view);
+            if (!v || v->box != box)
+                continue;
+            v->box = nullptr;
+            forget(v);
+        }
+    }
+
+private:
+    static void unlink(Record *v)
+    {
+        if (!v->box)
+            return;
+        box_unlink_view(v->box, &v->ob);
+        v->box = nullptr;
+    }
+
+    std::map<t_object *, Record *> views_;
+};
+
+} // namespace hostra
