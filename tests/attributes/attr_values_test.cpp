@@ -2,7 +2,7 @@
 // "setmethod", the changed notice and the typed shortcuts.
 #include "probe.h"
 
-#include "api/internal.h"
+#include "api/attributes/attr_record.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // redraw requests, drag-delta mode and fonts.
 #include "probe.h"
 
-#include "api/internal.h"
+#include "api/objects/object_records.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,8 @@
 // Also a tiny counted test class. Main thread.
 #pragma once
 
-#include "api/internal.h"
+#include "api/system/host_record.h"
+#include "api/objects/object_records.h"
 
 #include <gtest/gtest.h>
 

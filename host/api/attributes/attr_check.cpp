@@ -3,6 +3,7 @@
 // new box field), and the checked set that reports on the console instead
 // of ignoring them. Main thread, as object_attr_setvalueof.
 #include "api/attributes/attr_record.h"
+#include "api/system/host_record.h"
 
 #include <cstdio>
 

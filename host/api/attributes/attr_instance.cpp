@@ -3,6 +3,7 @@
 // marks, touch and the obsolete accessors. Called from any thread that
 // owns x at the time; never with a module lock held (the notice calls back).
 #include "api/attributes/attr_record.h"
+#include "api/system/host_record.h"
 
 #include <cstring>
 

@@ -5,13 +5,23 @@
 // read after that; instance values are the caller's to serialise.
 #pragma once
 
-#include "api/internal.h"
+#include "api/objects/object_records.h"
 
 #include <cstdarg>
 #include <utility>
 #include <vector>
 
 namespace hostra {
+
+// Releases the class's attribute objects (attrs, sticky, kept); call when a
+// class record is destroyed. attr_class.cpp.
+void class_attrs_release(t_class *c);
+
+// Attribute messages: when x's class has an attribute named s, sets it to
+// the atoms (nothing when argc is 0) and returns true; false when there is
+// no such attribute. object_method_typed calls this when the class has no
+// routine named s, before falling back to "anything". attr_message.cpp.
+bool attr_message(void *x, t_symbol *s, long argc, t_atom *argv);
 
 // Casts between routine types through void(*)(): the host calls a routine
 // with the signature its registration implies.

@@ -1,6 +1,6 @@
 // binbuf: lines of atoms, each copied in. Object atoms are not owned.
 // No locking: the caller serialises.
-#include "api/internal.h"
+#include "api/objects/object_records.h"
 
 #include <new>
 #include <stdexcept>

@@ -4,7 +4,8 @@
 // their entry is replaced or deleted, or the dictionary goes. A view
 // (hostra::dictionary_view) has no table: it reads a few borrowed entries
 // and owns nothing. No locking: the caller serialises.
-#include "api/internal.h"
+#include "api/objects/object_records.h"
+#include "api/containers/entry_keys.h"
 
 #include <cstdint>
 #include <new>

@@ -2,7 +2,8 @@
 // vector with a hash index beside it. Values are freed with object_free on
 // replace, delete and when the table goes, unless HASHTAB_NOFREE is set.
 // No locking: the caller serialises.
-#include "api/internal.h"
+#include "api/objects/object_records.h"
+#include "api/containers/entry_keys.h"
 
 #include <new>
 #include <unordered_map>

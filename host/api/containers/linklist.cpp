@@ -7,7 +7,7 @@
 // (freed with object_free on delete and clear, and when the list is freed)
 // unless LINKLIST_NOFREE is set. Failing calls change nothing. No locking:
 // the caller serialises.
-#include "api/internal.h"
+#include "api/objects/object_records.h"
 
 #include <cstring>
 

@@ -7,6 +7,7 @@
 #include "api/graphics/view_record.h"
 
 #include "api/graphics/trace_drawing.h"
+#include "api/system/host_record.h"
 
 #include <hostra/graphics.h>
 

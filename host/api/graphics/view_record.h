@@ -6,7 +6,8 @@
 #pragma once
 
 #include "api/graphics/graphics_context.h"
-#include "api/internal.h"
+#include "api/graphics/view_registry.h"
+#include "api/objects/object_records.h"
 
 #include <map>
 

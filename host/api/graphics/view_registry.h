@@ -4,13 +4,20 @@
 // views list. Every call needs views_mutex() held. host/api/ only.
 #pragma once
 
-#include "api/internal.h"
+#include "api/objects/object_records.h"
 
 #include <map>
 #include <new>
 #include <vector>
 
 namespace hostra {
+
+// Guards every BoxRecord::views list and the layer caches of all views
+// (view_*.cpp, layers_*.cpp). Held briefly; never across a callback.
+std::mutex &views_mutex();
+// Called by jbox_free: the box's views drop their layers and their link to
+// the box, so a view freed after its box touches nothing of it.
+void views_forget_box(t_object *box);
 
 // Removes view from box's views list; nothing when box is not a box.
 void box_unlink_view(t_object *box, t_object *view);

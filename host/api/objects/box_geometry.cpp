@@ -4,6 +4,7 @@
 // except jbox_redraw, which any thread may call.
 #include "api/attributes/attr_record.h"
 #include "api/objects/box_geometry.h"
+#include "api/system/host_record.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // host/api/ only; main thread.
 #pragma once
 
-#include "api/internal.h"
+#include "api/objects/object_records.h"
 
 namespace hostra {
 

@@ -4,6 +4,7 @@
 // box's constructor and destructor.
 #include "api/attributes/attr_record.h"
 #include "api/objects/box_geometry.h"
+#include "api/graphics/view_registry.h"
 
 #include <new>
 #include <set>

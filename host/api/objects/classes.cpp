@@ -3,7 +3,8 @@
 // host-internal objects. Classes are built on the main thread while a module
 // loads and read-only after that; they live as long as the process, since
 // modules keep their class handles in globals.
-#include "api/internal.h"
+#include "api/system/host_record.h"
+#include "api/objects/object_records.h"
 
 #include <cstdarg>
 #include <mutex>

@@ -1,7 +1,8 @@
 // Message dispatch: object_getmethod, object_method_typed (atoms converted
 // to the registered argument kinds, then the routine called through its
 // exact function type) and object_method_imp (internal messages).
-#include "api/internal.h"
+#include "api/objects/object_records.h"
+#include "api/attributes/attr_record.h"
 
 namespace hostra {
 

@@ -2,7 +2,8 @@
 // Each server keeps its clients and each client its servers, so freeing
 // either side leaves no dangling link. One process-wide lock guards the
 // lists; it is never held while a client's notify routine runs.
-#include "api/internal.h"
+#include "api/system/host_record.h"
+#include "api/objects/object_records.h"
 
 #include <algorithm>
 #include <new>

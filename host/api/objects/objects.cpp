@@ -1,6 +1,6 @@
 // Object life: allocation, construction by name, free, the per-object host
 // record, cloning, obex storage and the common-symbol table.
-#include "api/internal.h"
+#include "api/objects/object_records.h"
 
 #include <atomic>
 #include <cstring>

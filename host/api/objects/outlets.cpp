@@ -2,7 +2,8 @@
 // with a reverse index on the receiving side, and synchronous delivery with
 // a nesting limit that stops feedback loops. Wiring is main thread only;
 // outlet calls may come from any thread.
-#include "api/internal.h"
+#include "api/system/host_record.h"
+#include "api/objects/object_records.h"
 
 #include <algorithm>
 #include <new>

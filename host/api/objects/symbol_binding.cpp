@@ -2,7 +2,7 @@
 // name, its s_thing is a host "through" object that forwards each message
 // to every bound object in binding order; with nothing bound s_thing is
 // NULL. Main thread only.
-#include "api/internal.h"
+#include "api/objects/object_records.h"
 
 #include <algorithm>
 #include <new>

@@ -2,6 +2,7 @@
 // were made; the host record keeps the set ones in a short list, scanned for
 // the earliest when it advances (a patch holds few clocks at once).
 #include "api/internal.h"
+#include "api/system/host_record.h"
 
 #include <cmath>
 #include <new>

@@ -1,7 +1,7 @@
 // The console: object_error / object_warn / object_post report one line
 // blamed on a box; cpost accumulates text and reports each complete line
 // with no box. Any thread.
-#include "api/internal.h"
+#include "api/system/host_record.h"
 
 #include <cstdarg>
 #include <cstdio>

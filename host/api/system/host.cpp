@@ -1,6 +1,7 @@
 // The host record: creation, the current host of each thread, the observer
 // and the event reports that go through it.
-#include "api/internal.h"
+#include "api/system/host_record.h"
+#include "api/objects/object_records.h"
 
 #include <atomic>
 

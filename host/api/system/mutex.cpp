@@ -5,7 +5,7 @@
 // knows its owner: relocking a held mutex or unlocking one the thread does
 // not hold is reported on the console and refused, instead of deadlocking
 // or corrupting the lock.
-#include "api/internal.h"
+#include "api/system/host_record.h"
 
 #include <atomic>
 #include <mutex>

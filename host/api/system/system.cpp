@@ -1,5 +1,5 @@
 // Quit tasks, event contexts and snprintf_zero.
-#include "api/internal.h"
+#include "api/system/host_record.h"
 
 #include <cstdarg>
 #include <cstdio>

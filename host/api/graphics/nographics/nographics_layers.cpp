@@ -1,7 +1,7 @@
 // Cached layers for a host built without drawing: there is no cache. An
 // invalidation is still traced and reported, as the box asked for it; a
 // rebuild never starts (no context) and painting a layer fails.
-#include "api/internal.h"
+#include "api/system/host_record.h"
 
 #include "api/graphics/trace_drawing.h"
 
