@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_host.h"
-#include "mouse/geometry.h"
+#include "geometry/geometry.h"
 #include "mouse/mouse.h"
 
 #include <math.h>

@@ -15,7 +15,7 @@
 #include <cairo.h>
 
 #include "bench_host.h"
-#include "mouse/geometry.h"
+#include "geometry/geometry.h"
 
 #include <math.h>
 

@@ -5,7 +5,7 @@
 
 
 #include "binding/attr_table.h"
-#include "mouse/geometry.h"
+#include "geometry/geometry.h"
 #include "mouse/point_columns.h"
 #include "output/x_index.h"
 #include "state/state.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "binding/envel_box.h"
-#include "mouse/geometry.h"
+#include "geometry/geometry.h"
 
 // Modifier bits the handlers read.
 enum {

@@ -4,7 +4,7 @@
 // the columns under the pointer. Owned by the box; mutex held for all calls.
 #pragma once
 
-#include "mouse/geometry.h"
+#include "geometry/geometry.h"
 
 // Lists shorter than this are walked as they are: the walk costs less
 // than keeping the summary.

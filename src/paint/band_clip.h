@@ -4,7 +4,7 @@
 // thread.
 #pragma once
 
-#include "mouse/geometry.h"
+#include "geometry/geometry.h"
 
 // The band around the layer: x from -w to 2w, y from -h' to 2h'. Beyond it
 // nothing shows, and pixel coordinates stay small enough to rasterise.

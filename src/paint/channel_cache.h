@@ -5,7 +5,7 @@
 #pragma once
 
 #include "binding/envel_box.h"
-#include "mouse/geometry.h"
+#include "geometry/geometry.h"
 
 // Channels behind the displayed one holding more points than this together
 // are drawn into their own cached layer; fewer are cheaper to draw again.

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "binding/envel_box.h"
-#include "mouse/geometry.h"
+#include "geometry/geometry.h"
 #include "paint/band_path.h"
 
 // Builds "grid_layer" when it must be rebuilt and paints it; nothing when

@@ -7,7 +7,7 @@
 
 #include "binding/envel_box.h"
 #include "model/envelpair.h"
-#include "mouse/geometry.h"
+#include "geometry/geometry.h"
 
 #include <initializer_list>
 #include <utility>

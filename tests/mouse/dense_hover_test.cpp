@@ -6,7 +6,7 @@
 // hovers.
 #include "mouse/mouse_env.h"
 
-#include "mouse/geometry.h"
+#include "geometry/geometry.h"
 #include "mouse/point_columns.h"
 
 #include <math.h>

@@ -4,7 +4,7 @@
 // is always the one a fresh view paints.
 #include "paint_env.h"
 
-#include "mouse/geometry.h"
+#include "geometry/geometry.h"
 #include "mouse/mouse.h"
 
 #include <cmath>
