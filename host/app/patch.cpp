@@ -5,8 +5,16 @@
 #include "api/hostra_host.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 namespace hostra::app {
+
+namespace {
+
+size_t name_hash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+} // namespace
 
 using stdargs_routine = t_err (*)(t_dictionary *d, t_symbol *s, long argc, t_atom *argv);
 
@@ -41,9 +49,10 @@ CreateResult Patch::create_with_atoms(const std::string &name, t_symbol *class_n
     box->object = object;
     box->view = hostra::view_new(object);
     *out = box.get();
-    places_[box.get()] = boxes_.size();
-    by_name_.try_emplace(name, box.get()); // the first box of a name is found, as before
-    by_object_[object] = box.get();
+    places_.insert(pointer_hash(box.get()), {box.get(), boxes_.size()});
+    if (!find(name)) // the first box of a name is found, as before
+        by_name_.insert(name_hash(name), box.get());
+    by_object_.insert(pointer_hash(object), {object, box.get()});
     boxes_.push_back(std::move(box));
     return CreateResult::ok;
 }
@@ -118,7 +127,7 @@ void Patch::compact() const
     if (freed_boxes_ > 0) {
         std::erase_if(boxes_, [](const auto &b) { return !b; });
         for (size_t i = 0; i < boxes_.size(); i++)
-            places_[boxes_[i].get()] = i;
+            set_place(boxes_[i].get(), i);
         freed_boxes_ = 0;
     }
     if (removed_wires_ > 0) {
@@ -170,7 +179,7 @@ void Patch::rewire()
 
 CreateResult Patch::rebuild(PatchBox *box, t_dictionary *d)
 {
-    if (!places_.count(box))
+    if (!place_of(box))
         return CreateResult::refused;
     if (!class_findbyname(CLASS_BOX, box->class_name))
         return CreateResult::unknown_class;
@@ -186,8 +195,8 @@ CreateResult Patch::rebuild(PatchBox *box, t_dictionary *d)
     if (box->view)
         hostra::view_free(box->view);
     t_object *old = box->object;
-    by_object_.erase(old);
-    by_object_[object] = box;
+    by_object_.erase(pointer_hash(old), [old](const auto &e) { return e.first == old; });
+    by_object_.insert(pointer_hash(object), {object, box});
     box->object = object;
     box->view = hostra::view_new(object);
     box->last_mouse = t_pt{0, 0};
@@ -215,19 +224,31 @@ void Patch::place(PatchBox *box, size_t index)
     index = std::min(index, boxes_.size());
     boxes_.insert(boxes_.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
     for (size_t i = std::min(from, index); i < boxes_.size(); i++)
-        places_[boxes_[i].get()] = i;
+        set_place(boxes_[i].get(), i);
+}
+
+size_t *Patch::place_of(const PatchBox *box) const
+{
+    auto *entry = places_.find(pointer_hash(box), [box](const auto &e) { return e.first == box; });
+    return entry ? &entry->second : nullptr;
+}
+
+void Patch::set_place(const PatchBox *box, size_t index) const
+{
+    if (size_t *place = place_of(box))
+        *place = index;
 }
 
 size_t Patch::index_of(const PatchBox *box) const
 {
     compact();
-    auto it = places_.find(box);
-    return it == places_.end() ? boxes_.size() : it->second;
+    size_t *place = place_of(box);
+    return place ? *place : boxes_.size();
 }
 
 bool Patch::connected(const PatchBox *from, long outlet, const PatchBox *to) const
 {
-    if (!places_.count(from))
+    if (!place_of(from))
         return false;
     for (size_t index : from->wires) {
         const PatchConnection &c = connections_[index];
@@ -239,16 +260,16 @@ bool Patch::connected(const PatchBox *from, long outlet, const PatchBox *to) con
 
 void Patch::free_box(PatchBox *box)
 {
-    auto place = places_.find(box);
-    if (place == places_.end())
+    size_t *place = place_of(box);
+    if (!place)
         return;
-    size_t at = place->second;
+    size_t at = *place;
     for (size_t index : box->wires)
         remove_wire(index);
     box->wires.clear();
-    if (auto named = by_name_.find(box->name); named != by_name_.end() && named->second == box)
-        by_name_.erase(named);
-    by_object_.erase(box->object);
+    by_name_.erase(name_hash(box->name), [box](const PatchBox *b) { return b == box; });
+    t_object *gone = box->object;
+    by_object_.erase(pointer_hash(gone), [gone](const auto &e) { return e.first == gone; });
     hostra::outlet_disconnect_all(box->object);
     if (box->view)
         hostra::view_free(box->view);
@@ -256,7 +277,7 @@ void Patch::free_box(PatchBox *box)
     // Forget the name before the destructor runs, so that anything the box
     // reports while it goes is not printed under a dangling record.
     std::unique_ptr<PatchBox> owned = std::move(boxes_[at]);
-    places_.erase(place);
+    places_.erase(pointer_hash(box), [box](const auto &e) { return e.first == box; });
     freed_boxes_++;
     object_free(object);
 }
@@ -282,23 +303,24 @@ bool Patch::rename(PatchBox *box, const std::string &name)
 {
     if (name.empty() || find(name))
         return false;
-    if (auto named = by_name_.find(box->name); named != by_name_.end() && named->second == box)
-        by_name_.erase(named);
+    by_name_.erase(name_hash(box->name), [box](const PatchBox *b) { return b == box; });
     box->name = name;
-    by_name_.try_emplace(name, box);
+    by_name_.insert(name_hash(name), box);
     return true;
 }
 
 PatchBox *Patch::find(const std::string &name) const
 {
-    auto it = by_name_.find(name);
-    return it == by_name_.end() ? nullptr : it->second;
+    PatchBox *const *entry =
+        by_name_.find(name_hash(name), [&name](const PatchBox *b) { return b->name == name; });
+    return entry ? *entry : nullptr;
 }
 
 PatchBox *Patch::find_object(const void *object) const
 {
-    auto it = by_object_.find(object);
-    return it == by_object_.end() ? nullptr : it->second;
+    auto *entry =
+        by_object_.find(pointer_hash(object), [object](const auto &e) { return e.first == object; });
+    return entry ? entry->second : nullptr;
 }
 
 } // namespace hostra::app

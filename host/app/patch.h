@@ -6,9 +6,10 @@
 
 #include <hostra/hostra.h>
 
+#include "flat_index.h"
+
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -147,15 +148,20 @@ private:
     CreateResult create_with_atoms(const std::string &name, t_symbol *class_name, long argc,
                                    t_atom *argv, PatchBox **out);
 
-    mutable std::vector<std::unique_ptr<PatchBox>> boxes_;        // creation order
-    mutable std::vector<PatchConnection> connections_;            // connection order
-    mutable std::unordered_map<const PatchBox *, size_t> places_; // each box's index in boxes_
-    mutable size_t freed_boxes_ = 0;                              // empty places in boxes_
-    mutable size_t removed_wires_ = 0;                            // cleared connections_
-    // Lookups by name and by object, so a patch of many boxes finds each
-    // in constant time.
-    std::unordered_map<std::string, PatchBox *> by_name_;
-    std::unordered_map<const void *, PatchBox *> by_object_;
+    // Each box's index in boxes_: the place of box, or NULL when it is not
+    // the patch's (it may have been freed; only its address is compared).
+    size_t *place_of(const PatchBox *box) const;
+    void set_place(const PatchBox *box, size_t index) const;
+
+    mutable std::vector<std::unique_ptr<PatchBox>> boxes_; // creation order
+    mutable std::vector<PatchConnection> connections_;     // connection order
+    mutable FlatIndex<std::pair<const PatchBox *, size_t>> places_;
+    mutable size_t freed_boxes_ = 0;   // empty places in boxes_
+    mutable size_t removed_wires_ = 0; // cleared connections_
+    // Lookups by name (the first box of a name) and by object, so a patch
+    // of many boxes finds each in constant time.
+    FlatIndex<PatchBox *> by_name_;
+    FlatIndex<std::pair<const void *, PatchBox *>> by_object_;
 };
 
 } // namespace hostra::app
