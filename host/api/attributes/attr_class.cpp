@@ -21,7 +21,7 @@ void keep(t_class *c, t_object *o)
 // Whether the record's field (and count field) lie inside the instance.
 bool fits_instance(const t_class *c, const AttrRecord *a)
 {
-    if (a->offset < 0 || a->box_storage)
+    if (a->offset < 0 || a->box_slot >= 0)
         return true;
     long end = a->offset + a->size * kind_element_size(a->kind);
     if (end > c->size)

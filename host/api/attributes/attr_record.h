@@ -47,7 +47,9 @@ struct AttrRecord {
     PropertyList props;
     Atoms value;                  // free-standing attributes (attribute_new_format)
     t_symbol *alias_of = nullptr; // style alias: the attribute this one sets
-    bool box_storage = false;     // value kept in the box's BoxRecord (host box attributes)
+    // Host box attributes: where the value is kept in the box's BoxRecord
+    // (the first of its atoms in attr_atoms); -1 for every other attribute.
+    long box_slot = -1;
     // Called after the host's own store wrote the value (patching_rect keeps
     // the box geometry in step).
     void (*after_store)(t_object *x, AttrRecord *a) = nullptr;

@@ -9,6 +9,7 @@
 // pointer, "atom" a t_atom. The count field of an array is an int32.
 #include "api/attributes/attr_record.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -124,11 +125,18 @@ t_atom read_element(const char *p, t_symbol *kind)
     return a;
 }
 
-std::vector<t_atom> &box_values(BoxRecord *b, const AttrRecord *a)
+// The a->size atoms of a host box attribute in the box's record (zeros of
+// its kind until written); NULL when the slot lies outside.
+t_atom *box_values(BoxRecord *b, const AttrRecord *a)
 {
-    std::vector<t_atom> &v = b->attr_values[a->name];
-    if (v.size() != static_cast<size_t>(a->size))
-        v.assign(a->size, zero_of(a->kind));
+    if (a->box_slot < 0 || a->box_slot + a->size > BoxRecord::attr_atom_count)
+        return nullptr;
+    t_atom *v = b->attr_atoms + a->box_slot;
+    uint32_t bit = uint32_t(1) << a->box_slot;
+    if (!(b->attr_written & bit)) {
+        std::fill(v, v + a->size, zero_of(a->kind));
+        b->attr_written |= bit;
+    }
     return v;
 }
 
@@ -153,11 +161,11 @@ void attr_store(t_object *x, t_object *attr, long argc, const t_atom *argv)
         return;
     }
     long n = argc < a->size ? argc : a->size;
-    if (a->box_storage) {
+    if (a->box_slot >= 0) {
         BoxRecord *b = box_record(x);
-        if (!b)
+        t_atom *v = b ? box_values(b, a) : nullptr;
+        if (!v)
             return;
-        std::vector<t_atom> &v = box_values(b, a);
         for (long i = 0; i < n; ++i)
             coerce(a->kind, argv[i], v[i]);
     } else if (a->offset >= 0) {
@@ -191,10 +199,11 @@ void attr_read(t_object *x, t_object *attr, Atoms &out)
         sysmem_freeptr(argv);
         return;
     }
-    if (a->box_storage) {
+    if (a->box_slot >= 0) {
         BoxRecord *b = box_record(x);
-        if (b)
-            out = box_values(b, a);
+        const t_atom *v = b ? box_values(b, a) : nullptr;
+        if (v)
+            out.assign(v, v + a->size);
         else
             out.assign(a->size, zero_of(a->kind));
         return;

@@ -6,7 +6,9 @@
 #include "api/objects/box_geometry.h"
 
 #include <cstddef>
+#include <cstring>
 #include <new>
+#include <string_view>
 
 namespace hostra {
 namespace {
@@ -31,7 +33,7 @@ struct BoxAttr {
 };
 
 // In the order an inspector lists them.
-const BoxAttr box_attrs[] = {
+constexpr BoxAttr box_attrs[] = {
     {"patching_rect", "float64", 4, "Patching Rectangle", nullptr, "0. 0. 100. 22.", false},
     {"fontname", "symbol", 1, "Font Name", "font", "Sans", true},
     {"fontsize", "float64", 1, "Font Size", nullptr, "10.", true},
@@ -42,7 +44,19 @@ const BoxAttr box_attrs[] = {
     {"color", "float64", 4, "Color", "rgba", "0. 0. 0. 1.", true},
 };
 
-t_err add_box_attr(t_class *c, const BoxAttr &d)
+// The atoms the values kept in a BoxRecord take (all but patching_rect's).
+constexpr long record_atoms()
+{
+    long n = 0;
+    for (const BoxAttr &d : box_attrs)
+        if (std::string_view(d.name) != "patching_rect")
+            n += d.size;
+    return n;
+}
+static_assert(record_atoms() == BoxRecord::attr_atom_count && record_atoms() <= 32,
+              "BoxRecord::attr_atoms holds the box attributes' values");
+
+t_err add_box_attr(t_class *c, const BoxAttr &d, long slot)
 {
     AttrRecord *a = new (std::nothrow) AttrRecord;
     if (!a)
@@ -54,7 +68,7 @@ t_err add_box_attr(t_class *c, const BoxAttr &d)
         a->offset = offsetof(t_jbox, b_patching_rect);
         a->after_store = patching_rect_stored;
     } else {
-        a->box_storage = true;
+        a->box_slot = slot;
     }
     if (a->name == gensym("color"))
         a->setter = routine_cast<method>(jgraphics_attr_setrgba);
@@ -90,10 +104,14 @@ t_err jbox_initclass(t_class *c, long)
     if (c->size < static_cast<long>(sizeof(t_jbox)))
         return ERR_GENERIC; // the instance record must begin with t_jbox
     c->box = true;
+    long slot = 0; // the values of all but patching_rect, one after the other
     for (const BoxAttr &d : box_attrs) {
-        t_err err = add_box_attr(c, d);
+        bool in_header = std::strcmp(d.name, "patching_rect") == 0;
+        t_err err = add_box_attr(c, d, in_header ? -1 : slot);
         if (err != ERR_NONE)
             return err;
+        if (!in_header)
+            slot += d.size;
     }
     return ERR_NONE;
 }

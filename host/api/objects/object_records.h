@@ -102,8 +102,13 @@ struct BoxRecord {
     bool ready = false;
     bool dragdelta = false;
     std::vector<t_object *> views; // views showing this box (they own their layers)
-    // Values of the host's box attributes (fontname, fontsize, ...), by name.
-    std::map<t_symbol *, std::vector<t_atom>> attr_values;
+    // Values of the host's box attributes (fontname, fontsize, ...), each
+    // from its attribute's box_slot on, kept in the record itself: every
+    // box has them, and the record is one allocation. Bit n of attr_written
+    // is set once the value at slot n was given its kind's zero.
+    static constexpr long attr_atom_count = 10;
+    t_atom attr_atoms[attr_atom_count];
+    uint32_t attr_written = 0;
     // Redraw requests so far (coalesces an attribute set's redraws); any
     // thread may request a redraw.
     std::atomic<long> redraws{0};
