@@ -204,7 +204,7 @@ t_err object_addattr_parse(t_object *o, const char *propname, t_symbol *kind, lo
     ObjectRecord *r = object_record(o);
     if (!r)
         return ERR_OUT_OF_MEM;
-    r->props[gensym(propname)] = parse_text(text, kind);
+    keyed_set(r->props, gensym(propname), parse_text(text, kind));
     return ERR_NONE;
 }
 

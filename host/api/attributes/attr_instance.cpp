@@ -5,7 +5,9 @@
 #include "api/attributes/attr_record.h"
 #include "api/system/host_record.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace hostra {
 namespace {
@@ -176,7 +178,15 @@ t_err object_attr_setdisabled(void *x, t_symbol *name, long way)
     ObjectRecord *r = object_record(x);
     if (!r)
         return ERR_OUT_OF_MEM;
-    r->disabled_attrs[name] = way != 0;
+    auto at = std::find(r->disabled_attrs.begin(), r->disabled_attrs.end(), name);
+    if (way && at == r->disabled_attrs.end()) {
+        try {
+            r->disabled_attrs.push_back(name);
+        } catch (const std::bad_alloc &) {
+            return ERR_OUT_OF_MEM;
+        }
+    } else if (!way && at != r->disabled_attrs.end())
+        r->disabled_attrs.erase(at);
     return ERR_NONE;
 }
 
@@ -187,8 +197,10 @@ long object_attr_getdisabled(void *x, t_symbol *name)
     ObjectRecord *r = object_record(x);
     if (!r)
         return 0;
-    auto it = r->disabled_attrs.find(name);
-    return it != r->disabled_attrs.end() && it->second ? 1 : 0;
+    return std::find(r->disabled_attrs.begin(), r->disabled_attrs.end(), name) !=
+                   r->disabled_attrs.end()
+               ? 1
+               : 0;
 }
 
 t_err object_attr_touch(void *x, t_symbol *name)

@@ -81,15 +81,36 @@ namespace hostra {
 
 struct BoxRecord;
 
+// A few values of an object by name (an object stores a handful at most):
+// a list searched in order, smaller than a tree and one allocation.
+template <class Value> using KeyedList = std::vector<std::pair<t_symbol *, Value>>;
+
+template <class Value> Value *keyed_find(KeyedList<Value> &list, t_symbol *key)
+{
+    for (auto &entry : list)
+        if (entry.first == key)
+            return &entry.second;
+    return nullptr;
+}
+// Sets key's value, adding the entry when there is none. May throw
+// std::bad_alloc; then the list is unchanged.
+template <class Value> void keyed_set(KeyedList<Value> &list, t_symbol *key, Value value)
+{
+    if (Value *v = keyed_find(list, key))
+        *v = std::move(value);
+    else
+        list.emplace_back(key, std::move(value));
+}
+
 // Behind t_object::o_host.
 struct ObjectRecord {
-    std::vector<t_outlet *> outlets;                 // index 0 = leftmost
-    std::vector<t_object *> subscribers;             // object_attach_byptr clients
-    std::map<t_symbol *, t_object *> obex;           // object_obex_store
-    std::map<t_symbol *, bool> disabled_attrs;       // object_attr_setdisabled
-    std::map<t_symbol *, std::vector<t_atom>> props; // object_addattr_parse on this object
-    std::vector<t_outlet *> incoming;                // outlets of others connected to this object
-    std::vector<t_object *> servers;                 // objects this one is attached to
+    std::vector<t_outlet *> outlets;        // index 0 = leftmost
+    std::vector<t_object *> subscribers;    // object_attach_byptr clients
+    KeyedList<t_object *> obex;             // object_obex_store
+    std::vector<t_symbol *> disabled_attrs; // object_attr_setdisabled
+    KeyedList<std::vector<t_atom>> props;   // object_addattr_parse on this object
+    std::vector<t_outlet *> incoming;       // outlets of others connected to this object
+    std::vector<t_object *> servers;        // objects this one is attached to
 };
 
 ObjectRecord *object_record(void *x); // creates it on first use; NULL for NULL

@@ -121,7 +121,11 @@ t_err object_obex_store(void *x, t_symbol *key, t_object *val)
     hostra::ObjectRecord *rec = hostra::object_record(x);
     if (!rec || !key)
         return x && key ? ERR_OUT_OF_MEM : ERR_INVALID_PTR;
-    rec->obex[key] = val;
+    try {
+        hostra::keyed_set(rec->obex, key, val);
+    } catch (const std::bad_alloc &) {
+        return ERR_OUT_OF_MEM;
+    }
     return ERR_NONE;
 }
 
@@ -130,8 +134,8 @@ t_object *object_obex_lookup(void *x, t_symbol *key)
     if (!x || !static_cast<t_object *>(x)->o_host)
         return nullptr;
     auto *rec = static_cast<hostra::ObjectRecord *>(static_cast<t_object *>(x)->o_host);
-    auto it = rec->obex.find(key);
-    return it == rec->obex.end() ? nullptr : it->second;
+    t_object **val = hostra::keyed_find(rec->obex, key);
+    return val ? *val : nullptr;
 }
 
 void object_obex_dumpout(void *x, t_symbol *s, long argc, t_atom *argv)
