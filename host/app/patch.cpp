@@ -12,6 +12,8 @@ namespace hostra::app {
 
 namespace {
 
+using hostra::pointer_hash;
+
 size_t name_hash(std::string_view name) { return std::hash<std::string_view>{}(name); }
 
 } // namespace

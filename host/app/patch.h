@@ -6,7 +6,7 @@
 
 #include <hostra/hostra.h>
 
-#include "flat_index.h"
+#include "api/flat_index.h"
 
 #include <memory>
 #include <string>
@@ -14,6 +14,8 @@
 #include <vector>
 
 namespace hostra::app {
+
+using hostra::FlatIndex;
 
 struct PatchBox {
     std::string name;

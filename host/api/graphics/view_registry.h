@@ -4,10 +4,11 @@
 // views list. Every call needs views_mutex() held. host/api/ only.
 #pragma once
 
+#include "api/flat_index.h"
 #include "api/objects/object_records.h"
 
-#include <map>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace hostra {
@@ -28,8 +29,8 @@ template <class Record> class ViewRegistry {
 public:
     Record *lookup(t_object *view) const
     {
-        auto it = views_.find(view);
-        return it == views_.end() ? nullptr : it->second;
+        auto *entry = views_.find(pointer_hash(view), of(view));
+        return entry ? entry->second : nullptr;
     }
 
     // A new view of class c on box, registered and linked into the box's
@@ -44,8 +45,14 @@ public:
             return nullptr;
         v->ob.o_class = c;
         v->box = box;
+        try {
+            b->views.reserve(b->views.size() + 1); // a box has one or two
+            views_.insert(pointer_hash(&v->ob), {&v->ob, v});
+        } catch (const std::bad_alloc &) {
+            delete v;
+            return nullptr;
+        }
         b->views.push_back(&v->ob);
-        views_[&v->ob] = v;
         return v;
     }
 
@@ -56,7 +63,7 @@ public:
         Record *v = lookup(view);
         if (!v)
             return nullptr;
-        views_.erase(view);
+        views_.erase(pointer_hash(view), of(view));
         unlink(v);
         return v;
     }
@@ -81,6 +88,11 @@ public:
     }
 
 private:
+    static auto of(const t_object *view)
+    {
+        return [view](const std::pair<t_object *, Record *> &e) { return e.first == view; };
+    }
+
     static void unlink(Record *v)
     {
         if (!v->box)
@@ -89,7 +101,7 @@ private:
         v->box = nullptr;
     }
 
-    std::map<t_object *, Record *> views_;
+    FlatIndex<std::pair<t_object *, Record *>> views_;
 };
 
 } // namespace hostra

@@ -1,9 +1,9 @@
 // A hash index in one array (open addressing, linear probing, erase by
-// shifting the following entries back): the patch's lookups by name, by
-// object and by box. A lookup or erase reads one or two neighbouring slots,
-// where a node-based map reads a bucket and a chain of nodes spread over
-// the heap, each a cache miss once a patch outgrows the caches. The owner
-// (Patch) uses it from the main thread only.
+// shifting the following entries back), for lookups of one entry per box:
+// the live views, and the patch's boxes by name, object and place. A lookup
+// or erase reads one or two neighbouring slots, where a tree or a node-based
+// map reads a chain of nodes spread over the heap, each a cache miss once a
+// patch outgrows the caches. Not thread-safe: each owner guards its own.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace hostra::app {
+namespace hostra {
 
 // Hash of a pointer: its bits mixed, as a probe's start wants them spread.
 inline size_t pointer_hash(const void *p)
@@ -122,4 +122,4 @@ private:
     size_t used_ = 0;
 };
 
-} // namespace hostra::app
+} // namespace hostra
