@@ -67,6 +67,14 @@ public:
         return true;
     }
 
+    // Starts loading the slot a lookup of this hash reads first, so that a
+    // caller about to look up several entries waits for the memory once.
+    void prefetch(size_t hash) const
+    {
+        if (!slots_.empty())
+            __builtin_prefetch(&slots_[stored_hash(hash) & mask()]);
+    }
+
     size_t size() const { return used_; }
     void clear()
     {

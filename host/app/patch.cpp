@@ -266,6 +266,8 @@ void Patch::free_box(PatchBox *box)
     if (!place)
         return;
     size_t at = *place;
+    by_name_.prefetch(name_hash(box->name));
+    by_object_.prefetch(pointer_hash(box->object));
     for (size_t index : box->wires)
         remove_wire(index);
     box->wires.clear();
