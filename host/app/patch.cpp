@@ -266,8 +266,12 @@ void Patch::free_box(PatchBox *box)
     if (!place)
         return;
     size_t at = *place;
+    // What the free reads next, loaded at once rather than one miss after
+    // another in a patch past the caches.
     by_name_.prefetch(name_hash(box->name));
     by_object_.prefetch(pointer_hash(box->object));
+    __builtin_prefetch(box->object);
+    __builtin_prefetch(box->view);
     for (size_t index : box->wires)
         remove_wire(index);
     box->wires.clear();
