@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(Box, ResizeAsksOksizeAndNeverKeepsABadSize)
@@ -71,6 +74,55 @@ TEST(Box, DragDeltaAndFonts)
     object_attr_setvalueof(x, gensym("fontsize"), 1, &size);
     EXPECT_EQ(jbox_get_fontname(b), gensym("Serif"));
     EXPECT_EQ(jbox_get_fontsize(b), 10.0); // a size that cannot be drawn
+    object_free(x);
+}
+
+// The box attributes share one store in the box's record: each reads its
+// default (or the zero of its kind) until set, keeps its own value however
+// the others are set, and one box's values are not another's.
+TEST(Box, EachBoxAttributeKeepsItsOwnValue)
+{
+    probe *x = probe_make(nullptr);
+    probe *other = probe_make(nullptr);
+    auto text = [](void *box, const char *name) {
+        long argc = 0;
+        t_atom *argv = nullptr;
+        EXPECT_EQ(object_attr_getvalueof(box, gensym(name), &argc, &argv), ERR_NONE) << name;
+        std::string out;
+        for (long i = 0; i < argc; i++) {
+            if (argv[i].a_type == A_SYM)
+                out += std::string(i ? " " : "") + "'" + argv[i].a_w.w_sym->s_name + "'";
+            else if (argv[i].a_type == A_FLOAT)
+                out += (i ? " f" : "f") + std::to_string(argv[i].a_w.w_float);
+            else
+                out += (i ? " l" : "l") + std::to_string(argv[i].a_w.w_long);
+        }
+        sysmem_freeptr(argv);
+        return out;
+    };
+    struct {
+        const char *name;
+        std::vector<t_atom> value;
+        const char *before, *set;
+    } cases[] = {
+        {"fontname", {asym("Serif")}, "'Sans'", "'Serif'"},
+        {"fontsize", {afloat(14)}, "f10.000000", "f14.000000"},
+        {"fontface", {along(2)}, "l0", "l2"},
+        {"style", {asym("flat")}, "''", "'flat'"},
+        {"valuepopup", {along(1)}, "l0", "l1"},
+        {"valuepopuplabel", {along(7)}, "l0", "l7"},
+        {"color", {afloat(0.25), afloat(0.5), afloat(0.75), afloat(1)}, "f0.000000 f0.000000 f0.000000 f1.000000",
+         "f0.250000 f0.500000 f0.750000 f1.000000"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(text(x, c.name), c.before) << c.name;
+    for (auto &c : cases)
+        object_attr_setvalueof(x, gensym(c.name), long(c.value.size()), c.value.data());
+    for (const auto &c : cases) {
+        EXPECT_EQ(text(x, c.name), c.set) << c.name;
+        EXPECT_EQ(text(other, c.name), c.before) << c.name;
+    }
+    object_free(other);
     object_free(x);
 }
 

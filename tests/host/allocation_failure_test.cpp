@@ -222,6 +222,26 @@ TEST_F(AllocationFailure, LinksAreMadeOnBothSidesOrNeither)
 }
 
 
+// An object's stored value is there under its key, or the store says it ran
+// out of memory and the key finds nothing.
+TEST_F(AllocationFailure, ObexStoreKeepsTheValueOrRefuses)
+{
+    Counted *x = counted_new(1);
+    Counted *value = counted_new(2);
+    t_symbol *key = gensym("dumpout");
+    int failures = fail_each_allocation(
+        [&] {
+            t_err err = object_obex_store(x, key, &value->ob);
+            EXPECT_TRUE(err == ERR_NONE || err == ERR_OUT_OF_MEM) << err;
+            return err == ERR_NONE;
+        },
+        [&] { EXPECT_EQ(object_obex_lookup(x, key), nullptr); });
+    EXPECT_GT(failures, 0);
+    EXPECT_EQ(object_obex_lookup(x, key), &value->ob);
+    object_free(value);
+    object_free(x);
+}
+
 // A method is in the class with its kinds, or not at all; a name is bound
 // to the new object, or stays as it was.
 TEST_F(AllocationFailure, MethodsAndBindingsAreWholeOrNothing)
