@@ -305,6 +305,10 @@ void Patch::clear()
         }
         free_box(boxes_.back().get());
     }
+    // Empty by now; this gives their arrays back.
+    places_.clear();
+    by_name_.clear();
+    by_object_.clear();
 }
 
 bool Patch::rename(PatchBox *box, const std::string &name)
