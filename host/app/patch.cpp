@@ -330,8 +330,8 @@ PatchBox *Patch::find(const std::string &name) const
 
 PatchBox *Patch::find_object(const void *object) const
 {
-    auto *entry =
-        by_object_.find(pointer_hash(object), [object](const auto &e) { return e.first == object; });
+    auto *entry = by_object_.find(pointer_hash(object),
+                                  [object](const auto &e) { return e.first == object; });
     return entry ? entry->second : nullptr;
 }
 

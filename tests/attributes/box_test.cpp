@@ -105,13 +105,15 @@ TEST(Box, EachBoxAttributeKeepsItsOwnValue)
         std::vector<t_atom> value;
         const char *before, *set;
     } cases[] = {
-        {"fontname", {asym("Serif")}, "'Sans'", "'Serif'"},
-        {"fontsize", {afloat(14)}, "f10.000000", "f14.000000"},
-        {"fontface", {along(2)}, "l0", "l2"},
-        {"style", {asym("flat")}, "''", "'flat'"},
-        {"valuepopup", {along(1)}, "l0", "l1"},
-        {"valuepopuplabel", {along(7)}, "l0", "l7"},
-        {"color", {afloat(0.25), afloat(0.5), afloat(0.75), afloat(1)}, "f0.000000 f0.000000 f0.000000 f1.000000",
+        {"fontname", {sym_atom("Serif")}, "'Sans'", "'Serif'"},
+        {"fontsize", {float_atom(14)}, "f10.000000", "f14.000000"},
+        {"fontface", {long_atom(2)}, "l0", "l2"},
+        {"style", {sym_atom("flat")}, "''", "'flat'"},
+        {"valuepopup", {long_atom(1)}, "l0", "l1"},
+        {"valuepopuplabel", {long_atom(7)}, "l0", "l7"},
+        {"color",
+         {float_atom(0.25), float_atom(0.5), float_atom(0.75), float_atom(1)},
+         "f0.000000 f0.000000 f0.000000 f1.000000",
          "f0.250000 f0.500000 f0.750000 f1.000000"},
     };
     for (const auto &c : cases)
