@@ -103,50 +103,27 @@ t_class *internal_class(const char *name, long size, method freem)
 
 namespace {
 
-// Where a name's search in method_slots starts, before the mask.
-size_t method_slot_hash(const t_symbol *s)
+// Tells the method_index entry of s.
+auto entry_of(t_symbol *s)
 {
-    auto h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(s));
-    return static_cast<size_t>((h * 0x9E3779B97F4A7C15ull) >> 32);
+    return [s](const std::pair<t_symbol *, size_t> &e) { return e.first == s; };
+}
+
+// The method_index entry of s in c, or NULL.
+std::pair<t_symbol *, size_t> *method_entry(t_class *c, t_symbol *s)
+{
+    return c->method_index.find(pointer_hash(s), entry_of(s));
 }
 
 } // namespace
-
-void rebuild_method_slots(t_class *c)
-{
-    size_t size = 8;
-    while (size < 2 * c->method_index.size())
-        size *= 2;
-    try {
-        std::vector<std::pair<t_symbol *, size_t>> slots(size, {nullptr, 0});
-        for (const auto &entry : c->method_index) {
-            size_t k = method_slot_hash(entry.first) & (size - 1);
-            while (slots[k].first)
-                k = (k + 1) & (size - 1);
-            slots[k] = entry;
-        }
-        c->method_slots.swap(slots);
-    } catch (const std::bad_alloc &) {
-        c->method_slots.clear();
-    }
-}
 
 const MethodRecord *object_method_record(void *x, t_symbol *s)
 {
     t_class *c = object_class(x);
     if (!c || !s)
         return nullptr;
-    if (size_t size = c->method_slots.size()) {
-        for (size_t k = method_slot_hash(s) & (size - 1);; k = (k + 1) & (size - 1)) {
-            const auto &slot = c->method_slots[k];
-            if (slot.first == s)
-                return &c->methods[slot.second];
-            if (!slot.first)
-                return nullptr;
-        }
-    }
-    auto it = c->method_index.find(s);
-    return it == c->method_index.end() ? nullptr : &c->methods[it->second];
+    const auto *entry = method_entry(c, s);
+    return entry ? &c->methods[entry->second] : nullptr;
 }
 
 std::vector<MethodInfo> class_methods(t_class *c)
@@ -194,12 +171,13 @@ t_err add_method_record(t_class *c, t_symbol *s, method m, std::vector<short> &k
     }
     mo->name = s;
     mo->fn = m;
-    auto it = c->method_index.find(s);
-    bool replacing = it != c->method_index.end();
+    const auto *entry = hostra::method_entry(c, s);
+    bool replacing = entry != nullptr;
+    size_t index = replacing ? entry->second : c->methods.size();
     try {
         if (!replacing) {
             c->methods.reserve(c->methods.size() + 1);
-            it = c->method_index.emplace(s, c->methods.size()).first;
+            c->method_index.insert(hostra::pointer_hash(s), {s, index});
         }
     } catch (const std::bad_alloc &) {
         object_free(mo);
@@ -209,18 +187,16 @@ t_err add_method_record(t_class *c, t_symbol *s, method m, std::vector<short> &k
     if (hashtab_store(table, s, &mo->ob) != ERR_NONE) {
         object_free(mo);
         if (!replacing)
-            c->method_index.erase(it);
+            c->method_index.erase(hostra::pointer_hash(s), hostra::entry_of(s));
         return ERR_OUT_OF_MEM;
     }
     MethodRecord rec{s, m, std::move(kinds), &mo->ob};
     for (size_t i = 0; i < rec.types.size(); ++i)
         rec.kinds_terminated[i] = rec.types[i];
-    if (replacing) {
-        c->methods[it->second] = std::move(rec);
-    } else {
+    if (replacing)
+        c->methods[index] = std::move(rec);
+    else
         c->methods.push_back(std::move(rec)); // room was reserved: does not throw
-        hostra::rebuild_method_slots(c);
-    }
     return ERR_NONE;
 }
 

@@ -8,6 +8,7 @@
 #include <hostra/hostra.h>
 
 #include "api/hostra_host.h"
+#include "api/flat_index.h"
 #include "api/internal.h"
 
 #include <atomic>
@@ -35,12 +36,9 @@ struct ClassRecord {
     long size = 0;
     long flags = 0;
     std::vector<MethodRecord> methods;         // registration order
-    std::map<t_symbol *, size_t> method_index; // name -> index in methods
-    // method_index again, open-addressed for dispatch by name: a power of
-    // two of (name, index) entries at most half full, so a lookup reads one
-    // or two of them. Rebuilt when a method is added; empty (lookups use
-    // method_index) when memory ran out.
-    std::vector<std::pair<t_symbol *, size_t>> method_slots;
+    // Name -> index in methods, in one array, so that dispatch by name
+    // reads one or two neighbouring entries.
+    FlatIndex<std::pair<t_symbol *, size_t>> method_index;
     std::map<t_symbol *, t_object *> extras;   // class_extra_store; "methods" is a hashtab
     std::vector<t_object *> attrs;             // attribute objects, registration order
     std::map<t_symbol *, t_object *> attr_by_name;
@@ -144,8 +142,6 @@ t_class *internal_class(const char *name, long size, method freem);
 
 // The method record of x's class for s, or NULL.
 const MethodRecord *object_method_record(void *x, t_symbol *s);
-// Makes c->method_slots match c->method_index (classes.cpp).
-void rebuild_method_slots(t_class *c);
 
 // Parts of object_free kept by the files that own the data: detach x from
 // its subscribers and servers (notify.cpp); disconnect x's outlets and the
