@@ -7,6 +7,8 @@
 // there, so a file of many small arrays allocates each array once.
 #include "json_text.h"
 
+#include "api/flat_index.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <deque>
@@ -55,13 +57,13 @@ public:
                     break;
                 }
         } else {
-            if (f.index.empty())
+            if (f.index.size() == 0)
                 reindex(f);
             at = f.find(k);
         }
         if (at == f.members.size()) {
             f.members.emplace_back(std::move(k), json());
-            if (!f.index.empty())
+            if (f.index.size() != 0)
                 f.add_to_index(at);
         }
         f.slot = &f.members[at].second;
@@ -101,67 +103,38 @@ public:
 private:
     static constexpr std::size_t index_from = 16; // keys an object has before it gets an index
 
-    // An open container. An object's index is open addressing over the
-    // positions of its members (each slot the low half of a key's hash and
-    // its position + 1, 0 when empty), so that it stays good when the
-    // members move; half words keep a big one small. A file of at most
-    // 256 MB holds fewer members than a half word counts.
+    // An open container. An object's index holds the positions of its
+    // members, so that it stays good when the members move.
     struct Frame {
         json *value = nullptr; // where the container goes when it closes
         bool is_array = false;
         bool holds_containers = false;
         std::vector<json> elements;                        // arrays: gathered until closed
         std::vector<std::pair<std::string, json>> members; // objects: gathered until closed
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> index; // over members' keys, once many
+        FlatIndex<std::size_t> index; // over members' keys, once many
         json *slot = nullptr;  // objects: where the next value goes
         std::size_t key_at = 0; // objects: the member of the last key
 
-        static std::uint32_t hash(std::string_view key)
-        {
-            return static_cast<std::uint32_t>(std::hash<std::string_view>()(key));
-        }
+        static std::size_t hash(std::string_view key) { return std::hash<std::string_view>()(key); }
 
         // The position of the member of key, or members.size() when none.
         std::size_t find(std::string_view key) const
         {
-            std::size_t mask = index.size() - 1;
-            std::uint32_t h = hash(key);
-            for (std::size_t i = h & mask; index[i].second != 0; i = (i + 1) & mask)
-                if (index[i].first == h && members[index[i].second - 1].first == key)
-                    return index[i].second - 1;
-            return members.size();
+            const std::size_t *at = index.find(
+                hash(key), [&](std::size_t position) { return members[position].first == key; });
+            return at ? *at : members.size();
         }
 
-        void place_in_index(std::uint32_t h, std::size_t position)
-        {
-            std::size_t mask = index.size() - 1, i = h & mask;
-            while (index[i].second != 0)
-                i = (i + 1) & mask;
-            index[i] = {h, static_cast<std::uint32_t>(position + 1)};
-        }
-
-        // Indexes the member at position, doubling the table when half full.
         void add_to_index(std::size_t position)
         {
-            if (2 * members.size() > index.size()) {
-                std::vector<std::pair<std::uint32_t, std::uint32_t>> old(index.size() * 2);
-                old.swap(index);
-                for (const auto &entry : old)
-                    if (entry.second != 0)
-                        place_in_index(entry.first, entry.second - 1);
-            }
-            place_in_index(hash(members[position].first), position);
+            index.insert(hash(members[position].first), position);
         }
     };
 
     static void reindex(Frame &f)
     {
-        std::size_t size = 4 * index_from;
-        while (size < 2 * f.members.size())
-            size *= 2;
-        f.index.assign(size, {0, 0});
         for (std::size_t i = 0; i < f.members.size(); i++)
-            f.place_in_index(Frame::hash(f.members[i].first), i);
+            f.add_to_index(i);
     }
 
     // Where the next value goes: the root, the end of the open array, or the
